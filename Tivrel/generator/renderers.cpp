@@ -1,0 +1,64 @@
+#include "generator/renderers.h"
+
+#include "generator/bytes.h"
+
+namespace tivrel {
+
+namespace {
+
+// Until a kind's renderer is part of the library, generating it fails with a
+// code of its own rather than producing an empty block.
+template <int Code>
+int MissingArea(AreaEntry&, const GenContext&, std::vector<uint8_t>&) {
+  return Code;
+}
+template <int Code>
+int MissingItem(ImageTextItem&, const InclusiveRect&, const GenContext&) {
+  return Code;
+}
+
+RendererTable MakeDefaultTable() {
+  RendererTable t{};
+  t.area[AREA_DIGITAL_CLOCK] = MissingArea<KX_ERR_NO_RENDERER_DIGITAL_CLOCK>;
+  t.area[AREA_CLOCK] = MissingArea<KX_ERR_NO_RENDERER_DIAL_CLOCK>;
+  t.area[AREA_TIMER] = MissingArea<KX_ERR_NO_RENDERER_TIMER>;
+  t.area[AREA_WATER_BORDER] = MissingArea<KX_ERR_NO_RENDERER_WATER_BORDER>;
+  t.area[AREA_SENSOR] = MissingArea<KX_ERR_NO_RENDERER_SENSOR>;
+  t.area[AREA_DYNAMIC] = MissingArea<KX_ERR_NO_RENDERER_DYNAMIC>;
+  t.area[AREA_VOICE] = MissingArea<KX_ERR_NO_RENDERER_VOICE>;
+  t.area[AREA_NEIMA] = MissingArea<KX_ERR_NO_RENDERER_NEIMA>;
+  t.effect = MissingItem<KX_ERR_NO_RENDERER_EFFECT>;
+  t.text = MissingItem<KX_ERR_NO_RENDERER_TEXT>;
+  t.pak = MissingItem<KX_ERR_NO_RENDERER_PAK>;
+  t.image = MissingItem<KX_ERR_NO_RENDERER_IMAGE>;
+  t.gif = MissingItem<KX_ERR_NO_RENDERER_GIF>;
+  t.video = MissingItem<KX_ERR_NO_RENDERER_VIDEO>;
+  return t;
+}
+
+}  // namespace
+
+RendererTable& Renderers() {
+  static RendererTable table = MakeDefaultTable();
+  return table;
+}
+
+void WritePageHeader(uint8_t* at, int effect, int speed, int delayTime, int areaHeight, int areaWidth) {
+  at[0] = static_cast<uint8_t>(effect);
+  at[1] = static_cast<uint8_t>(speed);
+  PutLE16(at + 2, delayTime);
+  PutLE16(at + 4, areaHeight);
+  PutLE16(at + 6, areaWidth);
+}
+
+void WriteAreaPrefix(uint8_t* at, int layer, uint32_t blockSize, int blockType, const InclusiveRect& rect) {
+  at[0] = static_cast<uint8_t>(layer);
+  PutLE32(at + 1, blockSize);
+  at[5] = static_cast<uint8_t>(blockType);
+  PutLE16(at + 6, rect.left);
+  PutLE16(at + 8, rect.top);
+  PutLE16(at + 10, rect.right);
+  PutLE16(at + 12, rect.bottom);
+}
+
+}  // namespace tivrel

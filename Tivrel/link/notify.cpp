@@ -1,0 +1,38 @@
+// Notify targets for callers of the C interface, and the pump that keeps a
+// Qt event loop alive while a library call waits on the thread that owns it.
+#include <QCoreApplication>
+#include <QThread>
+
+#include "platform/msgqueue.h"
+#include "tivrel.h"
+
+namespace {
+
+void PumpQtEvents() {
+  QCoreApplication* app = QCoreApplication::instance();
+  if (app && QThread::currentThread() == app->thread()) QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+}
+
+// Installed when the library is loaded.
+struct PumpHookInstaller {
+  PumpHookInstaller() { plat::SetPumpHook(&PumpQtEvents); }
+} g_pumpHookInstaller;
+
+}  // namespace
+
+KX_API KX_NOTIFY Tivrel_RegisterNotifyTarget(KX_NotifyProc proc, void* context) {
+  return plat::RegisterNotifyTarget(reinterpret_cast<plat::NotifyProc>(proc), context);
+}
+
+KX_API int Tivrel_UnregisterNotifyTarget(KX_NOTIFY target) {
+  if (!plat::IsNotifyTarget(target)) return -1;
+  plat::UnregisterNotifyTarget(target);
+  return 0;
+}
+
+KX_API int Tivrel_DispatchMessages(void) { return plat::DispatchPendingMessages(); }
+
+KX_API int Tivrel_PumpMessagesFor(int ms) {
+  plat::PumpMessagesFor(ms);
+  return 0;
+}

@@ -1,0 +1,61 @@
+// Files: the private per-user folder for program data, memory-mapped files
+// written atomically, and small whole-file helpers.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace plat {
+
+// The private per-user folder that holds program-data files, with a trailing
+// '/': $XDG_RUNTIME_DIR/tivrel, else $TMPDIR/tivrel-<uid>, else
+// /tmp/tivrel-<uid>. Created with mode 0700 when missing. A folder that is a
+// symbolic link, belongs to someone else or is open to others is not used
+// (the next candidate is tried). Empty when none can be had.
+std::string PrivateDataFolder();
+
+// A file mapped into memory. Move-only; unmaps on destruction.
+class MappedFile {
+ public:
+  MappedFile() = default;
+  ~MappedFile();
+  MappedFile(MappedFile&& o) noexcept;
+  MappedFile& operator=(MappedFile&& o) noexcept;
+  MappedFile(const MappedFile&) = delete;
+  MappedFile& operator=(const MappedFile&) = delete;
+
+  // Maps an existing regular file read-only. False (errno set) when it cannot
+  // be opened or mapped, or is empty.
+  bool OpenReadOnly(const std::string& path);
+
+  // Creates a new file of exactly size bytes next to finalPath under a
+  // temporary name and maps it read-write. Commit() renames it into place;
+  // destroying the object without Commit() removes it, so a half-written file
+  // never takes the final name.
+  bool CreateForWrite(const std::string& finalPath, size_t size);
+  bool Commit();
+
+  void Close();
+
+  bool isOpen() const { return data_ != nullptr; }
+  bool writable() const { return writable_; }
+  uint8_t* data() const { return data_; }
+  size_t size() const { return size_; }
+
+ private:
+  uint8_t* data_ = nullptr;
+  size_t size_ = 0;
+  bool writable_ = false;
+  std::string tempPath_;   // set while an uncommitted write file exists
+  std::string finalPath_;
+};
+
+bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& out, size_t maxBytes = SIZE_MAX);
+// Writes to a temporary file in the same folder and renames it into place.
+bool WriteFileAtomic(const std::string& path, const void* data, size_t size);
+bool FileExists(const std::string& path);
+bool RemoveFile(const std::string& path);
+
+}  // namespace plat

@@ -1,0 +1,206 @@
+#include "platform/files.h"
+
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace plat {
+namespace {
+
+// Makes sure path is our own private folder: creates it 0700 when missing,
+// refuses a link, a non-folder, or a folder of another user; tightens the mode
+// of our own folder when it is open to others.
+bool EnsurePrivateFolder(const std::string& path) {
+  if (mkdir(path.c_str(), 0700) != 0 && errno != EEXIST) return false;
+  struct stat st;
+  if (lstat(path.c_str(), &st) != 0) return false;
+  if (!S_ISDIR(st.st_mode) || st.st_uid != geteuid()) return false;
+  if ((st.st_mode & 077) != 0 && chmod(path.c_str(), 0700) != 0) return false;
+  return true;
+}
+
+std::string WithSlash(std::string p) {
+  if (!p.empty() && p.back() != '/') p.push_back('/');
+  return p;
+}
+
+}  // namespace
+
+std::string PrivateDataFolder() {
+  const std::string uid = std::to_string(geteuid());
+  std::string candidates[3];
+  int n = 0;
+  if (const char* x = std::getenv("XDG_RUNTIME_DIR"); x && *x == '/') candidates[n++] = WithSlash(x) + "tivrel";
+  if (const char* t = std::getenv("TMPDIR"); t && *t == '/') candidates[n++] = WithSlash(t) + "tivrel-" + uid;
+  candidates[n++] = "/tmp/tivrel-" + uid;
+  for (int i = 0; i < n; ++i)
+    if (EnsurePrivateFolder(candidates[i])) return candidates[i] + "/";
+  return {};
+}
+
+MappedFile::~MappedFile() { Close(); }
+
+MappedFile::MappedFile(MappedFile&& o) noexcept { *this = std::move(o); }
+
+MappedFile& MappedFile::operator=(MappedFile&& o) noexcept {
+  if (this != &o) {
+    Close();
+    data_ = o.data_;
+    size_ = o.size_;
+    writable_ = o.writable_;
+    tempPath_ = std::move(o.tempPath_);
+    finalPath_ = std::move(o.finalPath_);
+    o.data_ = nullptr;
+    o.size_ = 0;
+    o.tempPath_.clear();
+  }
+  return *this;
+}
+
+bool MappedFile::OpenReadOnly(const std::string& path) {
+  Close();
+  int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat st;
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size <= 0) {
+    int e = errno;
+    close(fd);
+    errno = e ? e : EINVAL;
+    return false;
+  }
+  void* p = mmap(nullptr, static_cast<size_t>(st.st_size), PROT_READ, MAP_SHARED, fd, 0);
+  int e = errno;
+  close(fd);
+  if (p == MAP_FAILED) {
+    errno = e;
+    return false;
+  }
+  data_ = static_cast<uint8_t*>(p);
+  size_ = static_cast<size_t>(st.st_size);
+  writable_ = false;
+  return true;
+}
+
+bool MappedFile::CreateForWrite(const std::string& finalPath, size_t size) {
+  Close();
+  if (size == 0) {
+    errno = EINVAL;
+    return false;
+  }
+  std::string tmpl = finalPath + ".XXXXXX";
+  int fd = mkostemp(tmpl.data(), O_CLOEXEC);
+  if (fd < 0) return false;
+  if (ftruncate(fd, static_cast<off_t>(size)) != 0) {
+    int e = errno;
+    close(fd);
+    unlink(tmpl.c_str());
+    errno = e;
+    return false;
+  }
+  void* p = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
+  int e = errno;
+  close(fd);
+  if (p == MAP_FAILED) {
+    unlink(tmpl.c_str());
+    errno = e;
+    return false;
+  }
+  data_ = static_cast<uint8_t*>(p);
+  size_ = size;
+  writable_ = true;
+  tempPath_ = tmpl;
+  finalPath_ = finalPath;
+  return true;
+}
+
+bool MappedFile::Commit() {
+  if (tempPath_.empty()) return isOpen();
+  if (rename(tempPath_.c_str(), finalPath_.c_str()) != 0) return false;
+  tempPath_.clear();
+  return true;
+}
+
+void MappedFile::Close() {
+  if (data_) munmap(data_, size_);
+  data_ = nullptr;
+  size_ = 0;
+  writable_ = false;
+  if (!tempPath_.empty()) {
+    unlink(tempPath_.c_str());
+    tempPath_.clear();
+  }
+}
+
+bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& out, size_t maxBytes) {
+  out.clear();
+  int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat st;
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    close(fd);
+    errno = EINVAL;
+    return false;
+  }
+  if (static_cast<uint64_t>(st.st_size) > maxBytes) {
+    close(fd);
+    errno = EFBIG;
+    return false;
+  }
+  out.resize(static_cast<size_t>(st.st_size));
+  size_t got = 0;
+  while (got < out.size()) {
+    ssize_t r = read(fd, out.data() + got, out.size() - got);
+    if (r < 0 && errno == EINTR) continue;
+    if (r <= 0) break;
+    got += static_cast<size_t>(r);
+  }
+  close(fd);
+  out.resize(got);
+  return true;
+}
+
+bool WriteFileAtomic(const std::string& path, const void* data, size_t size) {
+  std::string tmpl = path + ".XXXXXX";
+  int fd = mkostemp(tmpl.data(), O_CLOEXEC);
+  if (fd < 0) return false;
+  // Keep the mode of the file being replaced; a new file gets the usual 0644
+  // rather than the private 0600 of a temporary file.
+  struct stat old;
+  fchmod(fd, stat(path.c_str(), &old) == 0 ? (old.st_mode & 07777) : 0644);
+  const auto* p = static_cast<const uint8_t*>(data);
+  size_t done = 0;
+  bool ok = true;
+  while (done < size) {
+    ssize_t w = write(fd, p + done, size - done);
+    if (w < 0 && errno == EINTR) continue;
+    if (w <= 0) {
+      ok = false;
+      break;
+    }
+    done += static_cast<size_t>(w);
+  }
+  if (ok && fsync(fd) != 0) ok = false;
+  if (close(fd) != 0) ok = false;
+  if (ok && rename(tmpl.c_str(), path.c_str()) != 0) ok = false;
+  if (!ok) {
+    int e = errno;
+    unlink(tmpl.c_str());
+    errno = e;
+  }
+  return ok;
+}
+
+bool FileExists(const std::string& path) {
+  struct stat st;
+  return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+bool RemoveFile(const std::string& path) { return unlink(path.c_str()) == 0 || errno == ENOENT; }
+
+}  // namespace plat
