@@ -351,6 +351,37 @@ KX_API int KX_GenerateProgramData(ProgramSet* set);
 KX_API int KX_DeleteProgram(ProgramSet* set);
 
 /* ------------------------------------------------------------------------ */
+/* Controller links                                                         */
+/* ------------------------------------------------------------------------ */
+
+/* LinkType */
+#define LINK_TCP 0
+#define LINK_UDP 1 /* UDP broadcast */
+#define LINK_SERIAL 2
+#define LINK_USB_DISK 3
+#define LINK_NONE 4 /* every command succeeds at once, nothing is sent */
+
+/* UsbFamily: which folder and file names the USB-disk link writes */
+#define USB_FAMILY_RM 0 /* the KX-R and KX-M families */
+#define USB_FAMILY_N 1
+#define USB_FAMILY_P 2 /* any other value is treated as 2 */
+
+/* The link record of every device and send export. */
+typedef struct CommTarget {
+  int linkType;
+  kxchar ipAddress[16]; /* dotted IPv4 text (TCP) */
+  int serialPort;       /* port number (serial) */
+  int baudRate;         /* serial */
+  kxchar usbRoot[260];  /* root folder of the USB disk */
+  int cardAddress;      /* its low byte goes into every packet header */
+  KX_NOTIFY notifyWindow; /* receives progress and result messages; 0 for none */
+  unsigned int resultMessage;
+  unsigned int progressMessage;
+  unsigned int messageParam; /* wParam of both messages */
+  int usbFamily;
+} CommTarget;
+
+/* ------------------------------------------------------------------------ */
 /* Result texts                                                             */
 /* ------------------------------------------------------------------------ */
 
