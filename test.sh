@@ -25,3 +25,8 @@ JOBS=$(nproc)
 cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${EXTRA[@]}"
 cmake --build "$BUILD_DIR" -j "$JOBS"
 ctest --test-dir "$BUILD_DIR" -j "$JOBS" --output-on-failure --timeout 600
+
+# Parsers of outside input also get a short, bounded fuzzing run.
+if [[ "${SANITIZE:-0}" != 1 && "${SKIP_FUZZ:-0}" != 1 ]]; then
+  bash scripts/fuzz.sh
+fi
