@@ -4,6 +4,10 @@
 
 namespace tivrel {
 
+int RenderWaterBorder(AreaEntry& area, const GenContext& ctx, std::vector<uint8_t>& block);
+int RenderVoiceArea(AreaEntry& area, const GenContext& ctx, std::vector<uint8_t>& block);
+int RenderNeiMaArea(AreaEntry& area, const GenContext& ctx, std::vector<uint8_t>& block);
+
 namespace {
 
 // Until a kind's renderer is part of the library, generating it fails with a
@@ -22,11 +26,11 @@ RendererTable MakeDefaultTable() {
   t.area[AREA_DIGITAL_CLOCK] = MissingArea<KX_ERR_NO_RENDERER_DIGITAL_CLOCK>;
   t.area[AREA_CLOCK] = MissingArea<KX_ERR_NO_RENDERER_DIAL_CLOCK>;
   t.area[AREA_TIMER] = MissingArea<KX_ERR_NO_RENDERER_TIMER>;
-  t.area[AREA_WATER_BORDER] = MissingArea<KX_ERR_NO_RENDERER_WATER_BORDER>;
+  t.area[AREA_WATER_BORDER] = RenderWaterBorder;
   t.area[AREA_SENSOR] = MissingArea<KX_ERR_NO_RENDERER_SENSOR>;
   t.area[AREA_DYNAMIC] = MissingArea<KX_ERR_NO_RENDERER_DYNAMIC>;
-  t.area[AREA_VOICE] = MissingArea<KX_ERR_NO_RENDERER_VOICE>;
-  t.area[AREA_NEIMA] = MissingArea<KX_ERR_NO_RENDERER_NEIMA>;
+  t.area[AREA_VOICE] = RenderVoiceArea;
+  t.area[AREA_NEIMA] = RenderNeiMaArea;
   t.effect = MissingItem<KX_ERR_NO_RENDERER_EFFECT>;
   t.text = MissingItem<KX_ERR_NO_RENDERER_TEXT>;
   t.pak = MissingItem<KX_ERR_NO_RENDERER_PAK>;
