@@ -25,19 +25,20 @@ struct PatternGroup {
 };
 constexpr PatternGroup kGroups[3] = {{1000, 40}, {1050, 35}, {1100, 99}};
 
-// The pattern in blue-green-red rows, 32 wide; null when it cannot be had.
-QImage LoadPattern(const WaterBorderParams& p, int* error) {
+// The pattern in blue-green-red rows, 32 wide; null when it cannot be had
+// (an index past its group, a missing or unreadable file, one thicker than
+// 8 pixels), which refuses the border rather than sizing pieces that the
+// pattern cannot fill.
+QImage LoadPattern(const WaterBorderParams& p) {
   QImage img;
   if (p.source == 1) {
     const size_t n = plat::Utf16Length(p.filePath, sizeof p.filePath / sizeof p.filePath[0]);
     img.load(QString::fromUtf16(p.filePath, static_cast<qsizetype>(n)));
-    *error = -12;
   } else {
     static std::once_flag once;
     std::call_once(once, InitWaterBorderResources);
     if (p.BorderType >= 0 && p.BorderType <= 2 && p.BorderValue >= 0 && p.BorderValue < kGroups[p.BorderType].count)
       img.load(QStringLiteral(":/waterborder/wb%1.bmp").arg(kGroups[p.BorderType].base + p.BorderValue));
-    *error = -16;
   }
   if (img.isNull() || img.height() < 1 || img.height() > kMaxThickness) return QImage();
   if (img.width() != kPatternWidth)
@@ -85,9 +86,8 @@ int RenderWaterBorder(AreaEntry& area, const GenContext& ctx, std::vector<uint8_
   const auto* params = std::get_if<WaterBorderParams>(&area.params);
   if (!params) return KX_ERR_INVALID_ARGUMENT;
   if (!EnsureGuiApplication()) return -16;
-  int error = 0;
-  QImage top = LoadPattern(*params, &error);
-  if (top.isNull()) return error;
+  QImage top = LoadPattern(*params);
+  if (top.isNull()) return -16;
   if (params->BorderType == 0 && params->BorderColor != 255) Recolour(top, params->BorderColor);
   const int h = top.height();
   const int ct = ctx.colorType;

@@ -158,7 +158,7 @@ TEST_F(WaterBorderTest, PatternFromAFile) {
   const struct {
     std::string file;
     int code;
-  } refused[] = {{"missing.bmp", -12}, {"tall.bmp", -12}};
+  } refused[] = {{"missing.bmp", -16}, {"tall.bmp", -16}};
   for (const auto& c : refused) {
     WaterBorderParams q{};
     q.source = 1;
@@ -176,7 +176,7 @@ TEST_F(WaterBorderTest, UnterminatedPathIsReadToItsFieldSize) {
   std::fill(std::begin(p.filePath), std::end(p.filePath), u'a');
   int rc = 0;
   EXPECT_TRUE(Block(1, p, &rc).empty());
-  EXPECT_EQ(rc, -12);
+  EXPECT_EQ(rc, -16);
 }
 
 class SpokenTextTest : public TivrelTest {};
