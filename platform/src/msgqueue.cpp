@@ -44,6 +44,22 @@ Registry& Reg() {
 
 std::atomic<void (*)()> g_pumpHook{nullptr};
 
+// Drops the queue of a thread that ends without owning a target, so that
+// short-lived worker threads leave nothing behind.
+struct ThreadQueueReaper {
+  ~ThreadQueueReaper() {
+    Registry& r = Reg();
+    std::lock_guard lock(r.mutex);
+    const auto id = std::this_thread::get_id();
+    for (const auto& [handle, target] : r.targets)
+      if (target.owner == id) return;
+    r.queues.erase(id);
+  }
+};
+
+// Called by a thread before it gets a queue of its own.
+void ArmQueueReaper() { thread_local ThreadQueueReaper reaper; }
+
 std::shared_ptr<ThreadQueue> QueueOf(Registry& r, std::thread::id id) {
   auto& q = r.queues[id];
   if (!q) q = std::make_shared<ThreadQueue>();
@@ -54,6 +70,7 @@ std::shared_ptr<ThreadQueue> QueueOf(Registry& r, std::thread::id id) {
 
 NotifyHandle RegisterNotifyTarget(NotifyProc proc, void* context) {
   if (!proc) return 0;
+  ArmQueueReaper();
   Registry& r = Reg();
   std::lock_guard lock(r.mutex);
   NotifyHandle h = r.next++;
@@ -116,14 +133,19 @@ int DispatchPendingMessages() {
 void SetPumpHook(void (*hook)()) { g_pumpHook.store(hook); }
 
 namespace {
-// Sleeps up to ms, waking early when a message arrives for this thread.
-void WaitForMessage(int ms) {
-  if (ms <= 0) return;
+
+// Sleeps up to the given time, waking early when a message arrives for this thread.
+void WaitForMessage(std::chrono::steady_clock::duration wait) {
+  if (wait <= std::chrono::steady_clock::duration::zero()) return;
+  ArmQueueReaper();
   Registry& r = Reg();
   std::unique_lock lock(r.mutex);
   auto q = QueueOf(r, std::this_thread::get_id());
-  q->arrived.wait_for(lock, std::chrono::milliseconds(ms), [&] { return !q->messages.empty(); });
+  q->arrived.wait_for(lock, wait, [&] { return !q->messages.empty(); });
 }
+
+void WaitForMessage(int ms) { WaitForMessage(std::chrono::milliseconds(ms)); }
+
 }  // namespace
 
 void PumpMessagesFor(int ms) {
@@ -131,11 +153,10 @@ void PumpMessagesFor(int ms) {
   const auto end = Clock::now() + std::chrono::milliseconds(ms);
   for (;;) {
     DispatchPendingMessages();
-    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - Clock::now()).count();
-    if (left <= 0) break;
+    const auto left = end - Clock::now();
+    if (left <= Clock::duration::zero()) break;
     // With a pump hook (a GUI event loop) we must come back often.
-    int slice = g_pumpHook.load() ? 5 : static_cast<int>(left);
-    WaitForMessage(std::min<int>(slice, static_cast<int>(left)));
+    WaitForMessage(g_pumpHook.load() ? std::min<Clock::duration>(left, std::chrono::milliseconds(5)) : left);
   }
 }
 

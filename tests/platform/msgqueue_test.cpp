@@ -79,3 +79,16 @@ TEST(MessageQueue, PumpRunsTheHook) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(MessageQueue, PumpWaitsAtLeastTheTimeAsked) {
+  // A pump that returned early would make the fixed pauses between blocks short.
+  for (int i = 0; i < 20; ++i) {
+    const auto start = std::chrono::steady_clock::now();
+    plat::PumpMessagesFor(3);
+    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(3));
+  }
+}
+
+}  // namespace

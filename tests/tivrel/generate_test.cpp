@@ -24,14 +24,14 @@ std::atomic<int> g_renders{0};
 std::atomic<int> g_delayMs{0};
 
 // A test renderer for simple-background items: `repeat` pages, each page's
-// pixel bytes filled with the item's pattern number.
+// pixel bytes filled with the item's style number.
 int FakePages(ImageTextItem& item, const InclusiveRect& rect, const GenContext& ctx) {
   ++g_renders;
   if (g_delayMs) std::this_thread::sleep_for(std::chrono::milliseconds(g_delayMs.load()));
   size_t plane = 0;
   const size_t size = tivrel::FrameDataSize(rect, ctx.colorType, item.repeat, &plane);
   item.pageCount = item.repeat;
-  item.pageData.assign(size, static_cast<uint8_t>(item.fontEffect));
+  item.pageData.assign(size, static_cast<uint8_t>(item.outlineColor));
   for (int p = 0; p < item.pageCount; ++p)
     tivrel::WritePageHeader(item.pageData.data() + 8 * p, item.playParams.entryEffect, item.playParams.speed, 300 + p,
                             rect.height(), rect.width());
@@ -113,8 +113,8 @@ TEST_F(GenerateTest, PictureTextAreaFraming) {
   AreaRect rect{13, 8, 5, 2};  // left 13, width 5: two bytes a row, 4 bytes a page
   ASSERT_EQ(KX_AddImageTextArea(set, 1, 1, &empty, 1), 0);
   ASSERT_EQ(KX_AddImageTextArea(set, 1, 2, &rect, 0), 0);
-  ASSERT_EQ(KX_AddSimpleBackToImageTextArea(set, 1, 2, 0xA1, 0, 0, 9, 3), 0);
-  ASSERT_EQ(KX_AddSimpleBackToImageTextArea(set, 1, 2, 0xB2, 0, 0, 7, 1), 0);
+  ASSERT_EQ(KX_AddSimpleBackToImageTextArea(set, 1, 2, 0, 0xA1, 0, 9, 3), 0);
+  ASSERT_EQ(KX_AddSimpleBackToImageTextArea(set, 1, 2, 0, 0xB2, 0, 7, 1), 0);
   ASSERT_EQ(KX_GenerateProgramData(set), 0);
   const auto b = Bytes(set);
 
@@ -246,7 +246,7 @@ TEST_F(GenerateTest, ReuseOfAnEarlierFile) {
     EXPECT_EQ(KX_AddProgram(set, 1, 0, 1), 0);
     AreaRect r{0, 0, 8, 8};
     EXPECT_EQ(KX_AddImageTextArea(set, 1, 1, &r, 1), 0);
-    EXPECT_EQ(KX_AddSimpleBackToImageTextArea(set, 1, 1, 0x11, 0, 0, 1, 2), 0);
+    EXPECT_EQ(KX_AddSimpleBackToImageTextArea(set, 1, 1, 0, 0x11, 0, 1, 2), 0);
     return set;
   };
   // No file yet: regenerate 0 renders and writes it.
@@ -313,7 +313,7 @@ TEST_F(GenerateTest, EightThreadsRenderOnceAndShareTheBytes) {
     ASSERT_EQ(KX_AddProgram(set, 1, 0, 1), 0);
     AreaRect rect{0, 0, 64, 32};
     ASSERT_EQ(KX_AddImageTextArea(set, 1, 1, &rect, 1), 0);
-    ASSERT_EQ(KX_AddSimpleBackToImageTextArea(set, 1, 1, 0x42, 0, 0, 1, 2), 0);
+    ASSERT_EQ(KX_AddSimpleBackToImageTextArea(set, 1, 1, 0, 0x42, 0, 1, 2), 0);
     std::vector<std::thread> threads;
     std::vector<int> results(8, 99);
     std::vector<const uint8_t*> views(8);
