@@ -1,0 +1,25 @@
+// Orvane: the editor and sender of LED screen programs.
+#include <QApplication>
+#include <QMainWindow>
+
+#include "shell/app_paths.h"
+#include "shell/gui_routines.h"
+#include "shell/lang.h"
+#include "shell/settings_file.h"
+
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  using namespace orvane;
+
+  // The working folders of the program folder; failures are not fatal here.
+  for (AppDir dir : {AppDir::Project, AppDir::UserData, AppDir::Temp}) CreateFolderPath(AppDirPath(dir));
+
+  SelectLanguage(ReadLanguageSetting());
+
+  // The main window's caption is fixed; its pages and texts come later.
+  QMainWindow window;
+  window.setWindowTitle(QStringLiteral("Orvane"));
+  window.resize(800, 600);
+  window.show();
+  return app.exec();
+}

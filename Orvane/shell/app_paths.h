@@ -1,0 +1,61 @@
+// The program folder and every path inside it.
+//
+// The program folder holds the working folders ("project", "UserData",
+// "Temp"), "setting.cfg" and the read-only resources ("language", "routes",
+// "Fonts", "data"). Folder names are case-sensitive here, so their spelling
+// lives only in this file, and every path into the program folder is built
+// through these functions. A name that comes from a file, a disk or a
+// controller becomes a path part only after its check: GUID texts must be
+// canonical GUIDs, other names plain file names.
+#pragma once
+
+#include <QString>
+#include <QStringView>
+#include <initializer_list>
+
+namespace orvane {
+
+enum class AppDir { Project, UserData, Temp, Routes, Fonts, Language, Data };
+
+// "project", "UserData", "Temp", "routes", "Fonts", "language", "data".
+QString AppDirName(AppDir dir);
+
+// The program folder, absolute, with a trailing '/':
+//  - the folder named by the environment variable ORVANE_HOME when it is set
+//    (created when missing; tests use a temporary folder);
+//  - else the executable's folder when it is writable (a build tree, a
+//    portable install);
+//  - else $XDG_DATA_HOME/Orvane/ (~/.local/share/Orvane/), created and
+//    given the installed resources that it lacks.
+// Worked out on the first call and kept (worked out again only when
+// ORVANE_HOME changes).
+QString GetAppFolder();
+
+// Copies the resource folders ("language", "routes", "Fonts", "data") from
+// installedFolder into programFolder, file by file, where the program
+// folder's copy is missing or older; copies keep the installed file's time.
+// Files of the program folder that the installation does not have are left
+// alone.
+void CopyInstalledResources(const QString& installedFolder, const QString& programFolder);
+
+// A name that may be one part of a path: not empty, not "." or "..", no '/',
+// '\', NUL or other control character, at most 255 bytes in UTF-8.
+bool IsPlainFileName(QStringView name);
+
+// Program folder + name of the folder + '/'.
+QString AppDirPath(AppDir dir);
+
+// The folder's path joined with each name in turn ({u"UserDefined",
+// name + u".zx"}); empty when any name is not a plain file name.
+QString AppFilePath(AppDir dir, std::initializer_list<QStringView> names);
+
+// The folder's path + GUID text + extension ("UserData/<GUID>.rtf"); empty
+// when the text is not a canonical GUID or the extension makes no plain name.
+QString GuidFilePath(AppDir dir, QStringView guidText, QStringView extension);
+
+// A path that is stored relative to the program folder, with '\' or '/'
+// between its parts ("project\20240101120000.kxprj"); empty when it has no
+// parts or a part is not a plain file name (so ".." cannot leave the folder).
+QString AppRelativePath(QStringView relative);
+
+}  // namespace orvane
