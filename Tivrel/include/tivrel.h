@@ -66,6 +66,11 @@ typedef uint_least16_t kxchar;
 #define KX_ERR_OUT_OF_RANGE (-76)
 /* A record or string that the call needs was not given (null). */
 #define KX_ERR_INVALID_ARGUMENT (-77)
+/* Links this build does not carry yet: a command for a UDP-broadcast, serial
+ * or USB-disk target gives one of these codes. */
+#define KX_ERR_NO_LINK_UDP (-78)
+#define KX_ERR_NO_LINK_SERIAL (-79)
+#define KX_ERR_NO_LINK_USB_DISK (-80)
 
 /* ------------------------------------------------------------------------ */
 /* Notify targets (in place of windows that receive posted messages)        */
@@ -380,6 +385,12 @@ typedef struct CommTarget {
   unsigned int messageParam; /* wParam of both messages */
   int usbFamily;
 } CommTarget;
+
+/* Stops every transfer that is running when it is called: each ends with -38
+ * after the reply of the block it is sending. Commands that start later run
+ * normally. Safe from any thread and from a notify callback that runs while a
+ * library call waits. */
+KX_API void KX_CancelSend(void);
 
 /* ------------------------------------------------------------------------ */
 /* Result texts                                                             */

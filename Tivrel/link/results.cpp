@@ -69,6 +69,9 @@ const CodeText kTexts[] = {
     {KX_ERR_NO_RENDERER_EFFECT, u"此版本不能生成背景特效。"},
     {KX_ERR_OUT_OF_RANGE, u"节目数据的数量或尺寸超出范围。"},
     {KX_ERR_INVALID_ARGUMENT, u"无效的参数。"},
+    {KX_ERR_NO_LINK_UDP, u"此版本不支持UDP广播发送。"},
+    {KX_ERR_NO_LINK_SERIAL, u"此版本不支持串口发送。"},
+    {KX_ERR_NO_LINK_USB_DISK, u"此版本不支持U盘发送。"},
 };
 
 }  // namespace
