@@ -15,7 +15,9 @@ cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
   -DORVANE_FUZZ=ON -DORVANE_BUILD_TESTS=OFF -DORVANE_BUILD_BENCH=OFF \
   -DCMAKE_CXX_FLAGS="-fsanitize=fuzzer-no-link,address,undefined" >/dev/null
-cmake --build "$BUILD_DIR" -j "$(nproc)"
+# Only the fuzz programs: the shared library cannot link against the
+# sanitizer runtimes that only an executable brings.
+cmake --build "$BUILD_DIR" -j "$(nproc)" --target $(for t in "${targets[@]}"; do basename "$t" .cpp; done)
 export QT_QPA_PLATFORM=offscreen
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=0}
 for src in "${targets[@]}"; do

@@ -1,6 +1,7 @@
 #include "generator/renderers.h"
 
 #include "generator/bytes.h"
+#include "generator/media_items.h"
 
 namespace tivrel {
 
@@ -33,10 +34,10 @@ RendererTable MakeDefaultTable() {
   t.area[AREA_NEIMA] = RenderNeiMaArea;
   t.effect = MissingItem<KX_ERR_NO_RENDERER_EFFECT>;
   t.text = MissingItem<KX_ERR_NO_RENDERER_TEXT>;
-  t.pak = MissingItem<KX_ERR_NO_RENDERER_PAK>;
-  t.image = MissingItem<KX_ERR_NO_RENDERER_IMAGE>;
-  t.gif = MissingItem<KX_ERR_NO_RENDERER_GIF>;
-  t.video = MissingItem<KX_ERR_NO_RENDERER_VIDEO>;
+  t.pak = CopyPakItem;
+  t.image = RenderImageItem;
+  t.gif = RenderGifItem;
+  t.video = RenderVideoItem;
   return t;
 }
 

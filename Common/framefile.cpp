@@ -1,0 +1,191 @@
+#include "Common/framefile.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include <algorithm>
+#include <cstring>
+
+namespace common {
+namespace {
+
+void Put32(uint8_t* p, uint32_t v) {
+  p[0] = static_cast<uint8_t>(v);
+  p[1] = static_cast<uint8_t>(v >> 8);
+  p[2] = static_cast<uint8_t>(v >> 16);
+  p[3] = static_cast<uint8_t>(v >> 24);
+}
+uint32_t Get32(const uint8_t* p) {
+  return uint32_t{p[0]} | (uint32_t{p[1]} << 8) | (uint32_t{p[2]} << 16) | (uint32_t{p[3]} << 24);
+}
+
+}  // namespace
+
+void PutFrameFileHeader(const FrameFileHeader& h, uint8_t* out) {
+  Put32(out + 0, h.magic);
+  Put32(out + 4, static_cast<uint32_t>(h.width));
+  Put32(out + 8, static_cast<uint32_t>(h.height));
+  Put32(out + 12, h.backColor);
+  Put32(out + 16, static_cast<uint32_t>(h.frameCount));
+  Put32(out + 20, static_cast<uint32_t>(h.lastExtent));
+}
+
+FrameFileHeader GetFrameFileHeader(const uint8_t* in) {
+  FrameFileHeader h;
+  h.magic = Get32(in + 0);
+  h.width = static_cast<int32_t>(Get32(in + 4));
+  h.height = static_cast<int32_t>(Get32(in + 8));
+  h.backColor = Get32(in + 12);
+  h.frameCount = static_cast<int32_t>(Get32(in + 16));
+  h.lastExtent = static_cast<int32_t>(Get32(in + 20));
+  return h;
+}
+
+// ---------------------------------------------------------------------------
+// Reader
+
+FrameFileReader::FrameFileReader() = default;
+FrameFileReader::~FrameFileReader() = default;
+
+FrameFileStatus FrameFileReader::Open(const QString& path, FrameFileUse use) {
+  auto file = std::make_unique<QFile>(path);
+  if (!file->open(QIODevice::ReadOnly)) return FrameFileStatus::CannotOpen;
+  return Open(std::move(file), use);
+}
+
+FrameFileStatus FrameFileReader::Open(std::unique_ptr<QIODevice> device, FrameFileUse use) {
+  open_ = false;
+  framesRead_ = 0;
+  frame_.clear();
+  header_ = FrameFileHeader{};
+  device_.reset();
+  if (!device || !device->isOpen() || !device->isReadable() || device->isSequential())
+    return FrameFileStatus::CannotOpen;
+
+  uint8_t raw[kFrameFileHeaderSize];
+  if (device->read(reinterpret_cast<char*>(raw), kFrameFileHeaderSize) != kFrameFileHeaderSize)
+    return FrameFileStatus::NotFrameFile;
+  const FrameFileHeader h = GetFrameFileHeader(raw);
+  if (h.magic != kFrameFileMagic) return FrameFileStatus::NotFrameFile;
+  if (h.width < 1 || h.height < 1 || h.width > kMaxFrameSide || h.height > kMaxFrameSide)
+    return FrameFileStatus::BadSize;
+  if (h.frameCount < 1 || h.frameCount > kMaxFrameCount) return FrameFileStatus::BadCount;
+  // At most 196,608 x 65,535 x 65,535 bytes: no overflow in 64 bits.
+  const int64_t needed = kFrameFileHeaderSize + FrameBytes(h.width, h.height) * h.frameCount;
+  if (device->size() < needed) return FrameFileStatus::Truncated;
+  if (use == FrameFileUse::Strip && (h.lastExtent < 0 || h.lastExtent > h.width)) return FrameFileStatus::BadExtent;
+
+  header_ = h;
+  frame_.assign(static_cast<size_t>(FrameBytes(h.width, h.height)), 0);
+  device_ = std::move(device);
+  open_ = true;
+  return FrameFileStatus::Ok;
+}
+
+bool FrameFileReader::ReadNextFrame() {
+  if (!open_ || done()) return false;
+  const qint64 n = static_cast<qint64>(frame_.size());
+  if (device_->read(reinterpret_cast<char*>(frame_.data()), n) != n) {
+    open_ = false;  // the file changed under us: nothing more is read
+    return false;
+  }
+  ++framesRead_;
+  return true;
+}
+
+QImage FrameFileReader::FrameImage() const {
+  if (frame_.empty()) return {};
+  QImage img(header_.width, header_.height, QImage::Format_BGR888);
+  if (img.isNull()) return {};
+  const size_t rowLen = static_cast<size_t>(header_.width) * 3;
+  const size_t stride = static_cast<size_t>(FrameStride(header_.width));
+  for (int y = 0; y < header_.height; ++y)
+    std::memcpy(img.scanLine(y), frame_.data() + stride * static_cast<size_t>(header_.height - 1 - y), rowLen);
+  return img;
+}
+
+bool FrameFileReader::ReadStripPiece(bool alignRight, StripPiece* piece) {
+  if (!ReadNextFrame()) return false;
+  StripPiece p;
+  p.height = header_.height;
+  if (done()) {
+    p.columns = std::clamp(header_.lastExtent, 0, header_.width);
+    p.x = alignRight ? header_.width - p.columns : 0;
+  } else {
+    p.columns = header_.width;
+  }
+  if (piece) *piece = p;
+  return true;
+}
+
+// ---------------------------------------------------------------------------
+// Writer
+
+FrameFileWriter::FrameFileWriter() = default;
+FrameFileWriter::~FrameFileWriter() = default;  // an unfinished file is discarded
+
+bool FrameFileWriter::Create(const QString& path, int width, int height, uint32_t backColor) {
+  file_.reset();
+  if (width < 1 || height < 1 || width > kMaxFrameSide || height > kMaxFrameSide) return false;
+  header_ = FrameFileHeader{kFrameFileMagic, width, height, backColor, 0, width};
+  auto file = std::make_unique<QSaveFile>(path);
+  if (!file->open(QIODevice::WriteOnly)) return false;
+  uint8_t raw[kFrameFileHeaderSize];
+  PutFrameFileHeader(header_, raw);
+  if (file->write(reinterpret_cast<const char*>(raw), kFrameFileHeaderSize) != kFrameFileHeaderSize) return false;
+  row_.assign(static_cast<size_t>(FrameStride(width)), 0);
+  file_ = std::move(file);
+  return true;
+}
+
+bool FrameFileWriter::AppendFrame(const uint8_t* bottomUpRows) {
+  if (!file_ || !bottomUpRows || header_.frameCount >= kMaxFrameCount) return false;
+  const qint64 n = FrameBytes(header_.width, header_.height);
+  if (file_->write(reinterpret_cast<const char*>(bottomUpRows), n) != n) return false;
+  ++header_.frameCount;
+  return true;
+}
+
+bool FrameFileWriter::AppendFrame(const QImage& picture) {
+  if (!file_ || header_.frameCount >= kMaxFrameCount) return false;
+  if (picture.width() != header_.width || picture.height() != header_.height) return false;
+  const QImage bgr = picture.format() == QImage::Format_BGR888 ? picture
+                                                                : picture.convertToFormat(QImage::Format_BGR888);
+  if (bgr.isNull()) return false;
+  const size_t rowLen = static_cast<size_t>(header_.width) * 3;
+  for (int y = header_.height - 1; y >= 0; --y) {
+    std::memcpy(row_.data(), bgr.constScanLine(y), rowLen);  // the padding stays zero
+    if (file_->write(reinterpret_cast<const char*>(row_.data()), static_cast<qint64>(row_.size())) !=
+        static_cast<qint64>(row_.size()))
+      return false;
+  }
+  ++header_.frameCount;
+  return true;
+}
+
+bool FrameFileWriter::Finish(int lastExtent) {
+  if (!file_ || header_.frameCount < 1) return false;
+  header_.lastExtent = lastExtent;
+  uint8_t raw[kFrameFileHeaderSize];
+  PutFrameFileHeader(header_, raw);
+  const bool ok = file_->seek(0) &&
+                  file_->write(reinterpret_cast<const char*>(raw), kFrameFileHeaderSize) == kFrameFileHeaderSize &&
+                  file_->commit();
+  file_.reset();
+  return ok;
+}
+
+// ---------------------------------------------------------------------------
+
+bool IsFrameFileStale(const QString& path, int width, int height, uint32_t backColor) {
+  if (!QFileInfo::exists(path)) return true;
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) return false;
+  uint8_t raw[kFrameFileHeaderSize] = {};
+  file.read(reinterpret_cast<char*>(raw), kFrameFileHeaderSize);  // a short file leaves zeros
+  const FrameFileHeader h = GetFrameFileHeader(raw);
+  return h.magic != kFrameFileMagic || h.width != width || h.height != height || h.backColor != backColor;
+}
+
+}  // namespace common

@@ -1,0 +1,109 @@
+// KX_GenerateProgramData of a 512 x 32 full-colour set whose one area holds
+// a 10 s video (640 x 360, 25 frames per second, sampled at 10 pages per
+// second) and a 20-frame GIF. Reports the time, the peak resident memory
+// above what the process held before the generation, and the data size.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+#include "../tests/tivrel/media_fixtures.h"
+#include "generator/program_set.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+long ResidentKiB() {
+  std::ifstream statm("/proc/self/statm");
+  long size = 0, resident = 0;
+  statm >> size >> resident;
+  return resident * (sysconf(_SC_PAGESIZE) / 1024);
+}
+
+// Samples the resident size every millisecond while it lives.
+class PeakSampler {
+ public:
+  PeakSampler() : base_(ResidentKiB()), peak_(base_), thread_([this] {
+    while (!stop_) {
+      peak_ = std::max(peak_.load(), ResidentKiB());
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+  }) {}
+  ~PeakSampler() { Stop(); }
+  long Stop() {
+    if (thread_.joinable()) {
+      stop_ = true;
+      thread_.join();
+    }
+    return peak_ - base_;
+  }
+
+ private:
+  long base_;
+  std::atomic<long> peak_;
+  std::atomic<bool> stop_{false};
+  std::thread thread_;
+};
+
+struct Fixtures {
+  fs::path folder, video, gif;
+  Fixtures() {
+    folder = fs::temp_directory_path() / ("tivrel-media-bench-" + std::to_string(getpid()));
+    fs::create_directories(folder);
+    fs::permissions(folder, fs::perms::owner_all);
+    video = folder / "clip.avi";
+    gif = folder / "anim.gif";
+    media_test::WriteVideo(
+        video.string(), 640, 360, 25, 250,
+        [](int k, int x, int y) { return uint32_t(((x + k * 4) & 0xFF) << 16 | ((y * 2) & 0xFF) << 8 | (k & 0xFF)); },
+        "mpeg4");
+    std::vector<media_test::Frame> frames;
+    for (int f = 0; f < 20; ++f) {
+      media_test::Frame fr{160, 40, {}};
+      for (int y = 0; y < 40; ++y)
+        for (int x = 0; x < 160; ++x) fr.pixels.push_back(((x + f * 8) / 16 % 8) * 0x1F0000u + (y / 5 % 8) * 0x1Fu);
+      frames.push_back(fr);
+    }
+    media_test::WriteBytes(gif.string(), media_test::MakeGif(frames, std::vector<int>(20, 10)));
+  }
+  ~Fixtures() { fs::remove_all(folder); }
+};
+
+std::u16string Wide(const fs::path& p) {
+  const std::string s = p.string();
+  return std::u16string(s.begin(), s.end());
+}
+
+void BM_GenerateVideoAndGif(benchmark::State& state) {
+  static Fixtures fixtures;
+  setenv("XDG_RUNTIME_DIR", fixtures.folder.c_str(), 1);
+  const std::u16string video = Wide(fixtures.video), gif = Wide(fixtures.gif);
+  size_t bytes = 0;
+  long peakKiB = 0;
+  for (auto _ : state) {
+    ProgramSet* set = KX_CreateProgram(512, 32, 4, 0, nullptr, 1);
+    KX_AddProgram(set, 1, 60, 1);
+    AreaRect rect{0, 0, 512, 32};
+    KX_AddImageTextArea(set, 1, 1, &rect, 1);
+    ItemPlayParams videoPlay{0, 0, 6, 0};  // 10 pages per second
+    ItemPlayParams gifPlay{0, 0, 0, 0};
+    KX_AddImageTextAreaDataFromFile(set, 1, 1, video.c_str(), &videoPlay);
+    KX_AddImageTextAreaDataFromFile(set, 1, 1, gif.c_str(), &gifPlay);
+    PeakSampler sampler;
+    if (KX_GenerateProgramData(set) != 0) state.SkipWithError("generation failed");
+    peakKiB = std::max(peakKiB, sampler.Stop());
+    bytes = set->dataSize();
+    KX_DeleteProgram(set);
+  }
+  state.counters["data_MB"] = double(bytes) / 1e6;
+  state.counters["peak_RSS_above_start_MB"] = double(peakKiB) / 1024.0;
+}
+
+BENCHMARK(BM_GenerateVideoAndGif)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+}  // namespace
