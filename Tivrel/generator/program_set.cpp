@@ -8,6 +8,7 @@
 #include <mutex>
 #include <unordered_set>
 
+#include "generator/effect_item.h"
 #include "platform/codepage.h"
 #include "platform/guid.h"
 
@@ -381,6 +382,7 @@ KX_API int KX_AddSimpleBackToImageTextArea(ProgramSet* set, int programNo, int a
   if (!program) return -3;
   AreaEntry* area = FindImageTextArea(program, areaNo);
   if (!area) return -4;
+  if (int rc = CheckSimpleBackground(*area, set->virtualPixel != 0, pattern, style, colorSelection, repeat)) return rc;
   ImageTextItem item;
   item.contentKind = 3;
   item.playParams = ItemPlayParams{93, 0, speed, 0};

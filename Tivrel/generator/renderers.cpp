@@ -1,6 +1,8 @@
 #include "generator/renderers.h"
 
 #include "generator/bytes.h"
+#include "generator/effect_item.h"
+#include "generator/text_pages.h"
 #include "generator/media_items.h"
 
 namespace tivrel {
@@ -32,8 +34,8 @@ RendererTable MakeDefaultTable() {
   t.area[AREA_DYNAMIC] = MissingArea<KX_ERR_NO_RENDERER_DYNAMIC>;
   t.area[AREA_VOICE] = RenderVoiceArea;
   t.area[AREA_NEIMA] = RenderNeiMaArea;
-  t.effect = MissingItem<KX_ERR_NO_RENDERER_EFFECT>;
-  t.text = MissingItem<KX_ERR_NO_RENDERER_TEXT>;
+  t.effect = RenderEffectItem;
+  t.text = RenderTextItem;
   t.pak = CopyPakItem;
   t.image = RenderImageItem;
   t.gif = RenderGifItem;

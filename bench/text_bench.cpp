@@ -1,0 +1,86 @@
+// Text pages of long texts with real fonts: multi-line pages, a continuous
+// tall strip and a continuous wide strip, plus one drawn background. Reports
+// the time, the pages made and the process's peak resident memory (run one
+// benchmark per process, with --benchmark_filter, to read a case's own peak).
+#include <benchmark/benchmark.h>
+#include <sys/resource.h>
+
+#include <string>
+
+#include "generator/effect_item.h"
+#include "generator/qt_host.h"
+#include "generator/text_pages.h"
+
+namespace {
+
+std::u16string LongText(int chars, bool lineBreaks) {
+  static const std::u16string words[] = {u"display ", u"screen ", u"LED ", u"program ", u"text ", u"中文 "};
+  std::u16string s;
+  for (int i = 0; static_cast<int>(s.size()) < chars; ++i) {
+    s += words[i % 6];
+    if (lineBreaks && i % 9 == 8) s += u'\n';
+  }
+  s.resize(static_cast<size_t>(chars));
+  return s;
+}
+
+double PeakMegabytes() {
+  rusage u{};
+  getrusage(RUSAGE_SELF, &u);
+  return static_cast<double>(u.ru_maxrss) / 1024.0;
+}
+
+void RenderText(benchmark::State& state, int contentKind, int effect) {
+  tivrel::EnsureGuiApplication();
+  const int chars = static_cast<int>(state.range(0));
+  const tivrel::InclusiveRect rect{0, 0, 127, 31};
+  tivrel::ImageTextItem item;
+  item.contentKind = contentKind;
+  item.isText = 1;
+  item.text = LongText(chars, contentKind == 0);
+  item.fontFace = u"DejaVu Sans";
+  item.fontSize = 12;
+  item.fontColor = 0x0000FF;
+  item.headToTail = 1;
+  item.playParams = ItemPlayParams{effect, 0, 1, 0};
+  for (auto _ : state) {
+    if (tivrel::RenderTextItem(item, rect, tivrel::GenContext{256, 64, 1, false}) != 0) {
+      state.SkipWithError("render failed");
+      break;
+    }
+    benchmark::DoNotOptimize(item.pageData.data());
+  }
+  state.counters["pages"] = item.pageCount;
+  state.counters["chars/s"] =
+      benchmark::Counter(static_cast<double>(chars), benchmark::Counter::kIsIterationInvariantRate);
+  state.counters["peak_MB"] = PeakMegabytes();
+}
+
+void BM_PagedText(benchmark::State& state) { RenderText(state, 0, 1); }
+void BM_ContinuousUpText(benchmark::State& state) { RenderText(state, 0, 94); }
+void BM_StripText(benchmark::State& state) { RenderText(state, 1, 97); }
+
+BENCHMARK(BM_PagedText)->Arg(20000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ContinuousUpText)->Arg(20000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StripText)->Arg(20000)->Arg(200000)->Unit(benchmark::kMillisecond);
+
+void BM_SimpleBackground(benchmark::State& state) {
+  tivrel::EnsureGuiApplication();
+  const tivrel::InclusiveRect rect{0, 0, 255, 63};
+  tivrel::ImageTextItem item;
+  item.contentKind = 3;
+  item.playParams = ItemPlayParams{93, 0, 1, 0};
+  item.fontEffect = static_cast<int>(state.range(0));
+  item.outlineColor = 6;  // stars
+  item.colorfulMode = -2;
+  item.repeat = 1;
+  for (auto _ : state) {
+    tivrel::RenderEffectItem(item, rect, tivrel::GenContext{256, 64, 3, false});
+    benchmark::DoNotOptimize(item.pageData.data());
+  }
+  state.counters["pages"] = item.pageCount;
+  state.counters["peak_MB"] = PeakMegabytes();
+}
+BENCHMARK(BM_SimpleBackground)->Arg(1)->Arg(9)->Unit(benchmark::kMillisecond);
+
+}  // namespace
