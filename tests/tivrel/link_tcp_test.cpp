@@ -173,10 +173,10 @@ TEST_F(TcpLinkTest, OtherLinkTypes) {
     int linkType;
     int result;
   } cases[] = {
+      // UDP broadcasts only inside a namespace of their own (link_udp_test).
       {LINK_NONE, 0},
-      {LINK_UDP, KX_ERR_NO_LINK_UDP},
-      {LINK_SERIAL, KX_ERR_NO_LINK_SERIAL},
-      {LINK_USB_DISK, KX_ERR_NO_LINK_USB_DISK},
+      {LINK_SERIAL, -30},   // port 0 names no port
+      {LINK_USB_DISK, 0},   // a query writes nothing to a disk
       {5, -15},
       {-1, -15},
       {0x7FFFFFFF, -15},
@@ -264,7 +264,11 @@ TEST_F(TcpLinkTest, CancelFromAMessageHandlerDuringASynchronousCall) {
   CommTarget t = Target();
   recorder.Attach(t);
   EXPECT_EQ(Send(t, Pattern(3000), 1), -38);  // six blocks; cancelled at the first progress
-  EXPECT_EQ(BlocksSeen(controller()), (std::vector<uint32_t>{0, 1}));
+  // The cancel lands during the pause before block 1 or while block 1 is
+  // with the controller, depending on how fast the handler runs; either way
+  // nothing after block 1 is sent.
+  const auto seen = BlocksSeen(controller());
+  EXPECT_TRUE(seen == (std::vector<uint32_t>{0}) || seen == (std::vector<uint32_t>{0, 1}));
 }
 
 TEST_F(TcpLinkTest, ACancelBeforeTheCommandStartsDoesNotConcernIt) {
