@@ -64,13 +64,17 @@ typedef uint_least16_t kxchar;
  * bytes does not fit (programs, areas, loop count, pages, width, height,
  * play time, area rectangles). */
 #define KX_ERR_OUT_OF_RANGE (-76)
-/* A record or string that the call needs was not given (null). */
+/* A record or string that the call needs was not given (null), or a value
+ * outside what the call defines. */
 #define KX_ERR_INVALID_ARGUMENT (-77)
-/* Links this build does not carry yet: a command for a UDP-broadcast, serial
- * or USB-disk target gives one of these codes. */
-#define KX_ERR_NO_LINK_UDP (-78)
-#define KX_ERR_NO_LINK_SERIAL (-79)
-#define KX_ERR_NO_LINK_USB_DISK (-80)
+/* AlterMac: more than one controller answered the search; nothing changed. */
+#define KX_ERR_SEVERAL_CONTROLLERS (-81)
+/* A file larger than the command takes (an FPGA image). */
+#define KX_ERR_FILE_TOO_LARGE (-82)
+/* A multi-target export could not start the worker of a target. */
+#define KX_ERR_NO_WORKER (-83)
+/* A text longer than its field in the command (Wi-Fi names and passwords). */
+#define KX_ERR_TEXT_TOO_LONG (-84)
 
 /* ------------------------------------------------------------------------ */
 /* Notify targets (in place of windows that receive posted messages)        */
@@ -391,6 +395,332 @@ typedef struct CommTarget {
  * normally. Safe from any thread and from a notify callback that runs while a
  * library call waits. */
 KX_API void KX_CancelSend(void);
+
+/* ------------------------------------------------------------------------ */
+/* Controller settings and the controller search                            */
+/* ------------------------------------------------------------------------ */
+
+/* One controller's identity and settings. Texts are zero-terminated. */
+typedef struct LedSettingInfo {
+  int sectionMask; /* which sections an export reads or writes */
+  kxchar name[16]; /* the controller's name/model text as it reports it */
+  int baudRate;
+  int cardAddress;
+  int serialExtra;
+  int width;
+  int height;
+  int colorType;
+  int oePolarity;
+  int dataPolarity;
+  int moduleWidth;
+  int moduleHeight;
+  int routeValue;
+  int hanXuCode;
+  int hanXuFlag;
+  int redGreenExchange;
+  int scanType;
+  int dataHeight;
+  kxchar ipAddress[16]; /* dotted decimal */
+  kxchar subnetMask[16];
+  kxchar gateway[16];
+  kxchar macAddress[18]; /* "%02X-%02X-%02X-%02X-%02X-%02X" */
+  int netValue1;
+  int netValue2;
+  kxchar secondAddress[16];
+  int secondValue;
+  int secondByte1;
+  int secondByte2;
+  int secondByte3;
+  kxchar newIpAddress[16];
+  kxchar newSubnetMask[16];
+  kxchar newGateway[16];
+  kxchar newMacAddress[18];
+  int brightness;
+  int timeYear;
+  int timeMonth;
+  int timeDay;
+  int timeHour;
+  int timeMinute;
+  int timeSecond;
+  int lockFlag;
+  int lockYear;
+  int lockMonth;
+  int lockDay;
+  int lockHour;
+  int lockMinute;
+  int lockSecond;
+  int language;
+  unsigned char customScanTable[256];
+  int logoAtStart;
+  int logoWhenNoProgram;
+  int rgbOrder;
+  int fullColorParam1;
+  int fullColorParam2;
+  int fullColorParam3;
+  int clockRate;
+  int refreshRate;
+  int grayLevel;
+  int grayMode;
+  int hsBlanking;
+  int oeBlanking;
+  int columnSkip;
+  const unsigned char* routeTable; /* the caller's 4096-byte route table */
+  kxchar wifiSsid[32];
+  kxchar wifiPassword[32];
+  kxchar apSsid[16];
+  kxchar apPassword[16];
+  int fullColorParam4;
+} LedSettingInfo;
+
+/* A list of found controllers, filled by KX_SearchLedToList. It may be read
+ * from a notify callback while a search appends to it: the count grows only
+ * by whole records. */
+typedef struct LedSettingList LedSettingList;
+
+KX_API LedSettingList* KX_CreateLedSettingList(void);
+/* Frees the list; 0, or -1 for a list the library did not create. */
+KX_API int KX_DeleteLedSettingList(LedSettingList* list);
+/* The number of records; -1 for a list the library did not create. */
+KX_API int KX_GetLedSettingListCount(LedSettingList* list);
+/* Copies record index into *record: 0, or -1 for a bad list, index or record. */
+KX_API int KX_GetLedSettingListItem(LedSettingList* list, int index, LedSettingInfo* record);
+
+/* Finds the controllers on the local network: broadcasts the search request
+ * from every local IPv4 address in turn and appends one record per
+ * controller that answers, unless the list already holds a record with the
+ * same MAC text. Dispatches the calling thread's messages while it runs.
+ * Returns 0 (also when nothing answers); -1 for a list the library did not
+ * create. One search appends at most KX_SEARCH_MAX_RECORDS records. C++
+ * callers also have a form that appends to a standard list (tivrel_cxx.h). */
+#define KX_SEARCH_MAX_RECORDS 256
+KX_API int KX_SearchLedToList(LedSettingList* list);
+
+/* The same search into the caller's array of capacity records: *count is the
+ * number of records written (found controllers beyond the capacity are left
+ * out). Returns 0; KX_ERR_INVALID_ARGUMENT (nothing sent) without count, or
+ * without records for a capacity above 0. */
+KX_API int KX_SearchLed(LedSettingInfo* records, int capacity, int* count);
+
+/* ------------------------------------------------------------------------ */
+/* Controller settings, device commands and sending                         */
+/* ------------------------------------------------------------------------ */
+
+/* SettingSection: sectionMask of KX_SetLedSettingInfo and of an
+ * AllSettingsRecord. Bits without a section of the record are not sent. */
+#define SECTION_BASIC 0x1
+#define SECTION_OEDA 0x2
+#define SECTION_SCAN 0x4
+#define SECTION_CUSTOM_SCAN 0x8
+#define SECTION_TIME 0x10
+#define SECTION_POWER 0x20       /* AllSettingsRecord only */
+#define SECTION_TIMED_POWER 0x40 /* AllSettingsRecord only */
+#define SECTION_BRIGHTNESS 0x80
+#define SECTION_LOCK 0x100
+#define SECTION_LANGUAGE 0x200
+#define SECTION_TEST 0x400 /* AllSettingsRecord only */
+#define SECTION_LOGO 0x800
+#define SECTION_FULL_COLOR 0x1000000
+#define SECTION_ADVANCED 0x2000000
+
+/* QuerySection: sectionMask of KX_GetLedSettingInfo (QUERY_NAME is always
+ * asked). Ask for the Wi-Fi sections only from controllers whose name holds
+ * a "W". */
+#define QUERY_NAME 0x2
+#define QUERY_SERIAL 0x4
+#define QUERY_BASIC 0x8
+#define QUERY_OEDA 0x10
+#define QUERY_SCAN 0x20
+#define QUERY_NETWORK 0x80
+#define QUERY_NET_VALUES 0x100
+#define QUERY_SECOND_ADDRESS 0x200
+#define QUERY_WIFI_ROUTER 0x1000
+#define QUERY_WIFI_AP 0x2000
+#define QUERY_FULL_COLOR 0x1000000
+#define QUERY_ADVANCED 0x2000000
+
+/* NetworkSection: sectionMask of KX_SetLedCommunicationInfo. */
+#define NET_ADDRESSES 0x1
+#define NET_VALUES 0x2
+#define NET_SECOND_ADDRESS 0x4
+#define NET_SERIAL 0x8
+#define NET_WIFI_ROUTER 0x20
+#define NET_WIFI_AP 0x40
+
+/* Timed power on and off: period i (0..2) runs from startHour[i]:startMinute[i]
+ * to endHour[i]:endMinute[i] when enabled[i] is not 0. */
+typedef struct PowerSchedule {
+  int enabled[3];
+  int startHour[3];
+  int startMinute[3];
+  int endHour[3];
+  int endMinute[3];
+} PowerSchedule;
+
+/* Timed brightness: the periods of PowerSchedule, each with its level. */
+typedef struct BrightnessSchedule {
+  int enabled[3];
+  int startHour[3];
+  int startMinute[3];
+  int endHour[3];
+  int endMinute[3];
+  int level[3];
+} BrightnessSchedule;
+
+typedef struct ScanLineParams {
+  int routeValue;
+  int hanXuCode;
+  int redGreenExchange;
+  int scanType;
+  int dataHeight;
+} ScanLineParams;
+
+/* Everything a settings page sends at once (KX_SetLedAllSettingInfo). The
+ * fields from name to newMacAddress are those of LedSettingInfo; of them only
+ * name .. dataHeight are read. */
+typedef struct AllSettingsRecord {
+  int sectionMask; /* SettingSection */
+  kxchar name[16];
+  int baudRate;
+  int cardAddress;
+  int serialExtra;
+  int width;
+  int height;
+  int colorType;
+  int oePolarity;
+  int dataPolarity;
+  int moduleWidth;
+  int moduleHeight;
+  int routeValue;
+  int hanXuCode;
+  int hanXuFlag;
+  int redGreenExchange;
+  int scanType;
+  int dataHeight;
+  kxchar ipAddress[16];
+  kxchar subnetMask[16];
+  kxchar gateway[16];
+  kxchar macAddress[18];
+  int netValue1;
+  int netValue2;
+  kxchar secondAddress[16];
+  int secondValue;
+  int secondByte1;
+  int secondByte2;
+  int secondByte3;
+  kxchar newIpAddress[16];
+  kxchar newSubnetMask[16];
+  kxchar newGateway[16];
+  kxchar newMacAddress[18];
+  int brightnessMode; /* 0 the fixed level, else brightnessSchedule */
+  int brightness;
+  int powerState;
+  int testMode;
+  int timeYear; /* 0: the PC's local time */
+  int timeMonth;
+  int timeDay;
+  int timeHour;
+  int timeMinute;
+  int timeSecond;
+  int lockFlag;
+  int lockYear;
+  int lockMonth;
+  int lockDay;
+  int lockHour;
+  int lockMinute;
+  int lockSecond;
+  int language;
+  unsigned char customScanTable[256];
+  PowerSchedule powerSchedule;
+  BrightnessSchedule brightnessSchedule;
+  int logoAtStart;
+  int logoWhenNoProgram;
+  int rgbOrder;
+  int fullColorParam1;
+  int fullColorParam2;
+  int fullColorParam3;
+  int clockRate;
+  int refreshRate;
+  int grayLevel;
+  int grayMode;
+  int hsBlanking;
+  int oeBlanking;
+  int reserved1; /* not read */
+  int reserved2; /* not read */
+  int fullColorParam4;
+} AllSettingsRecord;
+
+/* Settings (the sections of record->sectionMask), query and network
+ * commands. KX_GetLedSettingInfo also sets QUERY_NAME in the record's mask and
+ * writes only the fields of the sections the controller answered.
+ * KX_SetLedCommunicationInfo: an address part outside 0..255 or a MAC part
+ * outside 00..FF gives -8, a baud rate other than 9600, 19200, 28800, 38400,
+ * 57600 or 115200 -9, a Wi-Fi text longer than its field (31 or 15 bytes in
+ * the OEM code page) KX_ERR_TEXT_TOO_LONG; nothing is sent then. */
+KX_API int KX_SetLedSettingInfo(const CommTarget* target, const LedSettingInfo* record);
+KX_API int KX_GetLedSettingInfo(const CommTarget* target, LedSettingInfo* record);
+KX_API int KX_SetLedCommunicationInfo(const CommTarget* target, const LedSettingInfo* record);
+
+/* One settings section each. Values outside their range are clamped or
+ * replaced as noted; none is refused. */
+KX_API int KX_SetLedBasicInfo(const CommTarget* target, int colorType, int width, int height); /* colour 1..3 else 1 */
+KX_API int KX_SetLedOEDA(const CommTarget* target, int oe, int da);                           /* 0..1 else 1 */
+KX_API int KX_SetLedScanLine(const CommTarget* target, const ScanLineParams* params);
+KX_API int KX_SetLedCustomScanLine(const CommTarget* target, const unsigned char* table /* 256 bytes */);
+KX_API int KX_AdjustTime(const CommTarget* target); /* the PC's local time */
+KX_API int KX_PowerOnOff(const CommTarget* target, int value); /* 0 on, 1 off; else 1 */
+KX_API int KX_TimePowerOnOff(const CommTarget* target, const PowerSchedule* schedule);
+KX_API int KX_BrightnessControl(const CommTarget* target, int level); /* clamped to 0..15 */
+KX_API int KX_TimeBrightnessControl(const CommTarget* target, const BrightnessSchedule* schedule);
+KX_API int KX_TimeLocker(const CommTarget* target, int year, int month, int day, int hour, int minute, int second);
+KX_API int KX_CancelLocker(const CommTarget* target);
+KX_API int KX_SetLanguage(const CommTarget* target, int language); /* negative sends 0 */
+KX_API int KX_LedTest(const CommTarget* target, int mode);
+KX_API int KX_SetLogo(const CommTarget* target, int atStart, int whenNoProgram);
+
+/* 0 when the controller answers a query with status 0 or 1. */
+KX_API int KX_TestOnline(const CommTarget* target);
+/* The full-colour scan table: moduleWidth, moduleHeight, columnSkip,
+ * scanType, dataHeight, routeValue and the 4096 bytes at routeTable. */
+KX_API int KX_SetFullColorScanLine(const CommTarget* target, const LedSettingInfo* record);
+/* Three gamma tables of 256 16-bit entries, round((i / 255)^gamma * max) with
+ * max = 2^(bits + 1) - 1. bits is clamped to 0..15 and each gamma to
+ * KX_GAMMA_MIN..KX_GAMMA_MAX (a NaN counts as 1.0). */
+#define KX_GAMMA_MIN 0.1f
+#define KX_GAMMA_MAX 10.0f
+KX_API int KX_SetGamma(const CommTarget* target, int bits, float gammaRed, float gammaGreen, float gammaBlue);
+/* One step of the smart-setting wizard. */
+KX_API int KX_SmartSet(const CommTarget* target, int value, int step);
+
+/* Gives the controller on the local network a new MAC address ("00-11-..."),
+ * by broadcast. Only when exactly one controller answers the search: -250
+ * when none does, KX_ERR_SEVERAL_CONTROLLERS (nothing changed) when more do. */
+KX_API int AlterMac(const kxchar* newMacText);
+
+/* SendStatus: posted (as the result message) before a target's result. */
+#define SEND_STATUS_GENERATING (-1001)
+#define SEND_STATUS_SENDING (-1000)
+
+/* Program sending. KX_Send waits (dispatching the calling thread's messages)
+ * and returns the transfer's result. The multi-target exports serve every
+ * TCP target on a thread of its own and the serial targets on one thread in
+ * turn, post each target's statuses, progress and result to its notify
+ * target, store the results in results[0..count-1] (when not null) and return
+ * 0 once every target has its result. Program sends refuse UDP, USB-disk and
+ * no-link targets with -37. */
+KX_API int KX_Send(const CommTarget* target, ProgramSet* set);
+KX_API int KX_MultiSend(const CommTarget* targets, ProgramSet* const* sets, int* results, int count);
+KX_API int KX_MultiSendOne(const CommTarget* targets, ProgramSet* set, int* results, int count);
+
+/* Firmware, FPGA image, font library and all-settings transfers. A file that
+ * cannot be read gives -12 for every target; an FPGA image larger than
+ * KX_FPGA_MAX_BYTES gives KX_ERR_FILE_TOO_LARGE for every target. With
+ * groupMode non-zero, UDP, USB-disk and no-link targets get -37. */
+#define KX_FPGA_MAX_BYTES 368640
+KX_API int KX_MultiUpdateCPU(const CommTarget* targets, const kxchar* path, int* results, int count, int groupMode);
+KX_API int KX_MultiUpdateFPGA(const CommTarget* targets, const kxchar* path, int* results, int count, int groupMode);
+KX_API int KX_MultiSendFont(const CommTarget* targets, const kxchar* path, int* results, int count, int groupMode);
+KX_API int KX_SetLedAllSettingInfo(const CommTarget* targets, const AllSettingsRecord* record, int* results, int count,
+                                   int groupMode);
 
 /* ------------------------------------------------------------------------ */
 /* Result texts                                                             */

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 
 #include "link/protocol.h"
 #include "tivrel.h"
@@ -42,6 +43,11 @@ LinkTable& Links();
 //    runs the transfer on the calling thread.
 int SendCommand(uint8_t* replyBuffer, int* replyLength, const CommTarget* target, uint16_t command,
                 const uint8_t* payload, size_t length, int wantReply, int synchronous);
+
+// Runs job on a worker thread while the calling thread keeps dispatching its
+// messages, and returns the job's result (the job runs on the calling thread
+// when no thread can be had).
+int RunOnWorker(const std::function<int()>& job);
 
 // What every block loop shares: the packets, where replies go and how they
 // are accepted, progress messages and the cancel check.

@@ -69,9 +69,10 @@ const CodeText kTexts[] = {
     {KX_ERR_NO_RENDERER_EFFECT, u"此版本不能生成背景特效。"},
     {KX_ERR_OUT_OF_RANGE, u"节目数据的数量或尺寸超出范围。"},
     {KX_ERR_INVALID_ARGUMENT, u"无效的参数。"},
-    {KX_ERR_NO_LINK_UDP, u"此版本不支持UDP广播发送。"},
-    {KX_ERR_NO_LINK_SERIAL, u"此版本不支持串口发送。"},
-    {KX_ERR_NO_LINK_USB_DISK, u"此版本不支持U盘发送。"},
+    {KX_ERR_SEVERAL_CONTROLLERS, u"找到多个控制卡，MAC地址未修改。"},
+    {KX_ERR_FILE_TOO_LARGE, u"文件大小超过允许的最大值。"},
+    {KX_ERR_NO_WORKER, u"无法启动发送线程。"},
+    {KX_ERR_TEXT_TOO_LONG, u"文字超出字段长度。"},
 };
 
 }  // namespace

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <limits>
 #include <system_error>
 #include <thread>
@@ -13,10 +14,9 @@
 namespace tivrel {
 namespace {
 
-// The parameter block of a synchronous command's worker.
-struct LinkThreadBlock {
-  LinkCall call;
-  LinkProc link = nullptr;
+// The parameter block of a worker that the calling thread waits for.
+struct WorkerBlock {
+  const std::function<int()>* job = nullptr;
   std::atomic<int> result{RESULT_PENDING};
   // Set after the result: a controller may send any status, RESULT_PENDING's
   // value included, so the slot alone cannot tell that the worker is done.
@@ -24,8 +24,8 @@ struct LinkThreadBlock {
   plat::NotifyHandle wake = 0;  // the waiting thread's, told when done
 };
 
-void LinkThreadProc(LinkThreadBlock* block) {
-  block->result.store(block->link(block->call));
+void LinkThreadProc(WorkerBlock* block) {
+  block->result.store((*block->job)());
   block->done.store(true);
   plat::PostNotify(block->wake, 0, 0, 0);
 }
@@ -37,26 +37,24 @@ void IgnoreWake(void*, uint32_t, uintptr_t, intptr_t) {}
 // host's own event loop (the pump hook).
 constexpr int kWaitSliceMs = 5;
 
-// Runs the link on a worker while this thread dispatches its messages.
-int RunOnWorker(LinkProc link, const LinkCall& call) {
-  LinkThreadBlock block;
-  block.call = call;
-  block.link = link;
+}  // namespace
+
+int RunOnWorker(const std::function<int()>& job) {
+  WorkerBlock block;
+  block.job = &job;
   block.wake = plat::RegisterNotifyTarget(&IgnoreWake, nullptr);
   std::thread worker;
   try {
     worker = std::thread(LinkThreadProc, &block);
   } catch (const std::system_error&) {
     plat::UnregisterNotifyTarget(block.wake);
-    return link(call);  // no thread to be had: the transfer runs here
+    return job();  // no thread to be had: the job runs here
   }
   plat::WaitDispatching([&] { return block.done.load(); }, kWaitSliceMs);
   worker.join();
   plat::UnregisterNotifyTarget(block.wake);
   return block.result.load();
 }
-
-}  // namespace
 
 int SendCommand(uint8_t* replyBuffer, int* replyLength, const CommTarget* target, uint16_t command,
                 const uint8_t* payload, size_t length, int wantReply, int synchronous) {
@@ -85,7 +83,7 @@ int SendCommand(uint8_t* replyBuffer, int* replyLength, const CommTarget* target
   call.cancelGeneration = generation;
 
   const LinkProc link = Links().byType[type];
-  if (synchronous == 1 && type != LINK_USB_DISK) return RunOnWorker(link, call);
+  if (synchronous == 1 && type != LINK_USB_DISK) return RunOnWorker([&] { return link(call); });
   return link(call);
 }
 

@@ -180,6 +180,47 @@ NetStatus ReceiveSome(const Socket& s, void* buffer, size_t capacity, Deadline d
   return Receive(s, static_cast<uint8_t*>(buffer), capacity, deadline, got, false);
 }
 
+bool BindSocket(const Socket& s, uint32_t address, uint16_t port) {
+  const sockaddr_in sa = MakeAddress(address, port);
+  return s.valid() && bind(s.fd(), reinterpret_cast<const sockaddr*>(&sa), sizeof sa) == 0;
+}
+
+NetStatus SendDatagram(const Socket& s, const void* data, size_t n, uint32_t address, uint16_t port,
+                       Deadline deadline) {
+  const sockaddr_in sa = MakeAddress(address, port);
+  for (;;) {
+    const int w = WaitFor(s.fd(), POLLOUT, deadline);
+    if (w == 0) return NetStatus::Timeout;
+    if (w < 0) return NetStatus::Error;
+    const ssize_t r = sendto(s.fd(), data, n, MSG_NOSIGNAL | MSG_DONTWAIT, reinterpret_cast<const sockaddr*>(&sa),
+                             sizeof sa);
+    if (r >= 0) return static_cast<size_t>(r) == n ? NetStatus::Ok : NetStatus::Error;
+    if (errno != EINTR && errno != EAGAIN && errno != EWOULDBLOCK) return NetStatus::Error;
+  }
+}
+
+NetStatus ReceiveDatagram(const Socket& s, void* buffer, size_t capacity, Deadline deadline, size_t* got,
+                          uint32_t* fromAddress, uint16_t* fromPort) {
+  *got = 0;
+  for (;;) {
+    const int w = WaitFor(s.fd(), POLLIN, deadline);
+    if (w == 0) return NetStatus::Timeout;
+    if (w < 0) return NetStatus::Error;
+    sockaddr_in from{};
+    socklen_t fromLength = sizeof from;
+    const ssize_t r =
+        recvfrom(s.fd(), buffer, capacity, MSG_DONTWAIT, reinterpret_cast<sockaddr*>(&from), &fromLength);
+    if (r < 0) {
+      if (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK) continue;
+      return NetStatus::Error;
+    }
+    *got = static_cast<size_t>(r);
+    if (fromAddress) *fromAddress = ntohl(from.sin_addr.s_addr);
+    if (fromPort) *fromPort = ntohs(from.sin_port);
+    return NetStatus::Ok;
+  }
+}
+
 namespace {
 Socket BoundTcp(uint32_t address, uint16_t port) {
   Socket s(socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, IPPROTO_TCP));

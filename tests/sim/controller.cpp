@@ -118,7 +118,7 @@ void Controller::Reassemble(const Packet& p) {
   }
 }
 
-Action Controller::Handle(const uint8_t* bytes, size_t n, int connection) {
+Action Controller::Handle(const uint8_t* bytes, size_t n, int connection, const std::string& peer) {
   Packet packet;
   Action action;
   if (!ParsePacket(bytes, n, &packet)) {
@@ -126,6 +126,7 @@ Action Controller::Handle(const uint8_t* bytes, size_t n, int connection) {
     return action;
   }
   packet.connection = connection;
+  packet.peer = peer;
 
   std::function<void(const Packet&)> hook;
   std::function<std::optional<std::vector<uint8_t>>(const Packet&)> replyData;
@@ -168,6 +169,7 @@ Action Controller::Handle(const uint8_t* bytes, size_t n, int connection) {
       case FaultKind::LoseReply: lose = true; break;
       case FaultKind::Slow: action.delayMs = static_cast<int>(f.value); break;
       case FaultKind::Split: action.pieceBytes = std::max<uint32_t>(1, f.value); break;
+      case FaultKind::LateData: action.restDelayMs = static_cast<int>(f.value); break;
       case FaultKind::Short: action.closeAfter = true; break;
       default: break;
     }
@@ -188,6 +190,27 @@ Action Controller::Handle(const uint8_t* bytes, size_t n, int connection) {
     arrived_.notify_all();
   }
   return action;
+}
+
+std::vector<ReplyPiece> Pieces(const Action& a) {
+  constexpr int kPieceGapMs = 3;
+  std::vector<ReplyPiece> pieces;
+  size_t at = 0;
+  int pause = a.delayMs;
+  constexpr size_t kFirstBytes = 28;  // the shortest whole answer
+  if (a.restDelayMs > 0 && a.sendBytes > kFirstBytes) {
+    pieces.push_back({0, kFirstBytes, pause});
+    at = kFirstBytes;
+    pause = a.restDelayMs;
+  }
+  const size_t piece = a.pieceBytes ? a.pieceBytes : a.sendBytes;
+  while (at < a.sendBytes) {
+    const size_t n = std::min(piece, a.sendBytes - at);
+    pieces.push_back({at, n, pause});
+    at += n;
+    pause = kPieceGapMs;
+  }
+  return pieces;
 }
 
 std::vector<Packet> Controller::Packets() const {

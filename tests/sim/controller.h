@@ -11,6 +11,7 @@
 #include <map>
 #include <mutex>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace sim {
@@ -23,6 +24,7 @@ constexpr size_t kBlockData = 512;
 // One request packet as it arrived.
 struct Packet {
   int connection = 0;  // the transport's connection it came on (0, 1, …)
+  std::string peer;    // the sender "address:port" (datagram transports)
   uint8_t cardAddress = 0;
   uint8_t constant = 0;
   uint16_t command = 0;
@@ -51,6 +53,7 @@ enum class FaultKind {
   Split,         // send the answer in pieces of `value` bytes, a few ms apart
   Long,          // answer with `value` more data bytes behind the status
   Silence,       // from this packet on, answer nothing at all
+  LateData,      // send the first 28 bytes of the answer at once, the rest `value` ms later
 };
 
 // A fault for the packet with this ordinal: packets are counted from 0 in the
@@ -67,8 +70,20 @@ struct Action {
   size_t sendBytes = 0;        // of the reply (all unless Short)
   int delayMs = 0;
   size_t pieceBytes = 0;  // > 0: in pieces of this size
+  int restDelayMs = 0;    // > 0: the first 28 bytes first, the rest this much later
   bool closeAfter = false;
 };
+
+// A part of an answer that a stream transport writes after a pause.
+struct ReplyPiece {
+  size_t offset = 0;
+  size_t size = 0;
+  int pauseMs = 0;
+};
+// The pieces to write an answer in, in order: the delay before the first,
+// the first 28 bytes apart when restDelayMs asks for it, pieces of pieceBytes
+// a few milliseconds apart.
+std::vector<ReplyPiece> Pieces(const Action& action);
 
 class Controller {
  public:
@@ -92,7 +107,7 @@ class Controller {
   // trailer; one that is not (wrong magic, wrong length) is not answered and
   // its connection is closed.
   int NewConnection();
-  Action Handle(const uint8_t* packet, size_t n, int connection);
+  Action Handle(const uint8_t* packet, size_t n, int connection, const std::string& peer = {});
 
   std::vector<Packet> Packets() const;
   size_t PacketCount() const;

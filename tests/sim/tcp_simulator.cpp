@@ -12,8 +12,6 @@
 namespace sim {
 namespace {
 
-constexpr int kPieceGapMs = 3;
-
 bool IsLoopback(uint32_t address) { return (address >> 24) == 127; }
 
 // The candidates of the loopback pool, in order: 127.0.0.2 .. 127.0.0.254,
@@ -28,13 +26,7 @@ constexpr int kCandidates = 2048;
 
 }  // namespace
 
-TcpSimulator::TcpSimulator(Controller* controller) {
-  if (!controller) {
-    own_ = std::make_unique<Controller>();
-    controller = own_.get();
-  }
-  controller_ = controller;
-}
+TcpSimulator::TcpSimulator(Controller* controller) : Front(controller) {}
 
 TcpSimulator::~TcpSimulator() { Stop(); }
 
@@ -53,7 +45,7 @@ bool TcpSimulator::Start(const std::string& address, uint16_t port, std::string*
     if (inUse) *inUse = e == EADDRINUSE;
     return fail("cannot listen on " + address + ":" + std::to_string(port) + ": " + std::strerror(e));
   }
-  if (pipe2(wake_, O_CLOEXEC) != 0) {
+  if (!OpenWake()) {
     listener_.Close();
     return fail(std::string("pipe: ") + std::strerror(errno));
   }
@@ -65,8 +57,7 @@ bool TcpSimulator::Start(const std::string& address, uint16_t port, std::string*
 
 void TcpSimulator::Stop() {
   if (!acceptor_.joinable()) return;
-  const char c = 1;
-  (void)!write(wake_[1], &c, 1);
+  Wake();
   acceptor_.join();
   std::vector<std::thread> threads;
   {
@@ -75,19 +66,7 @@ void TcpSimulator::Stop() {
   }
   for (auto& t : threads) t.join();
   listener_.Close();
-  ::close(wake_[0]);
-  ::close(wake_[1]);
-  wake_[0] = wake_[1] = -1;
-}
-
-bool TcpSimulator::Wait(int fd, short events, int timeoutMs) {
-  for (;;) {
-    pollfd p[2] = {{fd, events, 0}, {wake_[0], POLLIN, 0}};
-    const int r = poll(p, 2, timeoutMs);
-    if (r < 0 && errno == EINTR) continue;
-    if (r < 0 || p[1].revents) return false;
-    return true;  // ready, or the time is up
-  }
+  CloseWake();
 }
 
 void TcpSimulator::AcceptLoop() {
@@ -117,14 +96,11 @@ bool TcpSimulator::ReadFull(int fd, uint8_t* into, size_t n) {
 }
 
 bool TcpSimulator::SendReply(int fd, const Action& a) {
-  if (a.delayMs > 0 && !Wait(-1, 0, a.delayMs)) return false;
-  const size_t piece = a.pieceBytes ? a.pieceBytes : a.sendBytes;
-  for (size_t at = 0; at < a.sendBytes; at += piece) {
-    if (at > 0 && !Wait(-1, 0, kPieceGapMs)) return false;
-    const size_t n = std::min(piece, a.sendBytes - at);
+  for (const ReplyPiece& piece : Pieces(a)) {
+    if (piece.pauseMs > 0 && !Wait(-1, 0, piece.pauseMs)) return false;
     size_t sent = 0;
-    while (sent < n) {
-      const ssize_t r = send(fd, a.reply.data() + at + sent, n - sent, MSG_NOSIGNAL);
+    while (sent < piece.size) {
+      const ssize_t r = send(fd, a.reply.data() + piece.offset + sent, piece.size - sent, MSG_NOSIGNAL);
       if (r < 0 && errno == EINTR) continue;
       if (r <= 0) return false;
       sent += size_t(r);

@@ -12,18 +12,17 @@
 #include <vector>
 
 #include "controller.h"
+#include "front.h"
 #include "platform/net.h"
 
 namespace sim {
 
-class TcpSimulator {
+class TcpSimulator : public Front {
  public:
   // Serves the given controller (which must outlive the simulator), or one of
   // its own.
   explicit TcpSimulator(Controller* controller = nullptr);
   ~TcpSimulator();
-  TcpSimulator(const TcpSimulator&) = delete;
-  TcpSimulator& operator=(const TcpSimulator&) = delete;
 
   // Binds and starts serving. Only loopback addresses (127.0.0.0/8) are
   // accepted. False with the reason in *error; *inUse tells that someone
@@ -35,21 +34,16 @@ class TcpSimulator {
 
   const std::string& address() const { return address_; }
   uint16_t port() const { return port_; }
-  Controller& controller() { return *controller_; }
 
  private:
   void AcceptLoop();
   void Serve(plat::Socket connection, int ordinal);
-  bool Wait(int fd, short events, int timeoutMs);  // false when stopping
   bool ReadFull(int fd, uint8_t* into, size_t n);
   bool SendReply(int fd, const Action& action);
 
-  std::unique_ptr<Controller> own_;
-  Controller* controller_;
   std::string address_;
   uint16_t port_ = 0;
   plat::Socket listener_;
-  int wake_[2] = {-1, -1};  // a pipe; written once to stop every thread
   std::thread acceptor_;
   std::mutex threadsMutex_;
   std::vector<std::thread> threads_;

@@ -92,8 +92,7 @@ TEST(ResultTexts, CodesWithoutATextAreNamedUndefined) {
 }
 
 TEST(ResultTexts, ThisBuildsOwnCodesHaveTexts) {
-  for (int code : {KX_ERR_NO_LINK_UDP, KX_ERR_NO_LINK_SERIAL, KX_ERR_NO_LINK_USB_DISK, KX_ERR_OUT_OF_RANGE,
-                   KX_ERR_INVALID_ARGUMENT}) {
+  for (int code : {KX_ERR_OUT_OF_RANGE, KX_ERR_INVALID_ARGUMENT}) {
     int result = -1;
     const std::u16string text = Text(code, 64, &result);
     EXPECT_EQ(result, 0) << code;

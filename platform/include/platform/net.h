@@ -69,6 +69,20 @@ NetStatus ReceiveExact(const Socket& s, void* buffer, size_t n, Deadline deadlin
 // before the deadline.
 NetStatus ReceiveSome(const Socket& s, void* buffer, size_t capacity, Deadline deadline, size_t* got);
 
+// Binds a socket to address:port (port 0: any free port). False with errno set.
+bool BindSocket(const Socket& s, uint32_t address, uint16_t port);
+
+// Sends one datagram of n bytes to address:port, waiting for room at most
+// until the deadline.
+NetStatus SendDatagram(const Socket& s, const void* data, size_t n, uint32_t address, uint16_t port,
+                       Deadline deadline);
+
+// Receives one datagram from any sender before the deadline. At most capacity
+// bytes are kept (*got); the rest of a longer datagram is dropped. The
+// sender's address and port are written when asked for.
+NetStatus ReceiveDatagram(const Socket& s, void* buffer, size_t capacity, Deadline deadline, size_t* got,
+                          uint32_t* fromAddress = nullptr, uint16_t* fromPort = nullptr);
+
 // A listening TCP socket on address:port (SO_REUSEADDR). Invalid with errno
 // set when it cannot be bound (EADDRINUSE when someone else listens there).
 Socket ListenTcp(uint32_t address, uint16_t port, int backlog);

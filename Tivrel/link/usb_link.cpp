@@ -1,0 +1,105 @@
+#include "link/usb_link.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cerrno>
+
+#include "platform/codepage.h"
+#include "platform/files.h"
+
+namespace tivrel {
+namespace {
+
+bool IsFolder(const std::string& path) {
+  struct stat st;
+  return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool MakeFolder(const std::string& path) {
+  // Another writer may make the same folder at the same moment.
+  return mkdir(path.c_str(), 0755) == 0 || (errno == EEXIST && IsFolder(path));
+}
+
+// The family folders that a command's family makes sure of.
+std::vector<const char*> FamilyFolders(int family) {
+  if (family == USB_FAMILY_RM) return {"KX-R", "KX-M"};
+  if (family == USB_FAMILY_N) return {"KX-N"};
+  return {"KX-P"};
+}
+
+}  // namespace
+
+std::vector<std::string> UsbDiskFiles(uint16_t command, int family, bool* refused) {
+  *refused = false;
+  const bool rm = family == USB_FAMILY_RM, n = family == USB_FAMILY_N;
+  switch (command) {
+    case CMD_SET_PARAMS:
+      if (rm) return {"KX-R/kx_disp_cfg.usb", "KX-M/kx_disp_cfg.usb"};
+      return {n ? "KX-N/kx_cfg.usb" : "KX-P/kx_cfg.usb"};
+    case CMD_SEND_PROGRAM:
+      if (rm) return {"KX-R/kx_disp_dat.usb", "KX-M/kx_disp_dat.usb"};
+      return {n ? "KX-N/kx_dat.usb" : "KX-P/kx_dat.usb"};
+    case CMD_UPDATE_CPU:
+      if (rm) return {"KX-R/R9.cpu", "KX-M/M27.cpu"};
+      return {n ? "KX-N/N5V.cpu" : "KX-P/P.cpu"};
+    case CMD_UPDATE_FPGA:
+      if (n) return {"KX-N/N5V.bin"};
+      if (family == USB_FAMILY_P) return {"KX-P/P-FPGA.bin"};
+      *refused = true;
+      return {};
+    case CMD_SET_SCAN_TABLE: return {n ? "KX-N/kx_line.usb" : "KX-P/kx_line.usb"};
+    case CMD_SET_GAMMA: return {"KX-N/kx_gama.usb"};
+    default: return {};
+  }
+}
+
+bool CreateFolderPath(std::string_view path) {
+  std::string p(path);
+  if (IsFolder(p)) return true;
+  std::replace(p.begin(), p.end(), '\\', '/');
+  if (!p.empty() && p.back() == '/') p.pop_back();
+  if (p.empty()) return false;
+  // The first piece is the start of the path (empty for an absolute path);
+  // it is not created.
+  size_t end = p.find('/');
+  if (end == std::string::npos) return MakeFolder(p);
+  std::string current = p.substr(0, end);
+  while (end != std::string::npos) {
+    const size_t start = end + 1;
+    end = p.find('/', start);
+    const std::string piece = p.substr(start, end == std::string::npos ? std::string::npos : end - start);
+    if (piece.empty()) continue;  // two separators in a row
+    current += '/' + piece;
+    if (!IsFolder(current) && !MakeFolder(current)) return false;
+  }
+  return true;
+}
+
+int UsbDiskWriteFiles(const LinkCall& call) {
+  bool refused = false;
+  const std::vector<std::string> files = UsbDiskFiles(call.command, call.target.usbFamily, &refused);
+  if (files.empty() && !refused) return 0;  // a command without a file on the disk
+
+  // The disk is carried as its mount path: "/" between levels, and a root
+  // that names no folder of its own (empty or relative) is refused rather
+  // than writing into the file system's root or the current folder.
+  std::string root = plat::Utf16ToUtf8(
+      std::u16string_view(call.target.usbRoot, plat::Utf16Length(call.target.usbRoot, std::size(call.target.usbRoot))));
+  std::replace(root.begin(), root.end(), '\\', '/');
+  if (root.empty() || root.front() != '/') return -17;
+  if (root.back() != '/') root += '/';
+  const std::string folder = root + "zelmar/";
+  if (!CreateFolderPath(folder)) return -17;
+  for (const char* family : FamilyFolders(call.target.usbFamily)) {
+    const std::string path = folder + family;
+    if (!IsFolder(path) && !MakeFolder(path)) return -17;
+  }
+  if (refused) return -40;
+
+  for (const std::string& file : files)
+    if (!plat::WriteFileAtomic(folder + file, call.payload, call.length)) return -12;
+  return 0;
+}
+
+}  // namespace tivrel

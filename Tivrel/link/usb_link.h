@@ -1,0 +1,30 @@
+// The USB-disk link: nothing is transmitted; a command's payload is written
+// unchanged into the file that the controller family and the command name,
+// in the "zelmar" folder of the disk.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "link/links.h"
+
+namespace tivrel {
+
+// The files a command writes for a family, relative to the "zelmar" folder,
+// in the order they are written. Empty for a command that writes nothing;
+// *refused is set for the FPGA image of a family without an FPGA file.
+std::vector<std::string> UsbDiskFiles(uint16_t command, int family, bool* refused);
+
+// Creates every missing folder level of path ("/" or "\" between levels).
+// False as soon as a level cannot be created (the levels made so far stay).
+bool CreateFolderPath(std::string_view path);
+
+// The LINK_USB_DISK branch of SendCommand. 0; -17 when the "zelmar" folder or
+// a family folder cannot be created (also for a root that is empty or not an
+// absolute path); -40 for an FPGA image the family has no file for; -12 when
+// a file cannot be written whole (no partial file is left; a file of the same
+// name from before stays as it was).
+int UsbDiskWriteFiles(const LinkCall& call);
+
+}  // namespace tivrel
