@@ -10,6 +10,11 @@ namespace tivrel {
 int RenderWaterBorder(AreaEntry& area, const GenContext& ctx, std::vector<uint8_t>& block);
 int RenderVoiceArea(AreaEntry& area, const GenContext& ctx, std::vector<uint8_t>& block);
 int RenderNeiMaArea(AreaEntry& area, const GenContext& ctx, std::vector<uint8_t>& block);
+int RenderDigitalClockArea(AreaEntry& area, const GenContext& ctx, std::vector<uint8_t>& block);
+int RenderAnalogClockArea(AreaEntry& area, const GenContext& ctx, std::vector<uint8_t>& block);
+int RenderTimerArea(AreaEntry& area, const GenContext& ctx, std::vector<uint8_t>& block);
+int RenderSensorArea(AreaEntry& area, const GenContext& ctx, std::vector<uint8_t>& block);
+int RenderDynamicArea(AreaEntry& area, const GenContext& ctx, std::vector<uint8_t>& block);
 
 namespace {
 
@@ -26,12 +31,12 @@ int MissingItem(ImageTextItem&, const InclusiveRect&, const GenContext&) {
 
 RendererTable MakeDefaultTable() {
   RendererTable t{};
-  t.area[AREA_DIGITAL_CLOCK] = MissingArea<KX_ERR_NO_RENDERER_DIGITAL_CLOCK>;
-  t.area[AREA_CLOCK] = MissingArea<KX_ERR_NO_RENDERER_DIAL_CLOCK>;
-  t.area[AREA_TIMER] = MissingArea<KX_ERR_NO_RENDERER_TIMER>;
+  t.area[AREA_DIGITAL_CLOCK] = RenderDigitalClockArea;
+  t.area[AREA_CLOCK] = RenderAnalogClockArea;
+  t.area[AREA_TIMER] = RenderTimerArea;
   t.area[AREA_WATER_BORDER] = RenderWaterBorder;
-  t.area[AREA_SENSOR] = MissingArea<KX_ERR_NO_RENDERER_SENSOR>;
-  t.area[AREA_DYNAMIC] = MissingArea<KX_ERR_NO_RENDERER_DYNAMIC>;
+  t.area[AREA_SENSOR] = RenderSensorArea;
+  t.area[AREA_DYNAMIC] = RenderDynamicArea;
   t.area[AREA_VOICE] = RenderVoiceArea;
   t.area[AREA_NEIMA] = RenderNeiMaArea;
   t.effect = RenderEffectItem;
