@@ -1,10 +1,10 @@
 // Orvane: the editor and sender of LED screen programs.
 #include <QApplication>
-#include <QMainWindow>
 
 #include "shell/app_paths.h"
 #include "shell/gui_routines.h"
 #include "shell/lang.h"
+#include "shell/orvane_dlg.h"
 #include "shell/settings_file.h"
 
 int main(int argc, char** argv) {
@@ -16,10 +16,8 @@ int main(int argc, char** argv) {
 
   SelectLanguage(ReadLanguageSetting());
 
-  // The main window's caption is fixed; its pages and texts come later.
-  QMainWindow window;
-  window.setWindowTitle(QStringLiteral("Orvane"));
-  window.resize(800, 600);
+  COrvaneDlg window;
+  window.OnInitDialog(true);
   window.show();
   return app.exec();
 }

@@ -1,0 +1,323 @@
+#include "editors/main_dialog.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QFrame>
+#include <QLabel>
+#include <QMenu>
+#include <QPainter>
+#include <QTabBar>
+#include <QToolButton>
+
+#include "project/text_field.h"
+#include "shell/toolbar.h"
+
+namespace orvane {
+
+namespace {
+
+// The five pictures of the page toolbar: add program, add area, delete,
+// move up, move down (26 x 26).
+QImage PageToolPicture(int index) {
+  QImage image(26, 26, QImage::Format_RGB32);
+  image.fill(Qt::white);
+  QPainter p(&image);
+  p.setRenderHint(QPainter::Antialiasing);
+  static const QRgb colours[5] = {0x3a9a4a, 0x2f6fb0, 0xc03030, 0x606060, 0x606060};
+  p.setPen(QPen(QColor::fromRgb(colours[index]), 3));
+  switch (index) {
+    case 0:
+    case 1:
+      p.drawRect(3, 3, 14, 14);
+      p.drawLine(19, 13, 19, 25);
+      p.drawLine(13, 19, 25, 19);
+      break;
+    case 2:
+      p.drawLine(6, 6, 20, 20);
+      p.drawLine(20, 6, 6, 20);
+      break;
+    case 3:
+      p.drawLine(13, 4, 13, 22);
+      p.drawLine(13, 4, 6, 11);
+      p.drawLine(13, 4, 20, 11);
+      break;
+    default:
+      p.drawLine(13, 4, 13, 22);
+      p.drawLine(13, 22, 6, 15);
+      p.drawLine(13, 22, 20, 15);
+      break;
+  }
+  return image;
+}
+
+// The pictures of the border tab and the background tab (24 x 24).
+QIcon TabImage(int index) {
+  QPixmap pixmap(24, 24);
+  pixmap.fill(Qt::transparent);
+  QPainter p(&pixmap);
+  if (index == 0) {
+    p.setPen(QPen(QColor(0xd0, 0x40, 0x40), 2, Qt::DashLine));
+    p.drawRect(3, 3, 18, 18);
+  } else {
+    QLinearGradient g(0, 0, 24, 24);
+    g.setColorAt(0, QColor(0x40, 0x90, 0xe0));
+    g.setColorAt(1, QColor(0x90, 0x40, 0xc0));
+    p.fillRect(3, 3, 18, 18, g);
+  }
+  return QIcon(pixmap);
+}
+
+// The text of a kind for the pane place.
+QString KindText(const TreeItemData& d) {
+  if (d.kind == TREE_ITEM_SCREEN) return {};
+  if (d.kind == TREE_ITEM_PROGRAM) return LangText(u"IDD_MAIN_DIALOG", u"1009");
+  return AreaKindText(d.area()->AreaType);
+}
+
+}  // namespace
+
+CMainDialog::CMainDialog(QWidget* parent) : QWidget(parent), LangTextsUser(LangTextsOrder::MainDialog) {
+  setObjectName(QStringLiteral("IDD_MAIN_DIALOG"));
+  resize(800, 470);
+
+  static const int buttonY[7] = {3, 68, 133, 198, 263, 328, 393};
+  for (int i = 0; i < 7; ++i) {
+    auto* b = new QToolButton(this);
+    b->setObjectName(QStringLiteral("c%1").arg(kButtonIds[i]));
+    b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    b->setIcon(TreeImage(kButtonKinds[i] + 1));
+    b->setIconSize(QSize(24, 24));
+    b->setAutoRaise(true);
+    b->setGeometry(0, buttonY[i], 68, 58);
+    QFont small = b->font();
+    small.setPointSizeF(small.pointSizeF() * 0.85);
+    b->setFont(small);
+    b->setFocusPolicy(Qt::StrongFocus);
+    const int kind = kButtonKinds[i];
+    connect(b, &QToolButton::clicked, this, [this, kind] { tree_->AddArea(kind); });
+    b->installEventFilter(this);
+    buttons_[i] = b;
+  }
+
+  toolbarFrame_ = new CToolbarFrame(this);
+  toolbarFrame_->setObjectName(QStringLiteral("c1060"));
+  toolbarFrame_->setGeometry(72, 2, 197, 34);
+  toolBar_ = new CMyToolBar();
+  for (int i = 0; i < 5; ++i) toolBar_->AddBitmap(PageToolPicture(i));
+  toolBar_->CreateBar(QRect(0, 0, 200, 34), toolbarFrame_, 138, 32, 26);
+  toolBar_->installEventFilter(this);
+  connect(toolbarFrame_, &CToolbarFrame::command, this, &CMainDialog::OnCommand);
+
+  tree_ = new ProjectTree(this);
+  tree_->setGeometry(72, 37, 197, 418);
+  tree_->installEventFilter(this);
+  connect(tree_, &ProjectTree::itemSelected, this, &CMainDialog::ShowItemPane);
+  connect(tree_, &QWidget::customContextMenuRequested, this, &CMainDialog::OnTreeRClick);
+
+  paneArea_ = new QFrame(this);
+  paneArea_->setFrameShape(QFrame::StyledPanel);
+  paneArea_->setObjectName(QStringLiteral("paneArea"));
+  paneArea_->setGeometry(275, 0, 518, 315);
+  paneLabel_ = new QLabel(paneArea_);
+  paneLabel_->setObjectName(QStringLiteral("paneLabel"));
+  paneLabel_->setGeometry(16, 16, 486, 80);
+  paneLabel_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  QFont big = paneLabel_->font();
+  big.setPointSizeF(big.pointSizeF() * 1.3);
+  paneLabel_->setFont(big);
+  paneLabel_->setWordWrap(true);
+
+  tab_ = new QTabBar(this);
+  tab_->setObjectName(QStringLiteral("c1260"));
+  tab_->setGeometry(275, 315, 518, 32);
+  tab_->setIconSize(QSize(24, 24));
+  tab_->installEventFilter(this);
+  tab_->hide();
+
+  LoadLangTexts();
+}
+
+CMainDialog::~CMainDialog() = default;
+
+QToolButton* CMainDialog::addAreaButton(int controlId) const {
+  for (int i = 0; i < 7; ++i)
+    if (kButtonIds[i] == controlId) return buttons_[i];
+  return nullptr;
+}
+
+void CMainDialog::LoadLangTexts() {
+  static const char16_t* keys[7] = {u"1000", u"1001", u"1002", u"1003", u"1004", u"1005", u"1006"};
+  for (int i = 0; i < 7; ++i) {
+    buttons_[i]->setText(LangText(u"IDD_MAIN_DIALOG", keys[i]));
+    buttons_[i]->setToolTip(buttons_[i]->text());
+  }
+  if (tab_->count() >= 1) tab_->setTabText(0, LangText(u"IDD_MAIN_DIALOG", u"1007"));
+  if (tab_->count() == 2) tab_->setTabText(1, LangText(u"IDD_MAIN_DIALOG", u"1008"));
+}
+
+void CMainDialog::ShowItemPane(TreeItemData* d) {
+  if (!d) return;
+  const int previous = tab_->currentIndex();
+  auto rebuildTab = [&](bool withBackground) {
+    const QSignalBlocker block(tab_);
+    while (tab_->count() > 0) tab_->removeTab(0);
+    tab_->addTab(TabImage(0), LangText(u"IDD_MAIN_DIALOG", u"1007"));
+    if (withBackground) {
+      tab_->addTab(TabImage(1), LangText(u"IDD_MAIN_DIALOG", u"1008"));
+      tab_->setCurrentIndex(previous == 1 ? 1 : 0);
+    }
+  };
+  QString name;
+  int32_t kind = 0;
+  if (ScreenRecord* s = d->screen()) {
+    name = TextOf(s->LedName);
+    tab_->hide();
+    paneArea_->setGeometry(275, 0, 518, 455);
+    emit loadPane(QStringLiteral("CLedInfoDialog"));
+    paneLabel_->setText(QStringLiteral("%1\n%2*%3").arg(name).arg(s->LedWidth).arg(s->LedHeight));
+    paneArea_->show();
+    return;
+  }
+  if (ProgramRecord* p = d->program()) {
+    name = TextOf(p->ProgramName);
+    rebuildTab(false);
+    paneArea_->setGeometry(275, 0, 518, 315);
+    tab_->show();
+    emit loadPane(QStringLiteral("CProgramDialog"));
+    emit loadPane(QStringLiteral("CBorderDialog"));
+  } else if (AreaRecord* a = d->area()) {
+    name = TextOf(a->AreaName);
+    kind = a->AreaType;
+    static const char* panes[12] = {"",           "CSingleLineDialog",   "CImageWordDialog",  "CFlashWordDialog",
+                                    "CDigitalClockDialog", "CClockDialog", "CTimeDialog", "CFilesDialog",
+                                    "CTemperatureDialog",  "CNeiMaDialog", "CVoiceDialog", "CDynamicDialog"};
+    const QString pane = kind >= 1 && kind <= 11 ? QString::fromLatin1(panes[kind]) : QString();
+    if (kind == AREA_TYPE_VOICE) {
+      rebuildTab(false);
+      tab_->hide();
+      paneArea_->setGeometry(275, 0, 518, 400);
+      emit loadPane(pane);
+    } else {
+      rebuildTab(kind != AREA_TYPE_FILE);
+      paneArea_->setGeometry(275, 0, 518, 315);
+      tab_->show();
+      emit loadPane(QStringLiteral("CAreaSetDialog"));
+      emit loadPane(pane);
+      emit loadPane(QStringLiteral("CBorderDialog"));
+      emit loadPane(QStringLiteral("CBackDialog"));
+    }
+  }
+  paneLabel_->setText(QStringLiteral("%1\n%2").arg(name, KindText(*d)));
+  paneArea_->show();
+}
+
+void CMainDialog::OnCommand(int id) {
+  for (int i = 0; i < 10; ++i)
+    if (kAddAreaCommands[i] == id) return tree_->AddArea(kAddAreaKinds[i]);
+  switch (id) {
+    case ID_ADD_PROGRAM:
+    case ID_TREE_ADD_PROGRAM: tree_->AddProgram(); break;
+    case ID_ADD_AREA_MENU: {
+      TreeNode* node = tree_->selectedNode();
+      if (!node || node->data.kind == TREE_ITEM_SCREEN) break;
+      auto menu = AddAreaMenu(true);
+      QPoint at = toolbarFrame_->mapToGlobal(QPoint(0, toolbarFrame_->height()));
+      if (QAction* second = toolBar_->CommandAction(ID_ADD_AREA_MENU))
+        if (QWidget* w = toolBar_->widgetForAction(second)) at.rx() += w->x() + 7;
+      if (QAction* chosen = menu->exec(at)) OnCommand(chosen->data().toInt());
+      break;
+    }
+    case ID_COPY:
+    case ID_TREE_COPY: tree_->Copy(); break;
+    case ID_PASTE:
+    case ID_TREE_PASTE: tree_->Paste(); break;
+    case ID_DELETE:
+    case ID_TREE_DELETE: tree_->DeleteSelected(); break;
+    case ID_MOVE_UP:
+    case ID_TREE_MOVE_UP: tree_->MoveTreeItem(1); break;
+    case ID_MOVE_DOWN:
+    case ID_TREE_MOVE_DOWN: tree_->MoveTreeItem(0); break;
+    case ID_TREE_PLAY: emit togglePlay(1); break;
+    default: break;
+  }
+}
+
+std::unique_ptr<QMenu> CMainDialog::AddAreaMenu(bool withPictures) {
+  auto menu = std::make_unique<QMenu>();
+  const QString texts[10] = {LangText(u"IDR_MENU_ADDAREA", u"1001"), LangText(u"IDR_MENU_ADDAREA", u"1002"),
+                             LangText(u"IDR_MENU_ADDAREA", u"1003"), LangText(u"IDR_MENU_ADDAREA", u"1004"),
+                             LangText(u"IDR_MENU_ADDAREA", u"1005"), LangText(u"IDR_MENU_ADDAREA", u"1006"),
+                             LangText(u"IDR_MENU_ADDAREA", u"1007"),
+                             LangText(u"IDD_MAIN_DIALOG", u"1018") + QStringLiteral("(&T)"),
+                             LangText(u"NEW", u"3000") + QStringLiteral("(&N)"),
+                             LangText(u"NEW", u"3001") + QStringLiteral("(&V)")};
+  for (int i = 0; i < 10; ++i) {
+    QAction* a = menu->addAction(texts[i]);
+    a->setData(kAddAreaCommands[i]);
+    if (withPictures) a->setIcon(TreeImage(kAddAreaKinds[i] + 1));
+  }
+  return menu;
+}
+
+std::unique_ptr<QMenu> CMainDialog::TreeMenu() {
+  TreeNode* node = tree_->selectedNode();
+  const bool screen = !node || node->data.kind == TREE_ITEM_SCREEN;
+  auto menu = std::make_unique<QMenu>();
+  auto add = [&](const QString& text, int id, bool greyed) {
+    QAction* a = menu->addAction(text);
+    a->setData(id);
+    a->setEnabled(!greyed);
+  };
+  add(LangText(u"IDR_MENU_TREE", u"1001"), ID_TREE_PLAY, screen);
+  menu->addSeparator();
+  add(LangText(u"IDR_MENU_TREE", u"1002"), ID_TREE_ADD_PROGRAM, false);
+  QMenu* areas = menu->addMenu(LangText(u"IDR_MENU_TREE", u"1003"));
+  const auto kinds = AddAreaMenu(false);
+  for (QAction* a : kinds->actions()) {
+    QAction* copy = areas->addAction(a->text());
+    copy->setData(a->data());
+  }
+  menu->addSeparator();
+  add(LangText(u"IDR_MENU_TREE", u"1004") + QStringLiteral("\tCtrl+C"), ID_TREE_COPY, screen);
+  add(LangText(u"IDR_MENU_TREE", u"1005") + QStringLiteral("\tCtrl+V"), ID_TREE_PASTE, !tree_->QueryClipboard());
+  add(LangText(u"IDR_MENU_TREE", u"1006") + QStringLiteral("\tDel"), ID_TREE_DELETE, screen);
+  menu->addSeparator();
+  add(LangText(u"IDR_MENU_TREE", u"1007"), ID_TREE_MOVE_UP, screen);
+  add(LangText(u"IDR_MENU_TREE", u"1008"), ID_TREE_MOVE_DOWN, screen);
+  return menu;
+}
+
+void CMainDialog::OnTreeRClick(const QPoint& pos) {
+  QTreeWidgetItem* item = tree_->itemAt(pos);
+  if (!item) return;
+  tree_->setCurrentItem(item);
+  g_selectedItem = &static_cast<TreeNode*>(item)->data;
+  auto menu = TreeMenu();
+  if (QAction* chosen = menu->exec(tree_->viewport()->mapToGlobal(pos))) OnCommand(chosen->data().toInt());
+}
+
+bool CMainDialog::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() != QEvent::KeyPress) return QWidget::eventFilter(watched, event);
+  auto* key = static_cast<QKeyEvent*>(event);
+  const int k = key->key();
+  // Enter, Escape and Space never close the page or press its buttons.
+  if (k == Qt::Key_Return || k == Qt::Key_Enter || k == Qt::Key_Escape || k == Qt::Key_Space) return true;
+  if (watched != tree_) return QWidget::eventFilter(watched, event);
+  const bool control = key->modifiers() & Qt::ControlModifier;
+  if (k == Qt::Key_Delete) {
+    OnCommand(ID_DELETE);
+    return true;
+  }
+  if (control && k == Qt::Key_C) return OnCommand(ID_COPY), true;
+  if (control && k == Qt::Key_V) return OnCommand(ID_PASTE), true;
+  if (control && k == Qt::Key_D) return tree_->AddArea(AREA_TYPE_DYNAMIC), true;
+  if (!control && k == Qt::Key_W) return tree_->MoveTreeItem(1), true;
+  if (!control && k == Qt::Key_S) return tree_->MoveTreeItem(0), true;
+  if (k == Qt::Key_Tab) {
+    emit previewKey(9);
+    return true;
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+}  // namespace orvane

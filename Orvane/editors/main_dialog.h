@@ -1,0 +1,89 @@
+// The editor page: the project tree with its page toolbar and the add-area
+// buttons on the left, and on the right the place of the property panes
+// with the border and background tab below it. Until the panes of the area
+// kinds exist, the pane place shows the selected record's name and kind.
+#pragma once
+
+#include <QWidget>
+#include <memory>
+
+#include "project/project_tree.h"
+#include "shell/lang.h"
+
+class QFrame;
+class QLabel;
+class QMenu;
+class QTabBar;
+class QToolButton;
+
+namespace orvane {
+
+class CMyToolBar;
+class CToolbarFrame;
+
+class CMainDialog : public QWidget, public LangTextsUser {
+  Q_OBJECT
+ public:
+  // The page's commands.
+  enum Command {
+    ID_ADD_PROGRAM = 32785,
+    ID_ADD_AREA_MENU = 32786,
+    ID_COPY = 32787,
+    ID_PASTE = 32788,
+    ID_DELETE = 32789,
+    ID_MOVE_UP = 32790,
+    ID_MOVE_DOWN = 32791,
+    ID_TREE_PLAY = 32971,
+    ID_TREE_ADD_PROGRAM = 32950,
+    ID_TREE_COPY = 32951,
+    ID_TREE_PASTE = 32952,
+    ID_TREE_DELETE = 32953,
+    ID_TREE_MOVE_UP = 32954,
+    ID_TREE_MOVE_DOWN = 32955,
+  };
+  // The ten add-area commands in menu order and the kinds they add.
+  static constexpr int kAddAreaCommands[10] = {32943, 32944, 32958, 32945, 32946, 32947, 32948, 33026, 33041, 33037};
+  static constexpr int kAddAreaKinds[10] = {1, 2, 7, 3, 5, 4, 6, 8, 9, 10};
+  // The add-area buttons from top to bottom: control ids and kinds.
+  static constexpr int kButtonIds[7] = {1089, 1090, 1222, 1227, 1092, 1005, 1006};
+  static constexpr int kButtonKinds[7] = {1, 2, 7, 3, 4, 5, 6};
+
+  explicit CMainDialog(QWidget* parent = nullptr);
+  ~CMainDialog() override;
+
+  ProjectTree* tree() const { return tree_; }
+  QTabBar* tab() const { return tab_; }
+  QLabel* paneLabel() const { return paneLabel_; }
+  QToolButton* addAreaButton(int controlId) const;
+  CMyToolBar* pageToolBar() const { return toolBar_; }
+
+  void LoadLangTexts() override;
+  // A command of the toolbar, the menus or the keys.
+  void OnCommand(int commandId);
+  // Shows the panes of the node (the pane place and the tab).
+  void ShowItemPane(TreeItemData* data);
+  // The tree's context menu for the selected node and the add-area menu,
+  // with their texts and greyed items; the page runs the chosen command.
+  std::unique_ptr<QMenu> TreeMenu();
+  std::unique_ptr<QMenu> AddAreaMenu(bool withPictures);
+
+ signals:
+  void togglePlay(int wParam);       // WM_TOGGLE_PLAY to the main window
+  void previewKey(int key);          // WM_PREVIEW_KEY to the preview
+  void loadPane(const QString& pane);  // WM_LOAD_PANE to a pane, by the pane's class
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void OnTreeRClick(const QPoint& pos);
+  ProjectTree* tree_;
+  CToolbarFrame* toolbarFrame_;
+  CMyToolBar* toolBar_;
+  QToolButton* buttons_[7];
+  QTabBar* tab_;
+  QFrame* paneArea_;
+  QLabel* paneLabel_;
+};
+
+}  // namespace orvane

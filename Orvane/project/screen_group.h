@@ -1,0 +1,21 @@
+// Screen groups: named sets of screens that the send page offers as
+// filters. They belong to the project: saved and loaded with the project
+// file and emptied with the project.
+#pragma once
+
+#include <QString>
+#include <cstdint>
+#include <list>
+
+namespace orvane {
+
+struct ScreenGroup {
+  QString name;
+  std::list<int32_t> members;  // screen numbers (LedNo) in the order they were added
+  bool operator==(const ScreenGroup&) const = default;
+};
+
+// The project's groups in creation (or loading) order.
+extern std::list<ScreenGroup> g_screenGroups;
+
+}  // namespace orvane
