@@ -161,7 +161,11 @@ bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& out, size_t ma
     got += static_cast<size_t>(r);
   }
   close(fd);
-  out.resize(got);
+  if (got != out.size()) {  // a read that failed partway is a failure, not a short file
+    out.clear();
+    errno = EIO;
+    return false;
+  }
   return true;
 }
 
