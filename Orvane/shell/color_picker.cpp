@@ -329,7 +329,11 @@ CColorPicker::CColorPicker(QWidget* parent) : QPushButton(parent) {
   setFocusPolicy(Qt::StrongFocus);
 }
 
-CColorPicker::~CColorPicker() { delete palette_; }
+CColorPicker::~CColorPicker() {
+  // The pop-ups (also one that is closing) go while the button is whole:
+  // they report their hot cell to it.
+  for (ColorPalette* palette : findChildren<ColorPalette*>(Qt::FindDirectChildrenOnly)) delete palette;
+}
 
 QString CColorPicker::FormatColorHex() const {
   return QStringLiteral("#%1%2%3")

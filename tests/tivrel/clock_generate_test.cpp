@@ -2,6 +2,8 @@
 // the simulator's decoder, and the limits of their records.
 #include <gtest/gtest.h>
 
+#include <thread>
+
 #include "fixture.h"
 #include "glyph_support.h"
 #include "program_decoder.h"
@@ -10,6 +12,14 @@ using namespace glyph_test;
 using namespace tivrel_test;
 
 namespace {
+
+// Generates on a thread of its own, which takes the font caches that Qt
+// keeps per thread with it when it ends.
+int GenerateOnAThread(ProgramSet* set) {
+  int rc = 0;
+  std::thread([&] { rc = KX_GenerateProgramData(set); }).join();
+  return rc;
+}
 
 class ClockGenerateTest : public TivrelTest {
  protected:
@@ -100,7 +110,7 @@ TEST_F(ClockGenerateTest, EveryAreaKindWithRealFonts) {
     NeiMaParams neima{1, 0, 2, 3};
     ASSERT_EQ(KX_AddNeiMaArea(set, 1, 9, &r6, u"内码", 16, 0x0000FF, &neima), 0);
 
-    ASSERT_EQ(KX_GenerateProgramData(set), 0);
+    ASSERT_EQ(GenerateOnAThread(set), 0);
     sim::ProgramData d;
     std::string why;
     ASSERT_TRUE(sim::DecodeProgramData(set->data(), set->dataSize(), d, &why, vp)) << why;
@@ -199,7 +209,7 @@ TEST_F(ClockGenerateTest, GlyphAreaPast65535IsRefused) {
   p.ShowStrFont_FontSize = 200;
   p.WeekFormat = 1;  // "Wednesday" some 1500 pixels wide and 260 high
   ASSERT_EQ(KX_AddDigitalClockArea(set, 1, 1, &r, &p), 0);
-  EXPECT_EQ(KX_GenerateProgramData(set), KX_ERR_OUT_OF_RANGE);
+  EXPECT_EQ(GenerateOnAThread(set), KX_ERR_OUT_OF_RANGE);
   EXPECT_FALSE(std::filesystem::exists(DataFile("big")));
   KX_DeleteProgram(set);
 }
