@@ -20,8 +20,8 @@ namespace {
 
 using attributes::GuidRule;
 
-// The integer part of a float, toward zero; NaN gives 0 and values beyond
-// the 32-bit range its ends.
+// The integer part, toward zero; NaN gives 0 and values beyond the 32-bit
+// range its ends.
 int32_t Truncated(double value) {
   if (std::isnan(value)) return 0;
   if (value >= 2147483647.0) return std::numeric_limits<int32_t>::max();
