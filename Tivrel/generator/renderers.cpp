@@ -18,17 +18,6 @@ int RenderDynamicArea(AreaEntry& area, const GenContext& ctx, std::vector<uint8_
 
 namespace {
 
-// Until a kind's renderer is part of the library, generating it fails with a
-// code of its own rather than producing an empty block.
-template <int Code>
-int MissingArea(AreaEntry&, const GenContext&, std::vector<uint8_t>&) {
-  return Code;
-}
-template <int Code>
-int MissingItem(ImageTextItem&, const InclusiveRect&, const GenContext&) {
-  return Code;
-}
-
 RendererTable MakeDefaultTable() {
   RendererTable t{};
   t.area[AREA_DIGITAL_CLOCK] = RenderDigitalClockArea;

@@ -44,22 +44,6 @@ typedef uint_least16_t kxchar;
 /* Result codes without a controller behind them                            */
 /* ------------------------------------------------------------------------ */
 
-/* Area kinds and item files whose renderer this build does not carry give
- * one of these codes from KX_GenerateProgramData (texts by KX_GetError). */
-#define KX_ERR_NO_RENDERER_DIGITAL_CLOCK (-62)
-#define KX_ERR_NO_RENDERER_DIAL_CLOCK (-63)
-#define KX_ERR_NO_RENDERER_TIMER (-64)
-#define KX_ERR_NO_RENDERER_WATER_BORDER (-65)
-#define KX_ERR_NO_RENDERER_SENSOR (-66)
-#define KX_ERR_NO_RENDERER_DYNAMIC (-67)
-#define KX_ERR_NO_RENDERER_VOICE (-68)
-#define KX_ERR_NO_RENDERER_NEIMA (-69)
-#define KX_ERR_NO_RENDERER_TEXT (-70)
-#define KX_ERR_NO_RENDERER_PAK (-71)
-#define KX_ERR_NO_RENDERER_IMAGE (-72)
-#define KX_ERR_NO_RENDERER_GIF (-73)
-#define KX_ERR_NO_RENDERER_VIDEO (-74)
-#define KX_ERR_NO_RENDERER_EFFECT (-75)
 /* A count, size or coordinate that the program data holds in one or two
  * bytes does not fit (programs, areas, loop count, pages, width, height,
  * play time, area rectangles). */

@@ -51,22 +51,7 @@ const CodeText kTexts[] = {
     {0xDAA3, u"控制器繁忙。"},
     {0xDAB5, u"节目数据大小超过允许的最大值。"},
     {0xDAB8, u"节目颜色或屏宽高与控制卡屏参设定值不一致。"},
-    // Codes of this build: area kinds and item files it cannot render, and
-    // values the program data cannot hold.
-    {KX_ERR_NO_RENDERER_DIGITAL_CLOCK, u"此版本不能生成数字时钟区域。"},
-    {KX_ERR_NO_RENDERER_DIAL_CLOCK, u"此版本不能生成模拟时钟区域。"},
-    {KX_ERR_NO_RENDERER_TIMER, u"此版本不能生成计时区域。"},
-    {KX_ERR_NO_RENDERER_WATER_BORDER, u"此版本不能生成流水边框。"},
-    {KX_ERR_NO_RENDERER_SENSOR, u"此版本不能生成温湿度区域。"},
-    {KX_ERR_NO_RENDERER_DYNAMIC, u"此版本不能生成动态区域。"},
-    {KX_ERR_NO_RENDERER_VOICE, u"此版本不能生成语音区域。"},
-    {KX_ERR_NO_RENDERER_NEIMA, u"此版本不能生成内码文字区域。"},
-    {KX_ERR_NO_RENDERER_TEXT, u"此版本不能生成文本。"},
-    {KX_ERR_NO_RENDERER_PAK, u"此版本不能读取帧文件。"},
-    {KX_ERR_NO_RENDERER_IMAGE, u"此版本不能生成图片。"},
-    {KX_ERR_NO_RENDERER_GIF, u"此版本不能生成GIF动画。"},
-    {KX_ERR_NO_RENDERER_VIDEO, u"此版本不能生成视频。"},
-    {KX_ERR_NO_RENDERER_EFFECT, u"此版本不能生成背景特效。"},
+    // Codes of this build.
     {KX_ERR_OUT_OF_RANGE, u"节目数据的数量或尺寸超出范围。"},
     {KX_ERR_INVALID_ARGUMENT, u"无效的参数。"},
     {KX_ERR_SEVERAL_CONTROLLERS, u"找到多个控制卡，MAC地址未修改。"},

@@ -167,24 +167,6 @@ TEST_F(GenerateTest, OtherAreaBlocksAreCopiedWhole) {
   KX_DeleteProgram(set);
 }
 
-// Kinds whose renderer is not in this build fail with their own code.
-TEST_F(GenerateTest, MissingRenderersHaveTheirOwnCodes) {
-  ProgramSet* set = KX_CreateProgram(64, 32, 1, 0, u"missing", 1);
-  ASSERT_EQ(KX_AddProgram(set, 1, 0, 1), 0);
-  AreaRect r{0, 0, 10, 10};
-  TimerAreaParams t{};
-  ASSERT_EQ(KX_AddTimeArea(set, 1, 1, &r, &t), 0);
-  const int rc = KX_GenerateProgramData(set);
-  if (Renderers().area[AREA_TIMER] != nullptr && rc != 0) {
-    EXPECT_LT(rc, 0);
-    kxchar text[64];
-    EXPECT_EQ(KX_GetError(rc, 64, text), 0) << "a code of its own has a text of its own";
-    EXPECT_EQ(KX_IsProgramChanged(set), PROGRAM_CHANGED);
-    EXPECT_FALSE(std::filesystem::exists(DataFile("missing")));
-  }
-  KX_DeleteProgram(set);
-}
-
 TEST_F(GenerateTest, FailureLeavesTheSetChangedAndTheOldFileIntact) {
   ProgramSet* set = KX_CreateProgram(64, 32, 1, 0, u"fails", 1);
   ASSERT_EQ(KX_AddProgram(set, 1, 0, 1), 0);
