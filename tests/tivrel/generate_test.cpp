@@ -22,12 +22,22 @@ namespace {
 
 std::atomic<int> g_renders{0};
 std::atomic<int> g_delayMs{0};
+// Threads about to generate, and how many the renderers wait for before their
+// delay starts, so that a slow thread start cannot arrive after the render.
+std::atomic<int> g_entered{0};
+std::atomic<int> g_waitFor{0};
+
+void HoldRender() {
+  for (int i = 0; i < 1000 && g_entered.load() < g_waitFor.load(); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  if (g_delayMs) std::this_thread::sleep_for(std::chrono::milliseconds(g_delayMs.load()));
+}
 
 // A test renderer for simple-background items: `repeat` pages, each page's
 // pixel bytes filled with the item's style number.
 int FakePages(ImageTextItem& item, const InclusiveRect& rect, const GenContext& ctx) {
   ++g_renders;
-  if (g_delayMs) std::this_thread::sleep_for(std::chrono::milliseconds(g_delayMs.load()));
+  HoldRender();
   size_t plane = 0;
   const size_t size = tivrel::FrameDataSize(rect, ctx.colorType, item.repeat, &plane);
   item.pageCount = item.repeat;
@@ -40,7 +50,7 @@ int FakePages(ImageTextItem& item, const InclusiveRect& rect, const GenContext& 
 
 int FailingItem(ImageTextItem&, const InclusiveRect&, const GenContext&) {
   ++g_renders;
-  if (g_delayMs) std::this_thread::sleep_for(std::chrono::milliseconds(g_delayMs.load()));
+  HoldRender();
   return -16;
 }
 
@@ -58,6 +68,7 @@ class GenerateTest : public TivrelTest {
     TivrelTest::SetUp();
     g_renders = 0;
     g_delayMs = 0;
+    g_waitFor = 0;
   }
   ScopedRenderer<tivrel::ItemRenderer> fake_{Renderers().effect, &FakePages};
 };
@@ -291,6 +302,8 @@ TEST_F(GenerateTest, EightThreadsRenderOnceAndShareTheBytes) {
     ScopedRenderer<tivrel::ItemRenderer> r{Renderers().effect, failing ? &FailingItem : &FakePages};
     g_renders = 0;
     g_delayMs = 50;
+    g_entered = 0;
+    g_waitFor = 8;
     ProgramSet* set = KX_CreateProgram(64, 32, 4, 0, nullptr, 1);
     ASSERT_EQ(KX_AddProgram(set, 1, 0, 1), 0);
     AreaRect rect{0, 0, 64, 32};
@@ -301,6 +314,7 @@ TEST_F(GenerateTest, EightThreadsRenderOnceAndShareTheBytes) {
     std::vector<const uint8_t*> views(8);
     for (int i = 0; i < 8; ++i)
       threads.emplace_back([&, i] {
+        ++g_entered;
         results[i] = KX_GenerateProgramData(set);
         views[i] = set->data();
       });
