@@ -5,7 +5,14 @@
 #include "link/udp_link.h"
 #include "link/usb_link.h"
 
+#include <string.h>
+
 namespace tivrel {
+
+WipedBytes::~WipedBytes() {
+  if (!bytes_.empty()) explicit_bzero(bytes_.data(), bytes_.size());
+}
+
 namespace {
 
 LinkTable MakeDefaultLinks() {

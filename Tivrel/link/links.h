@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 #include "link/protocol.h"
 #include "tivrel.h"
@@ -78,6 +79,22 @@ class BlockTransfer {
   size_t capacity_ = 0;
   int lastPercent_ = -1;
   uint8_t own_[kOwnReplyBuffer] = {};
+};
+
+// Bytes that can carry a secret (the network command and its query reply
+// hold Wi-Fi passwords): packets and reply copies of the links, wiped when
+// they go.
+class WipedBytes {
+ public:
+  explicit WipedBytes(size_t n) : bytes_(n) {}
+  WipedBytes(const WipedBytes&) = delete;
+  WipedBytes& operator=(const WipedBytes&) = delete;
+  ~WipedBytes();
+  uint8_t* data() { return bytes_.data(); }
+  size_t size() const { return bytes_.size(); }
+
+ private:
+  std::vector<uint8_t> bytes_;
 };
 
 // The pause before every block: 10 ms in which the calling thread keeps

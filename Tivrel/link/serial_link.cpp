@@ -218,11 +218,11 @@ int SerialSendBlocks(const LinkCall& call) {
   int rc = port.Open(call.target.baudRate, call.target.serialPort);
   if (rc != 0) return rc;
   BlockTransfer transfer(call);
-  uint8_t packet[kMaxPacket];
+  WipedBytes packet(kMaxPacket);
   for (uint32_t i = 0; i < transfer.blocks(); ++i) {
     port.Purge();
-    const size_t n = transfer.Packet(i, packet);
-    if (!WritePacket(port, packet, n)) return -33;
+    const size_t n = transfer.Packet(i, packet.data());
+    if (!WritePacket(port, packet.data(), n)) return -33;
     size_t length = 0;
     rc = SerialReadReply(port, transfer.replyBuffer(), transfer.replyCapacity(), &length);
     if (rc == 0) rc = transfer.Accept(length);

@@ -87,11 +87,11 @@ int TcpSendBlocks(const LinkCall& call) {
   if (!OpenAndConnect(link, call.target, &failure)) return failure;
 
   bool replySinceConnect = false;
-  uint8_t packet[kMaxPacket];
+  WipedBytes packet(kMaxPacket);
   for (uint32_t i = 0; i < transfer.blocks();) {
-    const size_t n = transfer.Packet(i, packet);
+    const size_t n = transfer.Packet(i, packet.data());
     BlockPause();
-    if (plat::SendAll(link.socket, packet, n, plat::DeadlineIn(link.timeoutMs)) != plat::NetStatus::Ok) {
+    if (plat::SendAll(link.socket, packet.data(), n, plat::DeadlineIn(link.timeoutMs)) != plat::NetStatus::Ok) {
       CloseLinkSocket(link);
       return -101;
     }

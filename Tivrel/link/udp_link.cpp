@@ -58,11 +58,11 @@ plat::NetStatus ReceiveReply(const UdpLinkRecord& record, const Peer& peer, uint
 
 // The blocks from block 0 on through one adapter.
 AdapterResult SendThroughAdapter(UdpLinkRecord& record, int adapter, BlockTransfer& transfer, Peer& peer,
-                                 std::vector<uint8_t>& scratch) {
-  uint8_t packet[kMaxPacket];
+                                 WipedBytes& scratch) {
+  WipedBytes packet(kMaxPacket);
   for (uint32_t i = 0; i < transfer.blocks(); ++i) {
-    const size_t n = transfer.Packet(i, packet);
-    if (plat::SendDatagram(record.link.socket, packet, n, record.destination, record.destinationPort,
+    const size_t n = transfer.Packet(i, packet.data());
+    if (plat::SendDatagram(record.link.socket, packet.data(), n, record.destination, record.destinationPort,
                            plat::DeadlineIn(record.link.timeoutMs)) != plat::NetStatus::Ok)
       return {Outcome::NextAdapter, -101};
     size_t got = 0;
@@ -99,7 +99,7 @@ int UdpSendBlocks(const LinkCall& call) {
   // One transfer over every adapter tried: the last posted percentage
   // carries over from one adapter to the next.
   BlockTransfer transfer(call);
-  std::vector<uint8_t> scratch(transfer.replyCapacity());
+  WipedBytes scratch(transfer.replyCapacity());
   Peer peer;
   for (size_t k = 0; k < order.size(); ++k) {
     const bool last = k + 1 == order.size();
