@@ -5,6 +5,7 @@
 #include <QMetaObject>
 #include <QTimer>
 
+#include <atomic>
 #include <condition_variable>
 #include <cstdlib>
 #include <mutex>
@@ -20,6 +21,7 @@ std::condition_variable g_running;
 bool g_loopRunning = false;
 std::thread g_qtThread;
 QGuiApplication* g_ownApp = nullptr;
+std::atomic<bool> g_hasOwnApp{false};
 
 // At exit, our own application's loop ends and its thread is joined before
 // Qt's globals go away under it.
@@ -30,6 +32,8 @@ void StopOwnApplication() {
 }
 
 }  // namespace
+
+bool HasOwnGuiApplication() { return g_hasOwnApp.load(); }
 
 bool EnsureGuiApplication() {
   std::unique_lock lock(g_mutex);
@@ -53,6 +57,7 @@ bool EnsureGuiApplication() {
       QTimer::singleShot(0, &app, [] {
         std::lock_guard l(g_mutex);
         g_loopRunning = true;
+        g_hasOwnApp = true;
         g_running.notify_all();
       });
       app.exec();

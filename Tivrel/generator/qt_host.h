@@ -10,4 +10,8 @@ namespace tivrel {
 // made (the renderers then fail with -16).
 bool EnsureGuiApplication();
 
+// True once the library runs an application of its own. Its events are then
+// handled on its own thread, and a waiting caller has none to dispatch.
+bool HasOwnGuiApplication();
+
 }  // namespace tivrel

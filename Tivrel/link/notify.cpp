@@ -3,14 +3,19 @@
 #include <QCoreApplication>
 #include <QThread>
 
+#include "generator/qt_host.h"
 #include "platform/msgqueue.h"
 #include "tivrel.h"
 
 namespace {
 
+// Only the host program's own application has events for a waiting thread.
+// The library's own application runs them on its own thread; asking Qt for
+// the current thread there would make Qt adopt the caller's thread for good.
 void PumpQtEvents() {
   QCoreApplication* app = QCoreApplication::instance();
-  if (app && QThread::currentThread() == app->thread()) QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+  if (!app || tivrel::HasOwnGuiApplication()) return;
+  if (QThread::currentThread() == app->thread()) QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
 }
 
 // Installed when the library is loaded.

@@ -22,10 +22,6 @@
 #include "Common/rtf/rtf.h"
 #include "common/gui_app.h"
 
-// Laying out text loads fontconfig, whose caches Qt never frees; the leak
-// checker of sanitizer builds is told to look past them.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig\n"; }
-
 namespace {
 
 using common::kRtfCharsetProperty;

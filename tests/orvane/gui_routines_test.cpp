@@ -9,10 +9,6 @@
 #include "platform/guid.h"
 #include "platform/msgqueue.h"
 
-// Font configuration keeps caches for the life of the process that the leak
-// checker of sanitizer builds would report; they are not ours.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig\n"; }
-
 namespace orvane_test {
 namespace {
 

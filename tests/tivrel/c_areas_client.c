@@ -11,11 +11,6 @@
 
 #include "tivrel.h"
 
-/* Fontconfig keeps a few allocations to the end of the process; leak
- * checking builds are told so. */
-const char* __lsan_default_suppressions(void);
-const char* __lsan_default_suppressions(void) { return "leak:libfontconfig\n"; }
-
 static int fail(const char* what) {
   fprintf(stderr, "FAILED: %s\n", what);
   return 1;

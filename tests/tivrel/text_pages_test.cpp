@@ -10,10 +10,6 @@
 using namespace text_test;
 using tivrel::TextSnapshot;
 
-// Fontconfig keeps a few allocations of the main thread's font lookups to
-// the end of the process.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig\n"; }
-
 namespace {
 
 const test_support::BoxGlyphEngine kBox;
