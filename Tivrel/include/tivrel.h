@@ -59,6 +59,10 @@ typedef uint_least16_t kxchar;
 #define KX_ERR_NO_WORKER (-83)
 /* A text longer than its field in the command (Wi-Fi names and passwords). */
 #define KX_ERR_TEXT_TOO_LONG (-84)
+/* QW_SetLedCommunicationParameter: new addresses for "any controller" by UDP
+ * broadcast would give every controller on the network the same IP and MAC;
+ * nothing is sent. */
+#define KX_ERR_BROADCAST_ADDRESS (-85)
 
 /* ------------------------------------------------------------------------ */
 /* Notify targets (in place of windows that receive posted messages)        */
@@ -714,5 +718,128 @@ KX_API int KX_SetLedAllSettingInfo(const CommTarget* targets, const AllSettingsR
  * terminated). 0 for a code with a text of its own, else the number of
  * characters of the "undefined" text written. */
 KX_API int KX_GetError(int code, int bufferChars, kxchar* buffer);
+
+/* ------------------------------------------------------------------------ */
+/* Simplified exports (QW_)                                                 */
+/* ------------------------------------------------------------------------ */
+
+/* The link record of the QW_ exports. Each call widens it into a CommTarget
+ * without a notify target, so the QW_ exports post no messages. Arrays of it
+ * are contiguous. */
+typedef struct SimpleCommTarget {
+  int family;   /* UsbFamily */
+  int linkType; /* LinkType */
+  kxchar ipAddress[16];
+  int serialPort;
+  int baudCode; /* 0 9600, 1 57600, 2 115200; any other value is the rate itself */
+  int cardAddress;
+  kxchar usbPath[260];
+} SimpleCommTarget;
+
+/* The record of QW_SetLedCommunicationParameter. The controller is addressed
+ * as "any controller" (current addresses all ones), so new addresses are
+ * refused over UDP broadcast (KX_ERR_BROADCAST_ADDRESS). */
+typedef struct QwNetParams {
+  int mode; /* 1 serial settings only, 2 addresses and serial settings, else addresses only */
+  kxchar newIpAddress[16];
+  kxchar newSubnetMask[16];
+  kxchar newGateway[16];
+  kxchar newMacAddress[18];
+  int baudRate; /* 1 or 57600, 2 or 115200, 28800, 38400; any other value 9600 */
+  int cardAddress;
+} QwNetParams;
+
+/* The font of the QW_ text builders; a null block means "Arial", 12, 255
+ * (red), not bold, not italic, not underlined. */
+typedef struct QwFontBlock {
+  kxchar fontFace[32];
+  int fontSize;
+  int fontColor;
+  int bold;
+  int italic;
+  int underline;
+} QwFontBlock;
+
+/* QW effect numbers count the effects 0..QW_EFFECT_COUNT-1 (0 show at once,
+ * 1 random, 2 move left, … 6 continuous move left, … 38 snow); the entry and
+ * exit effects of every ItemPlayParams given to a QW_ export are such numbers.
+ * Any other number gives KX_ERR_INVALID_ARGUMENT and adds nothing. */
+#define QW_EFFECT_COUNT 39
+
+KX_API int QW_GetError(int code, int bufferChars, kxchar* buffer);
+
+/* An unnamed set (always generated anew), output flavour 0. */
+KX_API ProgramSet* QW_CreateProgram(int width, int height, int colorType);
+KX_API int QW_AddProgram(ProgramSet* set, int programNo, int playTime, int loopCount);
+KX_API int QW_SetProgramTime(ProgramSet* set, int programNo, const ProgramSchedule* schedule);
+KX_API int QW_AddDigitalClockArea(ProgramSet* set, int programNo, int areaNo, const AreaRect* rect,
+                                  const DigitalClockParams* params);
+KX_API int QW_AddTimeArea(ProgramSet* set, int programNo, int areaNo, const AreaRect* rect,
+                          const TimerAreaParams* params);
+KX_API int QW_AddClockArea(ProgramSet* set, int programNo, int areaNo, const AreaRect* rect,
+                           const ClockAreaParams* params);
+KX_API int QW_AddWaterBorder(ProgramSet* set, int programNo, int areaNo, const AreaRect* rect,
+                             const WaterBorderParams* params);
+KX_API int QW_DeleteProgram(ProgramSet* set);
+
+/* A picture-and-text area: flag 0 a content area (layer 1), else a
+ * background area (layer 0). */
+KX_API int QW_AddImageTextArea(ProgramSet* set, int programNo, int areaNo, const AreaRect* rect, int flag);
+KX_API int QW_AddImageTextArea2(ProgramSet* set, int programNo, int areaNo, int x, int y, int width, int height,
+                                int flag);
+KX_API int QW_AddFileToImageTextArea(ProgramSet* set, int programNo, int areaNo, const kxchar* path,
+                                     const ItemPlayParams* playParams);
+
+/* The text builders. isFile 0: text is the text; else text is the path of a
+ * ".txt" file (read into the item) or an ".rtf" file (other kinds -7, a
+ * missing file -10). A null font block means the default font; a null
+ * playParams reads as all zeros. The "2" forms take the font and the play
+ * values one by one (exit effect 0). */
+KX_API int QW_AddSingleLineTextToImageTextArea(ProgramSet* set, int programNo, int areaNo, int isFile,
+                                               const kxchar* text, const QwFontBlock* font,
+                                               const ItemPlayParams* playParams);
+KX_API int QW_AddSingleLineTextToImageTextArea2(ProgramSet* set, int programNo, int areaNo, int isFile,
+                                                const kxchar* text, const kxchar* fontFace, int fontSize,
+                                                int fontColor, int bold, int italic, int underline, int entryEffect,
+                                                int delayTime, int speed);
+KX_API int QW_AddMultiLineTextToImageTextArea(ProgramSet* set, int programNo, int areaNo, int isFile,
+                                              const kxchar* text, const QwFontBlock* font,
+                                              const ItemPlayParams* playParams, int alignment, int verticalCenter);
+KX_API int QW_AddMultiLineTextToImageTextArea2(ProgramSet* set, int programNo, int areaNo, int isFile,
+                                               const kxchar* text, const kxchar* fontFace, int fontSize,
+                                               int fontColor, int bold, int italic, int underline, int entryEffect,
+                                               int delayTime, int speed, int alignment, int verticalCenter);
+KX_API int QW_AddStaticTextToImageTextArea(ProgramSet* set, int programNo, int areaNo, int isFile,
+                                           const kxchar* text, const QwFontBlock* font, int delayTime, int alignment,
+                                           int verticalCenter);
+KX_API int QW_AddStaticTextToImageTextArea2(ProgramSet* set, int programNo, int areaNo, int isFile,
+                                            const kxchar* text, const kxchar* fontFace, int fontSize, int fontColor,
+                                            int bold, int italic, int underline, int delayTime, int alignment,
+                                            int verticalCenter);
+/* A content area with one single-line text that moves left continuously. */
+KX_API int QW_QuickAddSingleLineTextArea(ProgramSet* set, int programNo, int areaNo, const AreaRect* rect,
+                                         int isFile, const kxchar* text, const QwFontBlock* font, int speed);
+
+/* Sending: QW_TcpSend sends to the controller at ipText over TCP with card
+ * address 1. The multi-target forms return 0 and store each target's result. */
+KX_API int QW_TcpSend(const kxchar* ipText, ProgramSet* set);
+KX_API int QW_Send(const SimpleCommTarget* target, ProgramSet* set);
+KX_API int QW_MultiSend(const SimpleCommTarget* targets, ProgramSet* const* sets, int* results, int count);
+KX_API int QW_MultiSendOne(const SimpleCommTarget* targets, ProgramSet* set, int* results, int count);
+
+/* Device commands, as their KX_ counterparts. */
+KX_API int QW_TestOnline(const SimpleCommTarget* target);
+KX_API int QW_SetBasicInfo(const SimpleCommTarget* target, int colorType, int width, int height);
+KX_API int QW_SetOEDA(const SimpleCommTarget* target, int oe, int da);
+KX_API int QW_AdjustTime(const SimpleCommTarget* target);
+KX_API int QW_PowerOnOff(const SimpleCommTarget* target, int value);
+KX_API int QW_TimePowerOnOff(const SimpleCommTarget* target, const PowerSchedule* schedule);
+KX_API int QW_SetBrightness(const SimpleCommTarget* target, int level);
+KX_API int QW_TimeBrightness(const SimpleCommTarget* target, const BrightnessSchedule* schedule);
+KX_API int QW_SetLanguage(const SimpleCommTarget* target, int language);
+KX_API int QW_LedTest(const SimpleCommTarget* target, int mode);
+KX_API int QW_TimeLocker(const SimpleCommTarget* target, int year, int month, int day, int hour, int minute);
+KX_API int QW_CancelLocker(const SimpleCommTarget* target);
+KX_API int QW_SetLedCommunicationParameter(const SimpleCommTarget* target, const QwNetParams* params);
 
 #endif /* TIVREL_H */

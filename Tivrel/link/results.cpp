@@ -58,6 +58,7 @@ const CodeText kTexts[] = {
     {KX_ERR_FILE_TOO_LARGE, u"文件大小超过允许的最大值。"},
     {KX_ERR_NO_WORKER, u"无法启动发送线程。"},
     {KX_ERR_TEXT_TOO_LONG, u"文字超出字段长度。"},
+    {KX_ERR_BROADCAST_ADDRESS, u"广播方式不能修改控制卡网络地址。"},
 };
 
 }  // namespace

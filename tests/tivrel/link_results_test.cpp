@@ -92,7 +92,7 @@ TEST(ResultTexts, CodesWithoutATextAreNamedUndefined) {
 }
 
 TEST(ResultTexts, ThisBuildsOwnCodesHaveTexts) {
-  for (int code : {KX_ERR_OUT_OF_RANGE, KX_ERR_INVALID_ARGUMENT}) {
+  for (int code : {KX_ERR_OUT_OF_RANGE, KX_ERR_INVALID_ARGUMENT, KX_ERR_BROADCAST_ADDRESS}) {
     int result = -1;
     const std::u16string text = Text(code, 64, &result);
     EXPECT_EQ(result, 0) << code;
@@ -100,6 +100,10 @@ TEST(ResultTexts, ThisBuildsOwnCodesHaveTexts) {
     EXPECT_LE(text.size(), 21u) << "fits the 22 characters callers give";
     EXPECT_EQ(text.find(u"未定义"), std::u16string::npos);
   }
+  // New codes follow the last one, and keep their numbers once given.
+  int result = -1;
+  EXPECT_EQ(KX_ERR_BROADCAST_ADDRESS, -85);
+  EXPECT_EQ(Text(-85, 64, &result), u"广播方式不能修改控制卡网络地址。");
 }
 
 TEST(ResultTexts, ASmallBufferGetsATerminatedBeginning) {
