@@ -16,6 +16,28 @@ if [[ ! -x "$BUILD_DIR/bin/orvane" ]]; then
 fi
 
 if [[ -z "${DISPLAY:-}" && -z "${WAYLAND_DISPLAY:-}" ]]; then
-  exec xvfb-run -a -s "-screen 0 1600x1000x24" "$BUILD_DIR/bin/orvane" "$@"
+  # A virtual display: the one that an earlier ./run.sh started, while it
+  # runs (so that a second start shows its notice next to the running Orvane),
+  # else a new one on a free display number.
+  XVFB_STATE="$BUILD_DIR/xvfb-display"
+  if [[ -f "$XVFB_STATE" ]] && read -r n pid <"$XVFB_STATE" && kill -0 "$pid" 2>/dev/null &&
+     [[ -S "/tmp/.X11-unix/X$n" ]]; then
+    export DISPLAY=":$n"
+  else
+    n=99
+    while [[ -e "/tmp/.X$n-lock" || -e "/tmp/.X11-unix/X$n" ]]; do n=$((n + 1)); done
+    Xvfb ":$n" -screen 0 1600x1000x24 -nolisten tcp >/dev/null 2>&1 &
+    xvfb_pid=$!
+    trap 'kill "$xvfb_pid" 2>/dev/null; rm -f "$XVFB_STATE"' EXIT
+    for _ in $(seq 100); do [[ -S "/tmp/.X11-unix/X$n" ]] && break; sleep 0.1; done
+    echo "$n $xvfb_pid" >"$XVFB_STATE"
+    export DISPLAY=":$n"
+  fi
+  # Nobody answers a box on a virtual display: the notice of a second start
+  # closes itself after a while (its text also goes to the terminal).
+  export ORVANE_NOTICE_TIMEOUT_MS=${ORVANE_NOTICE_TIMEOUT_MS:-5000}
+  status=0
+  "$BUILD_DIR/bin/orvane" "$@" || status=$?
+  exit "$status"
 fi
 exec "$BUILD_DIR/bin/orvane" "$@"

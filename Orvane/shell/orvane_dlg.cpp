@@ -1,5 +1,7 @@
 #include "shell/orvane_dlg.h"
 
+#include <unistd.h>
+
 #include <QActionGroup>
 #include <QApplication>
 #include <QCloseEvent>
@@ -10,8 +12,10 @@
 #include <QPainter>
 #include <QProgressBar>
 #include <QStatusBar>
+#include <cstdio>
 
 #include "editors/main_dialog.h"
+#include "platform/class_messages.h"
 #include "project/project_file.h"
 #include "project/screen_record.h"
 #include "shell/about_box.h"
@@ -20,6 +24,7 @@
 #include "shell/current_screen.h"
 #include "shell/gui_routines.h"
 #include "shell/guide_page.h"
+#include "shell/orvane_app.h"
 #include "shell/settings_file.h"
 #include "shell/skin_draw.h"
 #include "shell/skin_library.h"
@@ -95,6 +100,10 @@ COrvaneDlg::COrvaneDlg(QWidget* parent) : QMainWindow(parent), LangTextsUser(Lan
   saveFileDialog = [this](const QString& proposed) {
     return QFileDialog::getSaveFileName(this, QString(), proposed, QStringLiteral("(*.kxprj) (*.kxprj)"));
   };
+  endProcess = [](int code) {
+    std::fflush(nullptr);
+    _exit(code);
+  };
   client_ = new QWidget(this);
   client_->setFixedSize(kClientWidth, kClientHeight);
   setCentralWidget(client_);
@@ -139,6 +148,7 @@ void COrvaneDlg::OnInitDialog(bool showSplash) {
     SetProgramSavePath(NewProjectPath());
     AddDefaultScreen();
   }
+  projectLoaded_ = true;
 
   if (showSplash) {
     CStartDialog splash(this);
@@ -191,6 +201,7 @@ void COrvaneDlg::CreateMenu() {
     a->setCheckable(true);
     skinGroup_->addAction(a);
   }
+  AddCommand(menus_[6], ID_UPDATE_WAKE);
   AddCommand(menus_[6], ID_ABOUT);
   blank_ = menuBar()->addAction(QStringLiteral(" "));
   blank_->setObjectName(QStringLiteral("c%1").arg(ID_BLANK));
@@ -263,7 +274,8 @@ void COrvaneDlg::LoadLangTexts() {
       {ID_SET_LOGO, LangText(u"IDR_MENU_MAIN", u"2002")},   {ID_SET_ADMIN, LangText(u"IDR_MENU_MAIN", u"2003")},
       {ID_FIRMWARE, LangText(u"IDR_MENU_MAIN", u"3007")},   {ID_USB_IMPORT, LangText(u"IDR_MENU_MAIN", u"4001")},
       {ID_SKIN_0, LangText(u"NEW", u"1041")},               {ID_SKIN_1, LangText(u"NEW", u"1042")},
-      {ID_SKIN_2, LangText(u"NEW", u"1043")},               {ID_ABOUT, LangText(u"IDR_MENU_MAIN", u"6003")}};
+      {ID_SKIN_2, LangText(u"NEW", u"1043")},               {ID_ABOUT, LangText(u"IDR_MENU_MAIN", u"6003")},
+      {ID_UPDATE_WAKE, LangText(u"IDR_MENU_MAIN", u"6002")}};
   for (const auto& [id, text] : items)
     if (QAction* a = commandAction(id)) a->setText(text);
   for (const LanguageEntry& entry : kLanguages)
@@ -393,6 +405,7 @@ void COrvaneDlg::OnCommand(int id) {
     case ID_SKIN_0: SelectSkin(0); return;
     case ID_SKIN_1: SelectSkin(1); return;
     case ID_SKIN_2: SelectSkin(2); return;
+    case ID_UPDATE_WAKE: WakeUpdater(); return;
     case ID_ABOUT: {
       CAboutDialog about(this);
       about.exec();
@@ -422,7 +435,28 @@ void COrvaneDlg::closeEvent(QCloseEvent* event) {
     return;
   }
   timer_.stop();
+  plat::PostClassMessage(kUpdateClass, WM_UPDATE_EXIT, 0, 0);  // when an updater runs
   event->accept();
+}
+
+void COrvaneDlg::OnUpdateWake() {
+  // Ending without a save would lose the operator's edits; the save is cheap.
+  // Before the project is loaded there is nothing to save (and a save would
+  // write an empty project over its file).
+  if (projectLoaded_) editor_->tree()->SaveProject(GetProgramSavePath());
+  endProcess(0);
+}
+
+void COrvaneDlg::WakeUpdater() {
+  if (!plat::ClassExists(kUpdateClass)) {
+    if (!FileExists(UpdaterPath())) {
+      messageBox(LangText(u"IDD_ORVANE_DIALOG", u"1006"), MB_ICONHAND);
+      return;
+    }
+    StartUpdater();
+    PumpMessagesFor(300);
+  }
+  plat::PostClassMessage(kUpdateClass, WM_UPDATE_CHECK_NOW, 0, 0);
 }
 
 void COrvaneDlg::keyPressEvent(QKeyEvent* event) {

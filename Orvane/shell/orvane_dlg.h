@@ -49,6 +49,7 @@ class COrvaneDlg : public QMainWindow, public LangTextsUser {
     ID_SKIN_0 = 33021,
     ID_SKIN_1 = 33022,
     ID_SKIN_2 = 33024,
+    ID_UPDATE_WAKE = 32990,
     ID_ABOUT = 32991,
     ID_TB_HOME = 32777,
     ID_TB_SEARCH = 32796,
@@ -70,6 +71,8 @@ class COrvaneDlg : public QMainWindow, public LangTextsUser {
   // The file dialogs of Open and Save As; an empty path is Cancel.
   std::function<QString()> openFileDialog;
   std::function<QString(const QString& proposed)> saveFileDialog;
+  // The immediate end of the process (by default _exit); tests replace it.
+  std::function<void(int code)> endProcess;
 
   void OnCommand(int commandId);
   // Opens page n (the guide page stands in for a page not built yet).
@@ -81,6 +84,11 @@ class COrvaneDlg : public QMainWindow, public LangTextsUser {
   void LoadLangTexts() override;
   void RefreshLinkStatus();  // WM_REFRESH_LINK_STATUS
   void OnTimer();
+  // The updater ends the program before it replaces its files: the project
+  // is saved, then the process ends at once with code 0.
+  void OnUpdateWake();
+  // Help / 32990: wakes the updater, starting it when it does not run.
+  void WakeUpdater();
 
   CMainDialog* editor() const { return editor_; }
   CMyToolBar* toolBar() const { return toolBar_; }
@@ -112,6 +120,7 @@ class COrvaneDlg : public QMainWindow, public LangTextsUser {
   QAction* blank_ = nullptr;
   QActionGroup* skinGroup_ = nullptr;
   QActionGroup* languageGroup_ = nullptr;
+  bool projectLoaded_ = false;  // the editor holds the project (a save may replace its file)
 };
 
 }  // namespace orvane

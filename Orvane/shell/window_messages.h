@@ -5,8 +5,15 @@
 
 namespace orvane {
 
+// Between Orvane and Update, addressed by class name (platform/class_messages.h).
+// WM_UPDATE_WAKE means "check now and show yourself" towards Update
+// (WM_UPDATE_CHECK_NOW) and "end at once" towards Orvane (WM_ORVANE_END_NOW).
 inline constexpr int WM_UPDATE_WAKE = 1057;
+inline constexpr int WM_UPDATE_CHECK_NOW = WM_UPDATE_WAKE;
+inline constexpr int WM_ORVANE_END_NOW = WM_UPDATE_WAKE;
 inline constexpr int WM_UPDATE_EXIT = 1060;
+inline constexpr char kOrvaneClass[] = "Orvane6";
+inline constexpr char kUpdateClass[] = "Orvane6 Update";
 inline constexpr int WM_SET_NODE_TEXT = 1125;
 inline constexpr int WM_SCREEN_NODE = 1126;
 inline constexpr int WM_PREVIEW_CMD = 1127;

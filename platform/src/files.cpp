@@ -32,13 +32,15 @@ std::string WithSlash(std::string p) {
 
 }  // namespace
 
-std::string PrivateDataFolder() {
+std::string PrivateDataFolder() { return PrivateFolder("tivrel"); }
+
+std::string PrivateFolder(const std::string& name) {
   const std::string uid = std::to_string(geteuid());
   std::string candidates[3];
   int n = 0;
-  if (const char* x = std::getenv("XDG_RUNTIME_DIR"); x && *x == '/') candidates[n++] = WithSlash(x) + "tivrel";
-  if (const char* t = std::getenv("TMPDIR"); t && *t == '/') candidates[n++] = WithSlash(t) + "tivrel-" + uid;
-  candidates[n++] = "/tmp/tivrel-" + uid;
+  if (const char* x = std::getenv("XDG_RUNTIME_DIR"); x && *x == '/') candidates[n++] = WithSlash(x) + name;
+  if (const char* t = std::getenv("TMPDIR"); t && *t == '/') candidates[n++] = WithSlash(t) + name + "-" + uid;
+  candidates[n++] = "/tmp/" + name + "-" + uid;
   for (int i = 0; i < n; ++i)
     if (EnsurePrivateFolder(candidates[i])) return candidates[i] + "/";
   return {};

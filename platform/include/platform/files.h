@@ -16,6 +16,10 @@ namespace plat {
 // (the next candidate is tried). Empty when none can be had.
 std::string PrivateDataFolder();
 
+// The same rules for another program's private folder, with a trailing '/':
+// $XDG_RUNTIME_DIR/<name>, else $TMPDIR/<name>-<uid>, else /tmp/<name>-<uid>.
+std::string PrivateFolder(const std::string& name);
+
 // A file mapped into memory. Move-only; unmaps on destruction.
 class MappedFile {
  public:
