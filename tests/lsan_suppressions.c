@@ -1,4 +1,15 @@
-/* Fontconfig keeps a few allocations until the process ends; leak checking
- * builds are told so once, for every test program. */
+/* Allocations that live until the process ends and are not ours: fontconfig's
+ * configuration, and what Qt keeps per thread for the main thread of a test
+ * (its thread record, font engines, glyph caches and shaping buffers), since
+ * that thread never ends before the leak check runs. Qt, HarfBuzz and
+ * FreeType are built without frame pointers, so their stacks end in the
+ * library; matching by library still reports any object that our own code
+ * allocates and loses. */
 const char* __lsan_default_suppressions(void);
-const char* __lsan_default_suppressions(void) { return "leak:libfontconfig\n"; }
+const char* __lsan_default_suppressions(void) {
+  return "leak:libfontconfig.so\n"
+         "leak:libQt6Core.so\n"
+         "leak:libQt6Gui.so\n"
+         "leak:libharfbuzz.so\n"
+         "leak:libfreetype.so\n";
+}
