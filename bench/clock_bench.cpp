@@ -3,7 +3,6 @@
 // with glyphs measured but not drawn; and with fixed metrics and nothing
 // drawn (what is left is layout, the dial faces, encoding and copying).
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -11,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_folder.h"
 #include "generator/clock_areas.h"
 #include "generator/program_set.h"
 #include "generator/qt_host.h"
@@ -119,9 +119,7 @@ void AddAll(ProgramSet* set) {
 
 void BM_GenerateClockSet(benchmark::State& state) {
   const int colorType = static_cast<int>(state.range(0));
-  const auto folder = std::filesystem::temp_directory_path() / ("tivrel-clock-bench-" + std::to_string(getpid()));
-  std::filesystem::create_directories(folder);
-  setenv("XDG_RUNTIME_DIR", folder.c_str(), 1);
+  const BenchFolder folder("tivrel-clock-bench");
   size_t bytes = 0;
   for (auto _ : state) {
     ProgramSet* set = KX_CreateProgram(640, 256, colorType, 0, nullptr, 1);
@@ -131,7 +129,6 @@ void BM_GenerateClockSet(benchmark::State& state) {
     KX_DeleteProgram(set);
   }
   state.counters["data_KB"] = double(bytes) / 1e3;
-  std::filesystem::remove_all(folder);
 }
 BENCHMARK(BM_GenerateClockSet)->Arg(1)->Arg(4)->Unit(benchmark::kMillisecond);
 

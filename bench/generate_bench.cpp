@@ -3,12 +3,12 @@
 // time and the process's peak resident memory.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <vector>
 
+#include "bench_folder.h"
 #include "generator/program_set.h"
 #include "generator/renderers.h"
 
@@ -28,9 +28,7 @@ int OnePage(tivrel::ImageTextItem& item, const tivrel::InclusiveRect& rect, cons
 
 void BM_GenerateLargeSet(benchmark::State& state) {
   const int colorType = static_cast<int>(state.range(0));
-  const auto folder = std::filesystem::temp_directory_path() / ("tivrel-bench-" + std::to_string(getpid()));
-  std::filesystem::create_directories(folder);
-  setenv("XDG_RUNTIME_DIR", folder.c_str(), 1);
+  const BenchFolder folder("tivrel-bench");
   tivrel::ScopedRenderer<tivrel::ItemRenderer> r{tivrel::Renderers().effect, &OnePage};
   size_t bytes = 0;
   for (auto _ : state) {
@@ -51,7 +49,6 @@ void BM_GenerateLargeSet(benchmark::State& state) {
   getrusage(RUSAGE_SELF, &ru);
   state.counters["data_MB"] = double(bytes) / 1e6;
   state.counters["peak_RSS_MB"] = double(ru.ru_maxrss) / 1024.0;
-  std::filesystem::remove_all(folder);
 }
 
 BENCHMARK(BM_GenerateLargeSet)->Arg(1)->Arg(3)->Arg(4)->Unit(benchmark::kMillisecond);

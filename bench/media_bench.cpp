@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "../tests/tivrel/media_fixtures.h"
+#include "bench_folder.h"
 #include "generator/program_set.h"
 
 namespace {
@@ -51,13 +52,11 @@ class PeakSampler {
 };
 
 struct Fixtures {
-  fs::path folder, video, gif;
+  BenchFolder folder{"tivrel-media-bench"};
+  fs::path video, gif;
   Fixtures() {
-    folder = fs::temp_directory_path() / ("tivrel-media-bench-" + std::to_string(getpid()));
-    fs::create_directories(folder);
-    fs::permissions(folder, fs::perms::owner_all);
-    video = folder / "clip.avi";
-    gif = folder / "anim.gif";
+    video = folder.path() / "clip.avi";
+    gif = folder.path() / "anim.gif";
     media_test::WriteVideo(
         video.string(), 640, 360, 25, 250,
         [](int k, int x, int y) { return uint32_t(((x + k * 4) & 0xFF) << 16 | ((y * 2) & 0xFF) << 8 | (k & 0xFF)); },
@@ -71,7 +70,6 @@ struct Fixtures {
     }
     media_test::WriteBytes(gif.string(), media_test::MakeGif(frames, std::vector<int>(20, 10)));
   }
-  ~Fixtures() { fs::remove_all(folder); }
 };
 
 std::u16string Wide(const fs::path& p) {
@@ -81,7 +79,6 @@ std::u16string Wide(const fs::path& p) {
 
 void BM_GenerateVideoAndGif(benchmark::State& state) {
   static Fixtures fixtures;
-  setenv("XDG_RUNTIME_DIR", fixtures.folder.c_str(), 1);
   const std::u16string video = Wide(fixtures.video), gif = Wide(fixtures.gif);
   size_t bytes = 0;
   long peakKiB = 0;
