@@ -67,12 +67,12 @@ void DefaultNotice(const QString& text, const QString& caption) {
   box.exec();
 }
 
-void EndAtOnce(int code) {
+}  // namespace
+
+void EndProcessAtOnce(int code) {
   std::fflush(nullptr);
   _exit(code);
 }
-
-}  // namespace
 
 // ---- Association
 
@@ -176,7 +176,7 @@ bool StartUpdater() {
 
 // ---- The application object
 
-COrvaneApp::COrvaneApp() : showNotice(DefaultNotice), endProcess(EndAtOnce) {
+COrvaneApp::COrvaneApp() : showNotice(DefaultNotice), endProcess(EndProcessAtOnce) {
   runModal = [](COrvaneDlg& window) {
     window.show();
     QApplication::exec();

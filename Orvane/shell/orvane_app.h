@@ -67,6 +67,10 @@ bool PromoteUpdaterFile();
 // when it is missing or cannot be started.
 bool StartUpdater();
 
+// Ends the process at once with code: output is flushed, nothing else runs
+// (no destructors, no saves).
+void EndProcessAtOnce(int code);
+
 // ---- The application object.
 
 class COrvaneApp {

@@ -1,7 +1,5 @@
 #include "shell/orvane_dlg.h"
 
-#include <unistd.h>
-
 #include <QActionGroup>
 #include <QApplication>
 #include <QCloseEvent>
@@ -12,7 +10,6 @@
 #include <QPainter>
 #include <QProgressBar>
 #include <QStatusBar>
-#include <cstdio>
 
 #include "editors/main_dialog.h"
 #include "platform/class_messages.h"
@@ -100,10 +97,7 @@ COrvaneDlg::COrvaneDlg(QWidget* parent) : QMainWindow(parent), LangTextsUser(Lan
   saveFileDialog = [this](const QString& proposed) {
     return QFileDialog::getSaveFileName(this, QString(), proposed, QStringLiteral("(*.kxprj) (*.kxprj)"));
   };
-  endProcess = [](int code) {
-    std::fflush(nullptr);
-    _exit(code);
-  };
+  endProcess = EndProcessAtOnce;
   client_ = new QWidget(this);
   client_->setFixedSize(kClientWidth, kClientHeight);
   setCentralWidget(client_);
