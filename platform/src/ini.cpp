@@ -319,8 +319,12 @@ bool WriteProfileString(const std::string& path, std::u16string_view section, st
     }
   }
 
+  // A text that itself begins with U+FEFF keeps it behind a mark of its own;
+  // written bare, it would read back as the mark, and the first line would
+  // change its meaning.
+  const bool startsWithMark = !t.lines.empty() && !t.lines.front().empty() && t.lines.front().front() == u'\uFEFF';
   std::string out;
-  if (t.utf8Bom) out = "\xEF\xBB\xBF";
+  if (t.utf8Bom || startsWithMark) out = "\xEF\xBB\xBF";
   const char* eol = t.crlf ? "\r\n" : "\n";
   for (const std::u16string& line : t.lines) {
     out += Utf16ToUtf8(line);

@@ -143,6 +143,14 @@ TEST_F(IniTest, WriteStoresUtf16AndAnsiFilesAsUtf8) {
   Put("[S]\r\nk=\xD6\xD0\r\n");
   ASSERT_TRUE(plat::WriteProfileString(path_, u"S", u"j", u"x"));
   EXPECT_EQ(Get(), "[S]\r\nk=\xE4\xB8\xAD\r\nj=x\r\n");
+
+  // A second U+FEFF after the mark belongs to the text ("\uFEFF[T]" is no
+  // section header); it must not turn into the UTF-8 file's mark.
+  Put(std::string("\xFF\xFE\xFF\xFE[\0T\0]\0\n\0k\0=\0v\0\n\0", 20));
+  ASSERT_TRUE(plat::WriteProfileString(path_, u"T", u"j", u"x"));
+  EXPECT_EQ(Get(), "\xEF\xBB\xBF\xEF\xBB\xBF[T]\nk=v\n\n[T]\nj=x\n");
+  EXPECT_EQ(Read(u"T", u"j"), u"x");
+  EXPECT_EQ(Read(u"T", u"k"), u"dflt");
 }
 
 TEST_F(IniTest, WriteRefusesWhatWouldBreakTheFile) {
