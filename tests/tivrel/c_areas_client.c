@@ -9,23 +9,7 @@
 #include <string.h>
 #include <unistd.h>
 
-#include "tivrel.h"
-
-static int fail(const char* what) {
-  fprintf(stderr, "FAILED: %s\n", what);
-  return 1;
-}
-
-static void widen(const char* s, kxchar* out, size_t n) {
-  size_t i = 0;
-  for (; s[i] && i + 1 < n; ++i) out[i] = (kxchar)(unsigned char)s[i];
-  out[i] = 0;
-}
-
-static unsigned le16(const unsigned char* p) { return (unsigned)p[0] | ((unsigned)p[1] << 8); }
-static unsigned long le32(const unsigned char* p) {
-  return (unsigned long)p[0] | ((unsigned long)p[1] << 8) | ((unsigned long)p[2] << 16) | ((unsigned long)p[3] << 24);
-}
+#include "c_support.h"
 
 #define AREAS 9
 

@@ -6,12 +6,7 @@
 #include <string.h>
 #include <unistd.h>
 
-#include "tivrel.h"
-
-static int fail(const char* what) {
-  fprintf(stderr, "FAILED: %s\n", what);
-  return 1;
-}
+#include "c_support.h"
 
 int main(void) {
   static const kxchar name[] = {'c', '_', 'c', 'l', 'i', 'e', 'n', 't', 0};

@@ -9,22 +9,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "tivrel.h"
+#include "c_support.h"
 
 #define PAGES 10
 #define PAGE_BYTES (8 * 8 * 3)
 
-static int fail(const char* what) {
-  fprintf(stderr, "FAILED: %s\n", what);
-  return 1;
-}
-
 /* An ASCII path as a wide string. */
-static void widen(const char* in, kxchar* out, size_t size) {
-  size_t i = 0;
-  for (; in[i] && i + 1 < size; ++i) out[i] = (kxchar)(unsigned char)in[i];
-  out[i] = 0;
-}
 
 static int addFile(ProgramSet* set, const char* folder, const char* name, int effect, int speed, int delay) {
   char path[600];

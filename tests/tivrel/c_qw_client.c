@@ -15,12 +15,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "tivrel.h"
+#include "c_support.h"
 
 #define AREA_WIDTH 64
 #define AREA_HEIGHT 16
 
-static int fail(const char* what, int code) {
+/* A failure with the library's code and its text. */
+static int fail_code(const char* what, int code) {
   kxchar text[64];
   char narrow[64];
   int i;
@@ -30,14 +31,6 @@ static int fail(const char* what, int code) {
   fprintf(stderr, "FAILED: %s (%d %s)\n", what, code, narrow);
   return 1;
 }
-
-static void widen(const char* s, kxchar* out, size_t n) {
-  size_t i = 0;
-  for (; s[i] && i + 1 < n; ++i) out[i] = (kxchar)(unsigned char)s[i];
-  out[i] = 0;
-}
-
-static unsigned le16(const unsigned char* p) { return (unsigned)p[0] | ((unsigned)p[1] << 8); }
 
 /* The simulator as a child process whose standard output we read. */
 struct Simulator {
@@ -140,10 +133,10 @@ int main(int argc, char** argv) {
     fprintf(stderr, "usage: %s CONTROLLER_SIM\n", argv[0]);
     return 2;
   }
-  if (!mkdtemp(folder)) return fail("temporary folder", 0);
+  if (!mkdtemp(folder)) return fail_code("temporary folder", 0);
   setenv("XDG_RUNTIME_DIR", folder, 1);
   /* Started before the library runs any thread of its own. */
-  if (!start_simulator(argv[1], folder, &sim)) return fail("no loopback address for the simulator", 0);
+  if (!start_simulator(argv[1], folder, &sim)) return fail_code("no loopback address for the simulator", 0);
 
   /* One program, one content area, "HI" in red at the left, shown at once
    * for 5 seconds; the simulator is stopped whatever happens. */
@@ -153,23 +146,23 @@ int main(int argc, char** argv) {
   if (rc == 0) rc = QW_AddStaticTextToImageTextArea2(set, 1, 1, 0, text, face, 12, 255, 0, 0, 0, 5, 0, 1);
   widen(sim.address, address, 16);
   if (rc == 0) rc = QW_TcpSend(address, set);
-  if (!stop_simulator(&sim, &bytes) && rc == 0) return fail("the simulator did not take one program", 0);
-  if (rc != 0) return fail("build and send", rc);
-  if (QW_DeleteProgram(set) != 1) return fail("delete", 0);
+  if (!stop_simulator(&sim, &bytes) && rc == 0) return fail_code("the simulator did not take one program", 0);
+  if (rc != 0) return fail_code("build and send", rc);
+  if (QW_DeleteProgram(set) != 1) return fail_code("delete", 0);
 
   snprintf(path, sizeof path, "%s/0-DA00.bin", folder);
   data = read_file(path, &size);
-  if (!data || (unsigned long)size != bytes) return fail("the simulator's dump", 0);
+  if (!data || (unsigned long)size != bytes) return fail_code("the simulator's dump", 0);
   /* Header (30 bytes), one program block (25), one area block. */
-  if (size < 30 + 25 + 16 + 8 || data[21] != 1 || data[30 + 5] != 1) return fail("one program, one area", 0);
+  if (size < 30 + 25 + 16 + 8 || data[21] != 1 || data[30 + 5] != 1) return fail_code("one program, one area", 0);
   area = data + 30 + 25;
   if (area[5] != 1 || le16(area + 6) != 0 || le16(area + 10) != AREA_WIDTH - 1 ||
       le16(area + 12) != AREA_HEIGHT - 1 || le16(area + 14) != 1)
-    return fail("one picture-and-text page over the whole area", 0);
+    return fail_code("one picture-and-text page over the whole area", 0);
   header = area + 16;
-  if (header[0] != 1 || header[1] != 1 || le16(header + 2) != 5) return fail("static page: effect, speed, delay", 0);
+  if (header[0] != 1 || header[1] != 1 || le16(header + 2) != 5) return fail_code("static page: effect, speed, delay", 0);
   page = header + 8;
-  if ((long)(page - data) + (AREA_WIDTH / 8) * AREA_HEIGHT > size) return fail("page past the end", 0);
+  if ((long)(page - data) + (AREA_WIDTH / 8) * AREA_HEIGHT > size) return fail_code("page past the end", 0);
 
   /* "HI" at the left: two runs of lit columns (H, then I), nothing on the right. */
   for (x = 0; x < AREA_WIDTH; ++x) {
@@ -187,7 +180,7 @@ int main(int argc, char** argv) {
       for (x = 0; x < AREA_WIDTH; ++x) fputc(lit(page, x, y) ? '#' : '.', stderr);
       fputc('\n', stderr);
     }
-    return fail("the page does not show the text", runs);
+    return fail_code("the page does not show the text", runs);
   }
 
   free(data);
