@@ -118,6 +118,18 @@ void Border(V& v, R& r) {
   v.Int("BorderSpeed", r.BorderSpeed);
 }
 
+// The six attributes of a font, "<P>_FontName" to "<P>_FontUnderLine", in the
+// fields of the same names (of the visitor v and the record r in scope).
+#define FONT_ATTRIBUTES(P)                          \
+  do {                                              \
+    v.Text(#P "_FontName", r.P##_FontName);         \
+    v.Int(#P "_FontSize", r.P##_FontSize);          \
+    v.Int(#P "_FontColor", r.P##_FontColor);        \
+    v.Int(#P "_FontBold", r.P##_FontBold);          \
+    v.Int(#P "_FontItalic", r.P##_FontItalic);      \
+    v.Int(#P "_FontUnderLine", r.P##_FontUnderLine); \
+  } while (false)
+
 // How a text enters, moves and stays.
 template <class V, class R>
 void Motion(V& v, R& r) {
@@ -142,12 +154,7 @@ void WordEffects(V& v, R& r) {
 template <class V, class R>
 void ClockHead(V& v, R& r) {
   v.Text("ShowStr", r.ShowStr);
-  v.Text("ShowStrFont_FontName", r.ShowStrFont_FontName);
-  v.Int("ShowStrFont_FontSize", r.ShowStrFont_FontSize);
-  v.Int("ShowStrFont_FontColor", r.ShowStrFont_FontColor);
-  v.Int("ShowStrFont_FontBold", r.ShowStrFont_FontBold);
-  v.Int("ShowStrFont_FontItalic", r.ShowStrFont_FontItalic);
-  v.Int("ShowStrFont_FontUnderLine", r.ShowStrFont_FontUnderLine);
+  FONT_ATTRIBUTES(ShowStrFont);
   v.Int("TimeLagType", r.TimeLagType);
   v.Int("HourNum", r.HourNum);
   v.Int("MiniteNum", r.MiniteNum);
@@ -317,18 +324,8 @@ void Clock(V& v, R& r) {
   v.Int("SecondPointerWidth", r.SecondPointerWidth);
   v.Int("IsShowDate", r.IsShowDate);
   v.Int("DateFormat", r.DateFormat);
-  v.Text("WeekFont_FontName", r.WeekFont_FontName);
-  v.Int("WeekFont_FontSize", r.WeekFont_FontSize);
-  v.Int("WeekFont_FontColor", r.WeekFont_FontColor);
-  v.Int("WeekFont_FontBold", r.WeekFont_FontBold);
-  v.Int("WeekFont_FontItalic", r.WeekFont_FontItalic);
-  v.Int("WeekFont_FontUnderLine", r.WeekFont_FontUnderLine);
-  v.Text("DateFont_FontName", r.DateFont_FontName);
-  v.Int("DateFont_FontSize", r.DateFont_FontSize);
-  v.Int("DateFont_FontColor", r.DateFont_FontColor);
-  v.Int("DateFont_FontBold", r.DateFont_FontBold);
-  v.Int("DateFont_FontItalic", r.DateFont_FontItalic);
-  v.Int("DateFont_FontUnderLine", r.DateFont_FontUnderLine);
+  FONT_ATTRIBUTES(WeekFont);
+  FONT_ATTRIBUTES(DateFont);
   v.Int("IsShowWeek", r.IsShowWeek);
   v.Int("WeekFormat", r.WeekFormat);
 }
@@ -349,12 +346,7 @@ void Timer(V& v, R& r) {
   v.Int("IsMutleLineShow", r.IsMutleLineShow);
   v.Text("ShowStr", r.ShowStr);
   v.Int("TimeStrColor", r.TimeStrColor);
-  v.Text("ShowStrFont_FontName", r.ShowStrFont_FontName);
-  v.Int("ShowStrFont_FontSize", r.ShowStrFont_FontSize);
-  v.Int("ShowStrFont_FontColor", r.ShowStrFont_FontColor);
-  v.Int("ShowStrFont_FontBold", r.ShowStrFont_FontBold);
-  v.Int("ShowStrFont_FontItalic", r.ShowStrFont_FontItalic);
-  v.Int("ShowStrFont_FontUnderLine", r.ShowStrFont_FontUnderLine);
+  FONT_ATTRIBUTES(ShowStrFont);
 }
 
 template <class V, class R>
@@ -375,12 +367,7 @@ void Temperature(V& v, R& r) {
   v.Int("IsMutleLineShow", r.IsMutleLineShow);
   v.Int("IsShowStr", r.IsShowStr);
   v.Int("PrecisionLevel", r.PrecisionLevel);
-  v.Text("ShowFont_FontName", r.ShowFont_FontName);
-  v.Int("ShowFont_FontSize", r.ShowFont_FontSize);
-  v.Int("ShowFont_FontColor", r.ShowFont_FontColor);
-  v.Int("ShowFont_FontBold", r.ShowFont_FontBold);
-  v.Int("ShowFont_FontItalic", r.ShowFont_FontItalic);
-  v.Int("ShowFont_FontUnderLine", r.ShowFont_FontUnderLine);
+  FONT_ATTRIBUTES(ShowFont);
   v.Text("ShowStr", r.ShowStr);
   v.Int("ShowStrColor", r.ShowStrColor);
   v.Int("TemperatureType", r.TemperatureType);
@@ -411,12 +398,7 @@ void Voice(V& v, R& r) {
 
 template <class V, class R>
 void Dynamic(V& v, R& r) {
-  v.Text("FontProp_FontName", r.FontProp_FontName);
-  v.Int("FontProp_FontSize", r.FontProp_FontSize);
-  v.Int("FontProp_FontColor", r.FontProp_FontColor);
-  v.Int("FontProp_FontBold", r.FontProp_FontBold);
-  v.Int("FontProp_FontItalic", r.FontProp_FontItalic);
-  v.Int("FontProp_FontUnderLine", r.FontProp_FontUnderLine);
+  FONT_ATTRIBUTES(FontProp);
   v.Int("Id", r.Id);
   v.Int("nAlign", r.nAlign);
 }
@@ -436,3 +418,5 @@ void Background(V& v, R& r) {
 }
 
 }  // namespace orvane::attributes
+
+#undef FONT_ATTRIBUTES
