@@ -7,38 +7,27 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/bytes.h"
+
 namespace common {
-namespace {
-
-void Put32(uint8_t* p, uint32_t v) {
-  p[0] = static_cast<uint8_t>(v);
-  p[1] = static_cast<uint8_t>(v >> 8);
-  p[2] = static_cast<uint8_t>(v >> 16);
-  p[3] = static_cast<uint8_t>(v >> 24);
-}
-uint32_t Get32(const uint8_t* p) {
-  return uint32_t{p[0]} | (uint32_t{p[1]} << 8) | (uint32_t{p[2]} << 16) | (uint32_t{p[3]} << 24);
-}
-
-}  // namespace
 
 void PutFrameFileHeader(const FrameFileHeader& h, uint8_t* out) {
-  Put32(out + 0, h.magic);
-  Put32(out + 4, static_cast<uint32_t>(h.width));
-  Put32(out + 8, static_cast<uint32_t>(h.height));
-  Put32(out + 12, h.backColor);
-  Put32(out + 16, static_cast<uint32_t>(h.frameCount));
-  Put32(out + 20, static_cast<uint32_t>(h.lastExtent));
+  plat::PutLE32(out + 0, h.magic);
+  plat::PutLE32(out + 4, static_cast<uint32_t>(h.width));
+  plat::PutLE32(out + 8, static_cast<uint32_t>(h.height));
+  plat::PutLE32(out + 12, h.backColor);
+  plat::PutLE32(out + 16, static_cast<uint32_t>(h.frameCount));
+  plat::PutLE32(out + 20, static_cast<uint32_t>(h.lastExtent));
 }
 
 FrameFileHeader GetFrameFileHeader(const uint8_t* in) {
   FrameFileHeader h;
-  h.magic = Get32(in + 0);
-  h.width = static_cast<int32_t>(Get32(in + 4));
-  h.height = static_cast<int32_t>(Get32(in + 8));
-  h.backColor = Get32(in + 12);
-  h.frameCount = static_cast<int32_t>(Get32(in + 16));
-  h.lastExtent = static_cast<int32_t>(Get32(in + 20));
+  h.magic = plat::GetLE32(in + 0);
+  h.width = static_cast<int32_t>(plat::GetLE32(in + 4));
+  h.height = static_cast<int32_t>(plat::GetLE32(in + 8));
+  h.backColor = plat::GetLE32(in + 12);
+  h.frameCount = static_cast<int32_t>(plat::GetLE32(in + 16));
+  h.lastExtent = static_cast<int32_t>(plat::GetLE32(in + 20));
   return h;
 }
 

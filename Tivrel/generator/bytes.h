@@ -1,24 +1,13 @@
-// Little-endian field writers and readers for the controller's byte formats.
+// The little-endian field helpers, under the library's own namespace.
 #pragma once
 
-#include <cstdint>
+#include "platform/bytes.h"
 
 namespace tivrel {
 
-inline void PutLE16(uint8_t* p, int64_t v) {
-  p[0] = static_cast<uint8_t>(v);
-  p[1] = static_cast<uint8_t>(v >> 8);
-}
-inline void PutLE32(uint8_t* p, int64_t v) {
-  p[0] = static_cast<uint8_t>(v);
-  p[1] = static_cast<uint8_t>(v >> 8);
-  p[2] = static_cast<uint8_t>(v >> 16);
-  p[3] = static_cast<uint8_t>(v >> 24);
-}
-inline uint16_t GetLE16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
-inline uint32_t GetLE32(const uint8_t* p) {
-  return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) | (static_cast<uint32_t>(p[2]) << 16) |
-         (static_cast<uint32_t>(p[3]) << 24);
-}
+using plat::GetLE16;
+using plat::GetLE32;
+using plat::PutLE16;
+using plat::PutLE32;
 
 }  // namespace tivrel

@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/bytes.h"
 #include "platform/instance_lock.h"
 
 namespace plat {
@@ -17,16 +18,6 @@ namespace {
 constexpr uint8_t kMagic[4] = {'K', 'X', 'W', 'M'};
 constexpr size_t kMaxClassName = 64;
 constexpr int kMaxPerReceive = 64;
-
-void PutLE(uint8_t* p, uint64_t v, int bytes) {
-  for (int i = 0; i < bytes; ++i) p[i] = static_cast<uint8_t>(v >> (8 * i));
-}
-
-uint64_t GetLE(const uint8_t* p, int bytes) {
-  uint64_t v = 0;
-  for (int i = 0; i < bytes; ++i) v |= uint64_t{p[i]} << (8 * i);
-  return v;
-}
 
 bool IsClassName(const std::string& name) {
   if (name.empty() || name.size() > kMaxClassName || name == "." || name == "..") return false;
@@ -63,16 +54,16 @@ int ConnectToClass(const std::string& className) {
 
 void EncodeClassFrame(const ClassMessage& m, uint8_t out[kClassFrameSize]) {
   std::memcpy(out, kMagic, 4);
-  PutLE(out + 4, m.message, 4);
-  PutLE(out + 8, m.wParam, 8);
-  PutLE(out + 16, static_cast<uint64_t>(m.lParam), 8);
+  PutLE32(out + 4, m.message);
+  PutLE64(out + 8, m.wParam);
+  PutLE64(out + 16, static_cast<uint64_t>(m.lParam));
 }
 
 bool DecodeClassFrame(const uint8_t* data, size_t size, ClassMessage* out) {
   if (!data || size != kClassFrameSize || std::memcmp(data, kMagic, 4) != 0) return false;
-  out->message = static_cast<uint32_t>(GetLE(data + 4, 4));
-  out->wParam = GetLE(data + 8, 8);
-  out->lParam = static_cast<int64_t>(GetLE(data + 16, 8));
+  out->message = GetLE32(data + 4);
+  out->wParam = GetLE64(data + 8);
+  out->lParam = static_cast<int64_t>(GetLE64(data + 16));
   return true;
 }
 

@@ -3,34 +3,20 @@
 #include <algorithm>
 #include <chrono>
 
+#include "platform/bytes.h"
+
 namespace sim {
-namespace {
-
-uint16_t LE16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
-uint32_t LE32(const uint8_t* p) {
-  return uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24);
-}
-void Put16(uint8_t* p, uint32_t v) {
-  p[0] = uint8_t(v);
-  p[1] = uint8_t(v >> 8);
-}
-void Put32(uint8_t* p, uint32_t v) {
-  Put16(p, v);
-  Put16(p + 2, v >> 16);
-}
-
-}  // namespace
 
 bool ParsePacket(const uint8_t* b, size_t n, Packet* out) {
-  if (n < kHeaderBytes + kTrailerBytes || LE32(b) != 0x0000AA55) return false;
-  const uint16_t blockLength = LE16(b + 18);
+  if (n < kHeaderBytes + kTrailerBytes || plat::GetLE32(b) != 0x0000AA55) return false;
+  const uint16_t blockLength = plat::GetLE16(b + 18);
   if (n != kHeaderBytes + blockLength + kTrailerBytes) return false;
   out->cardAddress = b[4];
   out->constant = b[5];
-  out->command = LE16(b + 6);
-  out->reserved = LE16(b + 8);
-  out->blockIndex = LE32(b + 10);
-  out->totalLength = LE32(b + 14);
+  out->command = plat::GetLE16(b + 6);
+  out->reserved = plat::GetLE16(b + 8);
+  out->blockIndex = plat::GetLE32(b + 10);
+  out->totalLength = plat::GetLE32(b + 14);
   out->blockLength = blockLength;
   out->data.assign(b + kHeaderBytes, b + kHeaderBytes + blockLength);
   out->raw.assign(b, b + n);
@@ -39,19 +25,19 @@ bool ParsePacket(const uint8_t* b, size_t n, Packet* out) {
 
 std::vector<uint8_t> Controller::StatusData(uint32_t status) {
   std::vector<uint8_t> d(4);
-  Put32(d.data(), status);
+  plat::PutLE32(d.data(), status);
   return d;
 }
 
 std::vector<uint8_t> Controller::MakeReply(const Packet& request, const std::vector<uint8_t>& data) {
   std::vector<uint8_t> r(kHeaderBytes + data.size() + kTrailerBytes, 0);
-  Put32(r.data(), 0x0000AA55);
+  plat::PutLE32(r.data(), 0x0000AA55);
   r[4] = request.cardAddress;
   r[5] = 1;
-  Put16(r.data() + 6, request.command);
-  Put32(r.data() + 10, request.blockIndex);
-  Put32(r.data() + 14, static_cast<uint32_t>(data.size()));
-  Put16(r.data() + 18, static_cast<uint32_t>(data.size()));
+  plat::PutLE16(r.data() + 6, request.command);
+  plat::PutLE32(r.data() + 10, request.blockIndex);
+  plat::PutLE32(r.data() + 14, static_cast<uint32_t>(data.size()));
+  plat::PutLE16(r.data() + 18, static_cast<uint32_t>(data.size()));
   std::copy(data.begin(), data.end(), r.begin() + kHeaderBytes);
   uint8_t* t = r.data() + kHeaderBytes + data.size();
   t[2] = 0x0D;

@@ -2,13 +2,10 @@
 
 #include <algorithm>
 
+#include "platform/bytes.h"
+
 namespace sim {
 namespace {
-
-uint16_t LE16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
-uint32_t LE32(const uint8_t* p) {
-  return uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24);
-}
 
 bool Fail(std::string* error, const std::string& why) {
   if (error) *error = why;
@@ -60,8 +57,8 @@ Picture DecodePage(const uint8_t* page, int left, int top, int right, int bottom
 bool DecodeProgramData(const uint8_t* d, size_t size, ProgramData& out, std::string* error, bool virtualPixel) {
   out = ProgramData{};
   if (size < 30) return Fail(error, "shorter than the 30-byte header");
-  out.width = LE16(d + 16);
-  out.height = LE16(d + 18);
+  out.width = plat::GetLE16(d + 16);
+  out.height = plat::GetLE16(d + 18);
   out.colorType = d[20];
   out.flavour = d[22];
   const int programCount = d[21];
@@ -71,15 +68,15 @@ bool DecodeProgramData(const uint8_t* d, size_t size, ProgramData& out, std::str
     Program prog;
     const uint8_t* b = d + off;
     prog.index = b[0];
-    prog.size = LE32(b + 1);
+    prog.size = plat::GetLE32(b + 1);
     const int areaCount = b[5];
-    prog.playTime = LE16(b + 6);
+    prog.playTime = plat::GetLE16(b + 6);
     prog.loopCount = b[8];
     prog.scheduleFlags = b[9];
     prog.weekdays = b[10];
-    prog.start[0] = LE16(b + 11);
+    prog.start[0] = plat::GetLE16(b + 11);
     for (int i = 0; i < 5; ++i) prog.start[1 + i] = b[13 + i];
-    prog.end[0] = LE16(b + 18);
+    prog.end[0] = plat::GetLE16(b + 18);
     for (int i = 0; i < 5; ++i) prog.end[1 + i] = b[20 + i];
     if (prog.size < 25 || prog.size > size - off) return Fail(error, "program size out of bounds");
     const size_t end = off + prog.size;
@@ -89,17 +86,17 @@ bool DecodeProgramData(const uint8_t* d, size_t size, ProgramData& out, std::str
       AreaBlock area;
       const uint8_t* ab = d + a;
       area.layer = ab[0];
-      area.size = LE32(ab + 1);
+      area.size = plat::GetLE32(ab + 1);
       area.type = ab[5];
-      area.left = LE16(ab + 6);
-      area.top = LE16(ab + 8);
-      area.right = LE16(ab + 10);
-      area.bottom = LE16(ab + 12);
+      area.left = plat::GetLE16(ab + 6);
+      area.top = plat::GetLE16(ab + 8);
+      area.right = plat::GetLE16(ab + 10);
+      area.bottom = plat::GetLE16(ab + 12);
       if (area.size < 14 || area.size > end - a) return Fail(error, "area size out of bounds");
       area.bytes.assign(ab, ab + area.size);
       if (area.type == 1) {
         if (area.size < 16) return Fail(error, "picture-and-text block shorter than its header");
-        const int pageCount = LE16(ab + 14);
+        const int pageCount = plat::GetLE16(ab + 14);
         const int colorType = virtualPixel ? 1 : out.colorType;
         const size_t pageBytes = PageBytes(area.left, area.right, area.bottom - area.top + 1, colorType);
         if (16 + size_t(pageCount) * (8 + pageBytes) != area.size)
@@ -111,9 +108,9 @@ bool DecodeProgramData(const uint8_t* d, size_t size, ProgramData& out, std::str
           const uint8_t* h = table + 8 * p;
           page.effect = h[0];
           page.speed = h[1];
-          page.delay = LE16(h + 2);
-          page.height = LE16(h + 4);
-          page.width = LE16(h + 6);
+          page.delay = plat::GetLE16(h + 2);
+          page.height = plat::GetLE16(h + 4);
+          page.width = plat::GetLE16(h + 6);
           const uint8_t* px = pixels + pageBytes * p;
           page.raw.assign(px, px + pageBytes);
           page.picture = DecodePage(px, area.left, area.top, area.right, area.bottom, colorType);

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
+#include "platform/bytes.h"
+
 namespace sim {
 namespace {
-
-uint16_t LE16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
 
 struct SectionSize {
   uint32_t bit;
@@ -54,7 +54,7 @@ void AppendText(std::vector<uint8_t>& out, const std::string& text, size_t field
 
 }  // namespace
 
-Time ReadTime(const uint8_t* p) { return Time{LE16(p), p[2], p[3], p[4], p[5], p[6]}; }
+Time ReadTime(const uint8_t* p) { return Time{plat::GetLE16(p), p[2], p[3], p[4], p[5], p[6]}; }
 
 bool DecodeSettings(const std::vector<uint8_t>& payload, Sections* out, std::string* error) {
   if (payload.size() < 8) return Fail(error, "shorter than the mask");
@@ -91,7 +91,7 @@ bool DecodeGamma(const std::vector<uint8_t>& payload, GammaTables* out) {
   std::vector<uint16_t>* tables[3] = {&out->red, &out->green, &out->blue};
   for (int c = 0; c < 3; ++c) {
     tables[c]->resize(256);
-    for (int i = 0; i < 256; ++i) (*tables[c])[i] = LE16(payload.data() + (c * 256 + i) * 2);
+    for (int i = 0; i < 256; ++i) (*tables[c])[i] = plat::GetLE16(payload.data() + (c * 256 + i) * 2);
   }
   return true;
 }
@@ -99,7 +99,7 @@ bool DecodeGamma(const std::vector<uint8_t>& payload, GammaTables* out) {
 bool DecodeSmartSet(const std::vector<uint8_t>& payload, SmartStep* out) {
   if (payload.size() != 6) return false;
   const uint8_t* p = payload.data();
-  out->value = LE16(p);
+  out->value = plat::GetLE16(p);
   out->step = p[2] | (p[3] << 8) | (p[4] << 16) | (uint32_t(p[5]) << 24);
   return true;
 }
