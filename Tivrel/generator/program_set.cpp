@@ -46,13 +46,6 @@ InclusiveRect ToInclusive(const AreaRect* rect) {
   return InclusiveRect{rect->x, rect->y, rect->x + rect->width - 1, rect->y + rect->height - 1};
 }
 
-// Copies a fixed wide-character field, reading at most its size and always
-// terminating it.
-template <size_t N>
-void TerminateField(kxchar (&field)[N]) {
-  field[N - 1] = 0;
-}
-
 template <typename Params>
 int AddParamArea(ProgramSet* set, int programNo, int areaNo, const AreaRect* rect, const Params* params, int kind,
                  bool overlapCheck) {
