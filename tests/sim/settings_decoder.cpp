@@ -96,14 +96,6 @@ bool DecodeGamma(const std::vector<uint8_t>& payload, GammaTables* out) {
   return true;
 }
 
-bool DecodeSmartSet(const std::vector<uint8_t>& payload, SmartStep* out) {
-  if (payload.size() != 6) return false;
-  const uint8_t* p = payload.data();
-  out->value = plat::GetLE16(p);
-  out->step = p[2] | (p[3] << 8) | (p[4] << 16) | (uint32_t(p[5]) << 24);
-  return true;
-}
-
 std::vector<uint8_t> QueryAnswer(const ControllerSettings& s, uint32_t mask) {
   std::vector<uint8_t> d = Controller::StatusData(1);
   if (mask & 0x2) AppendText(d, s.name, 16);

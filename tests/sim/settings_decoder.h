@@ -49,12 +49,6 @@ struct GammaTables {
 };
 bool DecodeGamma(const std::vector<uint8_t>& payload, GammaTables* out);
 
-struct SmartStep {
-  int value = 0;
-  uint32_t step = 0;
-};
-bool DecodeSmartSet(const std::vector<uint8_t>& payload, SmartStep* out);
-
 // What a simulated controller reports about itself. Texts are the bytes the
 // controller keeps (ANSI), cut to their fields.
 struct ControllerSettings {

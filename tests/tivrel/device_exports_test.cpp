@@ -133,6 +133,16 @@ TEST_F(DeviceExportsTest, FullColourScanTable) {
   const auto sent = Payloads(controller(), tivrel::CMD_SET_SCAN_TABLE);
   ASSERT_EQ(sent.size(), 1u);
   EXPECT_EQ(sent[0], Hex("20 10 02 08 10 FD") + Zeros(506) + route);
+  sim::ScanTable decoded;
+  std::string why;
+  ASSERT_TRUE(sim::DecodeScanTable(sent[0], &decoded, &why)) << why;
+  EXPECT_EQ(decoded.moduleWidth, 32);
+  EXPECT_EQ(decoded.moduleHeight, 16);
+  EXPECT_EQ(decoded.columnSkip, 2);
+  EXPECT_EQ(decoded.scanType, 8);
+  EXPECT_EQ(decoded.dataHeight, 16);
+  EXPECT_EQ(decoded.routeValue, 253);
+  EXPECT_EQ(decoded.routeTable, route);
 
   r.routeTable = nullptr;
   EXPECT_EQ(KX_SetFullColorScanLine(&t, &r), KX_ERR_INVALID_ARGUMENT);
