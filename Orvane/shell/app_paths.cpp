@@ -24,11 +24,7 @@ QString ExecutableFolder() {
   return WithSlash(QFileInfo(exe.canonicalFilePath()).absolutePath());
 }
 
-QString DataHomeFolder() {
-  const QString xdg = qEnvironmentVariable("XDG_DATA_HOME");
-  if (xdg.startsWith(u'/')) return WithSlash(xdg) + QStringLiteral("Orvane/");
-  return WithSlash(QDir::homePath()) + QStringLiteral(".local/share/Orvane/");
-}
+QString DataHomeFolder() { return UserDataHome() + QStringLiteral("Orvane/"); }
 
 QString ResolveAppFolder(const QString& home) {
   if (!home.isEmpty()) {
@@ -67,6 +63,12 @@ QString AppDirName(AppDir dir) {
       return QStringLiteral("data");
   }
   return {};
+}
+
+QString UserDataHome() {
+  const QString xdg = qEnvironmentVariable("XDG_DATA_HOME");
+  if (xdg.startsWith(u'/')) return WithSlash(xdg);
+  return WithSlash(QDir::homePath()) + QStringLiteral(".local/share/");
 }
 
 QString GetAppFolder() {

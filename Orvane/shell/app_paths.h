@@ -31,6 +31,10 @@ QString AppDirName(AppDir dir);
 // ORVANE_HOME changes).
 QString GetAppFolder();
 
+// The user's data folder, with a trailing '/': $XDG_DATA_HOME when it is an
+// absolute path, else ~/.local/share/.
+QString UserDataHome();
+
 // Copies the resource folders ("language", "routes", "Fonts", "data") from
 // installedFolder into programFolder, file by file, where the program
 // folder's copy is missing or older; copies keep the installed file's time.

@@ -28,12 +28,6 @@
 namespace orvane {
 namespace {
 
-QString DataHome() {
-  const QString xdg = qEnvironmentVariable("XDG_DATA_HOME");
-  if (xdg.startsWith(u'/')) return QDir::cleanPath(xdg) + u'/';
-  return QDir::homePath() + QStringLiteral("/.local/share/");
-}
-
 bool SaveWhole(const QString& path, const QByteArray& bytes) {
   QDir().mkpath(QFileInfo(path).absolutePath());
   QSaveFile file(path);
@@ -77,11 +71,11 @@ void EndProcessAtOnce(int code) {
 // ---- Association
 
 QString MimePackagePath(const QString& mimeType) {
-  return DataHome() + QStringLiteral("mime/packages/") + QString(mimeType).replace(u'/', u'-') +
+  return UserDataHome() + QStringLiteral("mime/packages/") + QString(mimeType).replace(u'/', u'-') +
          QStringLiteral(".xml");
 }
 
-QString DesktopEntryPath() { return DataHome() + QStringLiteral("applications/orvane-kxprj.desktop"); }
+QString DesktopEntryPath() { return UserDataHome() + QStringLiteral("applications/orvane-kxprj.desktop"); }
 
 int IsFileAssociated(const QString& mimeType, const QString& extension) {
   const QString type = MappedType(MimePackagePath(mimeType), extension);
@@ -137,7 +131,7 @@ void RegisterFileAssociation(const QString& exePath, const QString& iconPath, co
   QProcess refresh;
   refresh.setProcessChannelMode(QProcess::ForwardedErrorChannel);
   refresh.setStandardOutputFile(QProcess::nullDevice());
-  refresh.start(QStringLiteral("update-mime-database"), {DataHome() + QStringLiteral("mime")});
+  refresh.start(QStringLiteral("update-mime-database"), {UserDataHome() + QStringLiteral("mime")});
   if (refresh.waitForStarted(5000) && !refresh.waitForFinished(10000)) {
     refresh.kill();
     refresh.waitForFinished(1000);
