@@ -5,7 +5,6 @@
 #include <QFont>
 #include <QPainter>
 #include <QPixmap>
-#include <QSaveFile>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <algorithm>
@@ -61,10 +60,7 @@ void WriteSingleLineText(const QString& path, const QString& name) {
   format.setForeground(QColor(255, 0, 0));
   format.setFontFamilies({g_langIndex == 1 ? QStringLiteral(u"宋体") : QStringLiteral("Arial")});
   cursor.insertText(name, format);
-  QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly)) return;
-  file.write(common::WriteRtf(doc));
-  file.commit();
+  WriteWholeFile(path, common::WriteRtf(doc));
 }
 
 // The text file of a new internal-code area: "hello" in UTF-16LE after the
@@ -73,10 +69,7 @@ void WriteNeiMaText(const QString& path) {
   if (path.isEmpty()) return;
   CreateFolderPath(AppDirPath(AppDir::UserData));
   static const char bytes[] = "\xFF\xFE" "h\0e\0l\0l\0o\0";
-  QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly)) return;
-  file.write(bytes, 12);
-  file.commit();
+  WriteWholeFile(path, QByteArray::fromRawData(bytes, 12));
 }
 
 }  // namespace

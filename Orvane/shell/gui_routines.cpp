@@ -134,8 +134,12 @@ QString CreateGuidString() {
   return QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
 }
 
+bool WriteWholeFile(const QString& path, const QByteArray& bytes) {
+  return plat::WriteFileAtomic(Native(path).toStdString(), bytes.constData(), static_cast<size_t>(bytes.size()));
+}
+
 bool WriteRtfTemplate(const QString& path) {
-  return plat::WriteFileAtomic(Native(path).toStdString(), RtfTemplate, sizeof RtfTemplate);
+  return WriteWholeFile(path, QByteArray::fromRawData(RtfTemplate, sizeof RtfTemplate));
 }
 
 void PumpMessages() {

@@ -68,6 +68,10 @@ inline constexpr char RtfTemplate[] =
     "}\r\n";
 static_assert(sizeof(RtfTemplate) == 221);
 
+// Writes bytes as the whole file under a temporary name and renames it into
+// place, so that a failed write leaves the old file. False on failure.
+bool WriteWholeFile(const QString& path, const QByteArray& bytes);
+
 // Writes the 221 bytes of RtfTemplate as the file (replacing what was
 // there, atomically). False when the file cannot be written.
 bool WriteRtfTemplate(const QString& path);

@@ -10,7 +10,6 @@
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QProcess>
-#include <QSaveFile>
 #include <QSocketNotifier>
 #include <QTimer>
 #include <QXmlStreamReader>
@@ -30,10 +29,7 @@ namespace {
 
 bool SaveWhole(const QString& path, const QByteArray& bytes) {
   QDir().mkpath(QFileInfo(path).absolutePath());
-  QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly)) return false;
-  file.write(bytes);
-  return file.commit();
+  return WriteWholeFile(path, bytes);
 }
 
 // The type that the package file maps "*" + extension to; empty when none.
