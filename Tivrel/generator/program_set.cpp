@@ -117,6 +117,13 @@ int GetFileKind(std::u16string_view path) {
   return -1;
 }
 
+void SetDefaultFont(ImageTextItem& item) {
+  item.fontFace = u"Arial";
+  item.fontSize = 12;
+  item.fontColor = 255;
+  item.bold = item.italic = item.underline = 0;
+}
+
 int ReadTextFile(const std::u16string& path, std::u16string& text) {
   std::vector<uint8_t> bytes;
   if (!plat::ReadWholeFile(PathFromWide(path), bytes, kMaxTextFileBytes)) return -12;
@@ -354,9 +361,7 @@ KX_API int KX_AddImageTextAreaDataFromFileEx(ProgramSet* set, int programNo, int
     if (int rc = ReadTextFile(widePath, content)) return rc;
     item.text = std::move(content);
     item.isText = 1;
-    item.fontFace = u"Arial";
-    item.fontSize = 12;
-    item.fontColor = 255;
+    SetDefaultFont(item);
   }
   area->items.push_back(std::move(item));
   set->state = PROGRAM_CHANGED;

@@ -130,6 +130,9 @@ int GetFileKind(std::u16string_view path);
 constexpr size_t kMaxTextFileBytes = 16u << 20;
 int ReadTextFile(const std::u16string& path, std::u16string& text);
 
+// The font of a text item whose caller names none: "Arial", 12, red.
+void SetDefaultFont(ImageTextItem& item);
+
 // A new GUID name for an unnamed set (36 upper-case hexadecimal characters and hyphens).
 std::u16string MakeProgramSetName();
 

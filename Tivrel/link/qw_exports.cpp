@@ -68,8 +68,6 @@ int WithTargets(const SimpleCommTarget* targets, int* results, int count, Fn&& c
   }
 }
 
-constexpr QwFontBlock kDefaultFont = {{u'A', u'r', u'i', u'a', u'l', 0}, 12, 255, 0, 0, 0};
-
 // Both effects of a caller's play values, as display-effect codes.
 bool MapEffects(ItemPlayParams& play) {
   const int entry = QwEffectCode(play.entryEffect);
@@ -95,7 +93,10 @@ struct TextRequest {
   int headToTail = 0;
 };
 
-void SetFont(ImageTextItem& item, const QwFontBlock& font) {
+// The caller's font, or the default one when it names none.
+void SetFont(ImageTextItem& item, const QwFontBlock* block) {
+  if (!block) return SetDefaultFont(item);
+  const QwFontBlock& font = *block;
   item.fontFace.assign(font.fontFace, plat::Utf16Length(font.fontFace, std::size(font.fontFace) - 1));
   item.fontSize = font.fontSize;
   item.fontColor = font.fontColor;
@@ -111,7 +112,7 @@ int FillContent(ImageTextItem& item, const TextRequest& r) {
     if (!r.text) return KX_ERR_INVALID_ARGUMENT;
     item.isText = 1;
     item.text.assign(r.text, plat::Utf16Length(r.text));
-    SetFont(item, r.font ? *r.font : kDefaultFont);
+    SetFont(item, r.font);
     return 0;
   }
   if (!r.text) return -10;
@@ -128,7 +129,7 @@ int FillContent(ImageTextItem& item, const TextRequest& r) {
   }
   if (int rc = ReadTextFile(path, item.text)) return rc;
   item.isText = 1;
-  SetFont(item, r.font ? *r.font : kDefaultFont);
+  SetFont(item, r.font);
   return 0;
 }
 
