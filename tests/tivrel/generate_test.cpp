@@ -270,8 +270,9 @@ TEST_F(GenerateTest, ReuseOfAnEarlierFile) {
     ASSERT_EQ(KX_GenerateProgramData(set), 0);
     KX_DeleteProgram(set);
     auto corrupt = bytes;
+    ASSERT_GT(corrupt.size(), 32u);
     if (damage == 0)
-      corrupt.resize(corrupt.size() - 3);
+      corrupt.erase(corrupt.end() - 3, corrupt.end());
     else
       corrupt[31] = 0xFF;
     std::ofstream(DataFile("screen-guid"), std::ios::binary | std::ios::trunc)
