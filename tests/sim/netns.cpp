@@ -13,6 +13,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/net.h"
+
 extern char** environ;
 
 namespace sim {
@@ -175,6 +177,33 @@ bool NetNamespace::Ip(const std::vector<std::string>& args, std::string* error) 
   }
   bool result = false;
   return Run([&] { result = RunIp(args, error); }) && result;
+}
+
+bool NetNamespace::WaitUntilWired(const std::string& from, NetNamespace& peer, const std::string& to) {
+  uint32_t a = 0, b = 0;
+  if (!plat::ParseIPv4(from, &a) || !plat::ParseIPv4(to, &b)) return false;
+  constexpr uint16_t kProbePort = 9;
+  plat::Socket probe;
+  bool bound = false;
+  if (!peer.Run([&] {
+        probe = plat::OpenUdpSocket(false);
+        bound = plat::BindSocket(probe, b, kProbePort);
+      }) ||
+      !bound)
+    return false;
+  bool arrived = false;
+  Run([&] {
+    plat::Socket s = plat::OpenUdpSocket(false);
+    if (!plat::BindSocket(s, a, 0)) return;
+    for (int i = 0; i < 500 && !arrived; ++i) {
+      const char hello[] = "wired?";
+      plat::SendDatagram(s, hello, sizeof hello, b, kProbePort, plat::DeadlineIn(100));
+      char buffer[16];
+      size_t got = 0;
+      arrived = plat::ReceiveDatagram(probe, buffer, sizeof buffer, plat::DeadlineIn(10), &got) == plat::NetStatus::Ok;
+    }
+  });
+  return arrived;
 }
 
 }  // namespace sim

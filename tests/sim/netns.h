@@ -39,6 +39,13 @@ class NetNamespace {
   // argument vector, no shell); false with its output in *error.
   bool Ip(const std::vector<std::string>& args, std::string* error);
 
+  // A veth link that was just set up drops what is sent before the kernel
+  // has activated it, which its link watch does up to a second later (more
+  // on a loaded machine): waits until a datagram sent from the address
+  // `from` of this namespace reaches the address `to` in `peer`. False after
+  // about five seconds.
+  bool WaitUntilWired(const std::string& from, NetNamespace& peer, const std::string& to);
+
  private:
   void Loop();
 

@@ -510,6 +510,7 @@ TEST(DeviceAlterMac, BySearchAndBroadcast) {
   ASSERT_TRUE(pc.Ip({"link", "set", "a0", "up"}, &out)) << out;
   ASSERT_TRUE(controllers.Ip({"addr", "add", "10.9.0.2/24", "dev", "b0"}, &out)) << out;
   ASSERT_TRUE(controllers.Ip({"link", "set", "b0", "up"}, &out)) << out;
+  ASSERT_TRUE(pc.WaitUntilWired("10.9.0.1", controllers, "10.9.0.2"));
 
   sim::ControllerSettings settings = FullColourController();
   const uint8_t ip[4] = {10, 9, 0, 2}, gw[4] = {10, 9, 0, 254};

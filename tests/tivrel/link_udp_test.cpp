@@ -100,39 +100,13 @@ class UdpLinkTest : public ::testing::Test {
       for (int host = 2; host <= 4; ++host)
         ASSERT_TRUE(controllers_.Ip({"addr", "add", Address(k, host) + "/24", "dev", b}, &out)) << out;
       ASSERT_TRUE(controllers_.Ip({"link", "set", b, "up"}, &out)) << out;
-      ASSERT_NO_FATAL_FAILURE(WaitUntilWired(k));
+      ASSERT_TRUE(pc_.WaitUntilWired(Address(k, 1), controllers_, Address(k, 2))) << a << " never reached " << b;
     }
     pc_.Run([&] {
       const auto adapters = plat::LocalIpv4Adapters();
       ASSERT_EQ(adapters.size(), size_t(n)) << "the PC sees only the test's adapters";
       for (int k = 0; k < n; ++k) EXPECT_EQ(plat::FormatIPv4(adapters[k].address), Address(k, 1));
     });
-  }
-
-  // A link that was just set up may drop what is sent before the kernel has
-  // activated it: wait until a datagram from ak reaches bk.
-  void WaitUntilWired(int k) {
-    uint32_t a = 0, b = 0;
-    ASSERT_TRUE(plat::ParseIPv4(Address(k, 1), &a) && plat::ParseIPv4(Address(k, 2), &b));
-    constexpr uint16_t kProbePort = 9;
-    plat::Socket probe;
-    controllers_.Run([&] {
-      probe = plat::OpenUdpSocket(false);
-      ASSERT_TRUE(plat::BindSocket(probe, b, kProbePort));
-    });
-    bool arrived = false;
-    pc_.Run([&] {
-      plat::Socket s = plat::OpenUdpSocket(false);
-      ASSERT_TRUE(plat::BindSocket(s, a, 0));
-      for (int i = 0; i < 500 && !arrived; ++i) {
-        const char hello[] = "wired?";
-        plat::SendDatagram(s, hello, sizeof hello, b, kProbePort, plat::DeadlineIn(100));
-        char buffer[16];
-        size_t got = 0;
-        arrived = plat::ReceiveDatagram(probe, buffer, sizeof buffer, plat::DeadlineIn(10), &got) == plat::NetStatus::Ok;
-      }
-    });
-    ASSERT_TRUE(arrived) << "a" << k << " never reached b" << k;
   }
 
   // Starts a simulator on the controllers' side.
