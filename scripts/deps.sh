@@ -10,7 +10,7 @@ PACKAGES=(
   libpugixml-dev zlib1g-dev libminizip-dev libfreexl-dev
   libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev
   xvfb xauth fonts-dejavu-core fonts-wqy-zenhei
-  iproute2
+  iproute2 openssl libssl-dev
 )
 
 missing=()

@@ -1,0 +1,209 @@
+// The package: its digest, its signature, extraction into the program folder
+// and what a hostile package cannot do, and the setup script.
+#include <sys/stat.h>
+
+#include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+
+#include "core/package.h"
+#include "core/update_files.h"
+#include "update/support.h"
+
+namespace update_test {
+namespace {
+
+using namespace update;
+
+class PackageTest : public UpdateTest {
+ protected:
+  // Writes the package and opens it.
+  void Package(const QByteArray& zip) {
+    WriteFile("updates/update.zip", zip.toStdString());
+    ASSERT_TRUE(package_.Open(AppPath(kUpdateZip)));
+  }
+  PackageFile package_;
+};
+
+TEST(Digest, Rfc1321SuiteInUpperCase) {
+  struct Case {
+    const char *message, *digest;
+  } cases[] = {
+      {"", "D41D8CD98F00B204E9800998ECF8427E"},
+      {"a", "0CC175B9C0F1B6A831C399E269772661"},
+      {"abc", "900150983CD24FB0D6963F7D28E17F72"},
+      {"message digest", "F96B697D7CB7938D525A2F31AAF161D0"},
+      {"abcdefghijklmnopqrstuvwxyz", "C3FCD3D76192E4007DFB496CCA67E13B"},
+      {"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789", "D174AB98D277D9F5A5611C2C9F419D9F"},
+      {"12345678901234567890123456789012345678901234567890123456789012345678901234567890",
+       "57EDF4A22BE3C955AC49DA2E2107B67A"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(Md5Text(reinterpret_cast<const uchar*>(c.message), strlen(c.message)), QString::fromLatin1(c.digest))
+        << c.message;
+}
+
+TEST_F(PackageTest, HashFileOfEmptyAndMissingFiles) {
+  WriteFile("empty", "");
+  EXPECT_EQ(HashFile(Home() + "empty"), QStringLiteral("D41D8CD98F00B204E9800998ECF8427E"));
+  EXPECT_EQ(HashFile(Home() + "missing"), QString());
+  fs::create_symlink(root_ / "empty", root_ / "link");
+  EXPECT_EQ(HashFile(Home() + "link"), QString());  // the package is never read through a link
+}
+
+TEST_F(PackageTest, VerificationNeedsTheExactDigestAndAValidSignature) {
+  const QByteArray zip = MakeZip({{"a.txt", "hello"}});
+  Package(zip);
+  const QString md5 = QString::fromLatin1(QCryptographicHash::hash(zip, QCryptographicHash::Md5).toHex().toUpper());
+  const QString good = Sign(key_, zip);
+  QString flipped = good;
+  flipped[3] = flipped[3] == u'A' ? u'B' : u'A';
+  const KeyPair other = MakeKeyPair();
+  struct Case {
+    const char* name;
+    QString md5, signature;
+    QByteArray key;
+    bool expected;
+  } cases[] = {
+      {"valid", md5, good, key_.publicPem, true},
+      {"lower-case MD5", md5.toLower(), good, key_.publicPem, false},
+      {"empty MD5", QString(), good, key_.publicPem, false},
+      {"no signature", md5, QString(), key_.publicPem, false},
+      {"changed signature", md5, flipped, key_.publicPem, false},
+      {"another key", md5, good, other.publicPem, false},
+      {"not base64", md5, QStringLiteral("!!!"), key_.publicPem, false},
+      {"no key", md5, good, QByteArray(), false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(VerifyPackage(package_, c.md5, c.signature, c.key), c.expected) << c.name;
+}
+
+TEST_F(PackageTest, SignUpdateScriptWritesTheDescriptionValues) {
+  const QByteArray zip = MakeZip({{"a.txt", "signed by the script"}});
+  WriteFile("updates/update.zip", zip.toStdString());
+  WriteFile("release.key", key_.privatePem.toStdString());
+  QProcess sign;
+  sign.start(QStringLiteral(ORVANE_SOURCE_DIR "/scripts/sign-update"), {Home() + "release.key", AppPath(kUpdateZip)});
+  ASSERT_TRUE(sign.waitForFinished(20000));
+  ASSERT_EQ(sign.exitCode(), 0) << sign.readAllStandardError().toStdString();
+  QString md5, signature;
+  for (const QString& line : QString::fromLatin1(sign.readAllStandardOutput()).split(u'\n')) {
+    if (line.startsWith(u"MD5=")) md5 = line.mid(4);
+    if (line.startsWith(u"Signature=")) signature = line.mid(10);
+  }
+  ASSERT_TRUE(package_.Open(AppPath(kUpdateZip)));
+  EXPECT_TRUE(VerifyPackage(package_, md5, signature, key_.publicPem));
+}
+
+TEST_F(PackageTest, InstallWritesNestedAndUtf8NamesWithTheirTimes) {
+  ZipEntry utf8{"Fonts/Schrift-ä.txt", "umlaut"};
+  utf8.utf8 = true;
+  ZipEntry gbk{"data\\\xD6\xD0\xCE\xC4.txt", "gbk name"};  // "中文" in the ANSI code page
+  ZipEntry folder{"empty/inner/", {}};
+  folder.folder = true;
+  ZipEntry program{"orvane", "#!/bin/sh\n"};
+  program.unixMode = S_IFREG | 0775;
+  ZipEntry dated{"a/b/c/deep.txt", "deep"};
+  dated.year = 2019, dated.month = 12, dated.day = 31, dated.hour = 23, dated.minute = 58, dated.second = 2;
+  Package(MakeZip({utf8, gbk, folder, program, dated}));
+  ASSERT_TRUE(InstallPackage(package_).ok());
+
+  EXPECT_EQ(ReadFile("Fonts/Schrift-ä.txt"), "umlaut");
+  EXPECT_EQ(ReadFile("data/中文.txt"), "gbk name");
+  EXPECT_TRUE(fs::is_directory(root_ / "empty" / "inner"));
+  EXPECT_EQ(fs::status(root_ / "orvane").permissions() & fs::perms::all,
+            fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec | fs::perms::others_read |
+                fs::perms::others_exec);
+  EXPECT_EQ(QFileInfo(Home() + "a/b/c/deep.txt").lastModified(), QDateTime(QDate(2019, 12, 31), QTime(23, 58, 2)));
+  EXPECT_FALSE(fs::exists(root_ / "updates" / "staging"));
+}
+
+TEST_F(PackageTest, AnArchiveWithoutEntriesInstallsNothing) {
+  Package(MakeZip({}));
+  const auto before = Snapshot();
+  const InstallResult r = InstallPackage(package_);
+  EXPECT_TRUE(r.ok());
+  EXPECT_EQ(Snapshot(), before);
+}
+
+TEST_F(PackageTest, HostilePackagesLeaveTheFolderAsItWas) {
+  WriteFile("orvane", "installed program");
+  WriteFile("data/keep.txt", "kept");
+  fs::create_directories(root_ / "outside");
+  fs::create_directory_symlink(root_ / "outside", root_ / "linked");
+  auto entry = [](std::string name, auto&&... setup) {
+    ZipEntry e{std::move(name), "evil"};
+    (setup(e), ...);
+    return e;
+  };
+  struct Case {
+    const char* name;
+    std::vector<ZipEntry> entries;
+  } cases[] = {
+      {"parent part", {entry("ok.txt"), entry("../escape.txt")}},
+      {"backslash parent", {entry("data\\..\\..\\escape.txt")}},
+      {"absolute", {entry("/tmp/escape.txt")}},
+      {"absolute backslash", {entry("\\escape.txt")}},
+      {"drive", {entry("C:escape.txt")}},
+      {"control character", {entry("bad\x01name.txt")}},
+      {"name of 261 bytes", {entry(std::string(261, 'n'))}},
+      {"bad UTF-8", {entry("bad\xC3(.txt", [](ZipEntry& e) { e.utf8 = true; })}},
+      {"symlink", {entry("orvane", [](ZipEntry& e) { e.symlink = true; e.data = "/etc/passwd"; })}},
+      {"encrypted", {entry("secret.txt", [](ZipEntry& e) { e.encrypted = true; })}},
+      {"CRC error", {entry("orvane", [](ZipEntry& e) { e.badCrc = true; })}},
+      {"more data than declared", {entry("orvane", [](ZipEntry& e) { e.data = QByteArray(100000, 'x'); e.declaredSize = 10; })}},
+      {"less data than declared", {entry("orvane", [](ZipEntry& e) { e.declaredSize = 100; })}},
+      {"through a linked folder", {entry("linked/planted.txt")}},
+      {"file over a folder", {entry("data")}},
+  };
+  const auto before = Snapshot();
+  for (const Case& c : cases) {
+    std::vector<ZipEntry> entries = c.entries;
+    entries.insert(entries.begin(), entry("orvane"));  // a good entry first: nothing may land before the refusal
+    Package(MakeZip(entries));
+    const InstallResult r = InstallPackage(package_);
+    EXPECT_FALSE(r.ok()) << c.name;
+    EXPECT_EQ(Snapshot(), before) << c.name;
+    EXPECT_TRUE(fs::is_empty(root_ / "outside")) << c.name;
+    EXPECT_FALSE(fs::exists(root_.parent_path() / "escape.txt")) << c.name;
+  }
+  EXPECT_FALSE(fs::exists("/tmp/escape.txt"));
+}
+
+TEST_F(PackageTest, NotAnArchive) {
+  Package("this is no zip file");
+  const auto before = Snapshot();
+  EXPECT_EQ(InstallPackage(package_).error, InstallError::Archive);
+  EXPECT_EQ(Snapshot(), before);
+}
+
+TEST_F(PackageTest, SetupScriptRunsInTheProgramFolderAndIsDeleted) {
+  struct Case {
+    const char* name;
+    const char* script;
+    bool ok;
+  } cases[] = {
+      {"exit 0", "#!/bin/sh\npwd > ran.txt\nexit 0\n", true},
+      {"exit 3", "#!/bin/sh\npwd > ran.txt\nexit 3\n", false},
+      {"no interpreter", "no shebang line\n", false},
+  };
+  for (const Case& c : cases) {
+    fs::remove(root_ / "ran.txt");
+    WriteFile("setup.sh", "#!/bin/sh\necho stale > stale.txt\n");  // a stale script never runs
+    Package(MakeZip({{"setup.sh", c.script}, {"setup.bat", "@echo off"}}));
+    const InstallResult r = InstallPackage(package_);
+    EXPECT_EQ(r.ok(), c.ok) << c.name;
+    if (!c.ok) {
+      EXPECT_EQ(r.error, InstallError::Script) << c.name;
+    }
+    if (std::string(c.name) != "no interpreter") {
+      EXPECT_EQ(ReadFile("ran.txt"), root_.string() + "\n") << c.name;
+    }
+    EXPECT_FALSE(fs::exists(root_ / "setup.sh")) << c.name;
+    EXPECT_FALSE(fs::exists(root_ / "setup.bat")) << c.name;
+    EXPECT_FALSE(fs::exists(root_ / "stale.txt")) << c.name;
+  }
+}
+
+}  // namespace
+}  // namespace update_test
