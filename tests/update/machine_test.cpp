@@ -112,7 +112,7 @@ TEST_F(MachineTest, AcceptedNoticeDownloadsVerifiesAndInstalls) {
   ui_.duringNotice = [&] { EXPECT_EQ(state(), UPD_NOTICE); };
   machine_->OnFirstCheckTimer();
   ASSERT_EQ(ui_.notices.size(), 1);
-  EXPECT_EQ(ui_.notices[0], QStringLiteral("New version:6.1.0|Fixes\nMore speed"));
+  EXPECT_EQ(ui_.notices[0], QStringLiteral("New version: 6.1.0|Fixes\nMore speed"));
   EXPECT_EQ(state(), UPD_INSTALLED);
   EXPECT_TRUE(machine_->view().shown);
   EXPECT_EQ(machine_->view().button1000, QStringLiteral("Start Orvane"));
@@ -141,7 +141,7 @@ TEST_F(MachineTest, WakeInIdleRunsARequestedCheck) {
     int state;
     const char* status;
   } cases[] = {
-      {"newer", {200, "[UPDATE]\nVersion=6.2\n"}, UPD_OFFERED, "New version:6.2，upgrade now?"},
+      {"newer", {200, "[UPDATE]\nVersion=6.2\n"}, UPD_OFFERED, "New version: 6.2，upgrade now?"},
       {"same", {200, "[UPDATE]\nVersion=6.0.1\n"}, UPD_UP_TO_DATE, "You have the latest version."},
       {"failed", {404, "no"}, UPD_CHECK_FAILED, "The check for a new version failed."},
   };

@@ -73,7 +73,7 @@ TEST_F(WindowTest, NoticeSitsBottomRightAndReturnAccepts) {
     int result;
   } cases[] = {{Qt::Key_Return, QDialog::Accepted}, {Qt::Key_Escape, QDialog::Rejected}};
   for (const Case& c : cases) {
-    CNoticeDialog notice(QStringLiteral("New version:6.1.0"), QStringLiteral("Fixes\nMore speed"));
+    CNoticeDialog notice(QStringLiteral("New version: 6.1.0"), QStringLiteral("Fixes\nMore speed"));
     EXPECT_EQ(Control<QTextEdit>(&notice, "c1006")->toPlainText(), QStringLiteral("Fixes\nMore speed"));
     EXPECT_EQ(Control<QPushButton>(&notice, "c1")->text(), QStringLiteral("Upgrade now"));
     EXPECT_EQ(Control<QPushButton>(&notice, "c2")->text(), QStringLiteral("Later"));
