@@ -143,6 +143,7 @@ QByteArray MakeZip(const std::vector<ZipEntry>& entries) {
 // ---- Server
 
 TestServer::TestServer(bool tls) : tls_(tls) {
+  orvane_test::EnsureApp();  // a member of a fixture is made before its SetUp
   if (tls) {
     auto* ssl = new QSslServer;
     QSslConfiguration config = QSslConfiguration::defaultConfiguration();
