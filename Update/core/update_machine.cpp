@@ -93,31 +93,26 @@ void UpdateMachine::RunNoticeFor(bool showWindow) {
   OnUpdateButton();
 }
 
-void UpdateMachine::OnFirstCheckTimer() {
-  firstCheck_.stop();
+bool UpdateMachine::TimedCheckFindsNewer() {
   checking_ = true;
   const int result = CheckForUpdate();
   checking_ = false;
-  if (result != 0) {
-    tick_.start(tickMs);
-    return;
-  }
-  RunNoticeFor(true);
+  // Without a newer version timer 1 runs again; with one it stays stopped.
+  if (result != 0) tick_.start(tickMs);
+  return result == 0;
+}
+
+void UpdateMachine::OnFirstCheckTimer() {
+  firstCheck_.stop();
+  if (TimedCheckFindsNewer()) RunNoticeFor(true);
 }
 
 void UpdateMachine::OnTick() {
   if (++ticks_ < kTicksPerCheck) return;
   tick_.stop();
   ticks_ = 0;
-  checking_ = true;
-  const int result = CheckForUpdate();
-  checking_ = false;
-  if (result != 0) {
-    tick_.start(tickMs);
-    return;
-  }
   // The download runs unseen until a later state shows the window.
-  RunNoticeFor(false);
+  if (TimedCheckFindsNewer()) RunNoticeFor(false);
 }
 
 void UpdateMachine::OnProgress(qint64 sofar, qint64 total) {

@@ -114,6 +114,7 @@ class UpdateMachine : public QObject {
  private:
   void Show();
   void Hide();
+  bool TimedCheckFindsNewer();
   void RunNoticeFor(bool showWindow);
   void DownloadAndInstall();
   void InstallAndReport();
