@@ -16,7 +16,10 @@ namespace {
 using namespace update;
 
 struct FakeUi : UpdateUi {
-  void Refresh() override { ++refreshes; }
+  void Refresh() override {
+    ++refreshes;
+    if (onRefresh) onRefresh();
+  }
   void BringToFront() override { ++fronts; }
   bool RunNotice(const QString& headline, const QString& message) override {
     notices.push_back(headline + u'|' + message);
@@ -26,7 +29,7 @@ struct FakeUi : UpdateUi {
   void ShowMessage(const QString& text, const QString&) override { messages.push_back(text); }
   int refreshes = 0, fronts = 0;
   bool acceptNotice = true;
-  std::function<void()> duringNotice;
+  std::function<void()> duringNotice, onRefresh;
   QStringList notices, messages;
 };
 
@@ -279,12 +282,12 @@ TEST_F(MachineTest, APresentPackageShowsItsSizeAtFullProgress) {
   Offer(MakeZip({{"big.bin", QByteArray(300 * 1024, 'b')}}));
   WriteFile("updates/update.zip", zip_.toStdString());
   const qint64 kb = zip_.size() / 1024;
-  QString shownStatus;
-  machine_->reuseWaitMs = 20;
-  QTimer::singleShot(5, [&] { shownStatus = machine_->view().status; });
+  QStringList shown;
+  ui_.onRefresh = [&] { shown.push_back(machine_->view().status); };
   machine_->OnWake();
   machine_->OnUpdateButton();
-  EXPECT_EQ(shownStatus, QStringLiteral("Downloading the upgrade package...\n%1KB/%1KB  100%").arg(kb));
+  EXPECT_TRUE(shown.contains(QStringLiteral("Downloading the upgrade package...\n%1KB/%1KB  100%").arg(kb)));
+  EXPECT_EQ(server_.Requests(QStringLiteral("/update.zip")), 0);
 }
 
 TEST_F(MachineTest, RunningOrvaneIsAskedToEndBeforeTheInstall) {
