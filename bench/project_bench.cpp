@@ -17,11 +17,11 @@
 #include <string>
 #include <vector>
 
-#include "project/program_records.h"
-#include "project/project_file.h"
-#include "project/screen_document.h"
-#include "project/text_field.h"
-#include "shell/gui_routines.h"
+#include "model/program_records.h"
+#include "model/project_file.h"
+#include "model/screen_document.h"
+#include "model/text_field.h"
+#include "core/gui_routines.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include <QTabBar>
 #include <QToolButton>
 
-#include "project/text_field.h"
-#include "shell/toolbar.h"
+#include "model/text_field.h"
+#include "widgets/toolbar.h"
 
 namespace orvane {
 

@@ -7,8 +7,8 @@
 #include <QWidget>
 #include <memory>
 
-#include "project/project_tree.h"
-#include "shell/lang.h"
+#include "editors/project_tree.h"
+#include "core/lang.h"
 
 class QFrame;
 class QLabel;

@@ -10,9 +10,8 @@
 #include "platform/class_messages.h"
 #include "platform/instance_lock.h"
 #include "release_key.h"
-#include "shell/gui_routines.h"
-#include "shell/orvane_app.h"
-#include "shell/window_messages.h"
+#include "core/gui_routines.h"
+#include "core/window_messages.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);

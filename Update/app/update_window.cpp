@@ -13,8 +13,8 @@
 #include <QTextEdit>
 
 #include "core/update_files.h"
-#include "shell/lang.h"
-#include "shell/style_message_box.h"
+#include "core/lang.h"
+#include "widgets/style_message_box.h"
 
 namespace update {
 

@@ -26,7 +26,7 @@
 #include "core/fetch.h"
 #include "core/update_files.h"
 #include "platform/codepage.h"
-#include "shell/app_paths.h"
+#include "core/app_paths.h"
 
 namespace update {
 namespace {

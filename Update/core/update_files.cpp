@@ -4,8 +4,8 @@
 #include <algorithm>
 
 #include "platform/ini.h"
-#include "shell/app_paths.h"
-#include "shell/lang.h"
+#include "core/app_paths.h"
+#include "core/lang.h"
 
 namespace update {
 namespace {

@@ -7,8 +7,8 @@
 
 #include "core/fetch.h"
 #include "core/update_files.h"
-#include "shell/gui_routines.h"
-#include "shell/lang.h"
+#include "core/gui_routines.h"
+#include "core/lang.h"
 
 namespace update {
 

@@ -13,10 +13,10 @@
 #include <iterator>
 #include <string>
 
-#include "project/program_records.h"
-#include "project/project_file.h"
-#include "project/screen_document.h"
-#include "project/screen_group.h"
+#include "model/program_records.h"
+#include "model/project_file.h"
+#include "model/screen_document.h"
+#include "model/screen_group.h"
 
 namespace {
 

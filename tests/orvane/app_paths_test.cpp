@@ -1,4 +1,4 @@
-#include "shell/app_paths.h"
+#include "core/app_paths.h"
 
 #include <QDateTime>
 #include <QFile>

@@ -12,11 +12,11 @@
 
 #include "platform/class_messages.h"
 #include "platform/instance_lock.h"
-#include "shell/gui_routines.h"
-#include "shell/orvane_app.h"
-#include "shell/orvane_dlg.h"
-#include "shell/settings_file.h"
-#include "shell/style_message_box.h"
+#include "core/gui_routines.h"
+#include "app/orvane_app.h"
+#include "app/orvane_dlg.h"
+#include "core/settings_file.h"
+#include "widgets/style_message_box.h"
 #include "tree_support.h"
 
 namespace orvane_test {

@@ -1,4 +1,4 @@
-#include "shell/current_screen.h"
+#include "model/current_screen.h"
 
 #include <gtest/gtest.h>
 

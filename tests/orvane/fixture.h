@@ -14,7 +14,7 @@
 #include <iterator>
 #include <string>
 
-#include "shell/lang.h"
+#include "core/lang.h"
 
 namespace orvane_test {
 

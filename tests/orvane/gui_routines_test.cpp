@@ -1,4 +1,5 @@
-#include "shell/gui_routines.h"
+#include "core/gui_routines.h"
+#include "widgets/control_texts.h"
 
 #include <QComboBox>
 #include <QSet>

@@ -1,4 +1,5 @@
-#include "shell/lang.h"
+#include "core/lang.h"
+#include "widgets/control_texts.h"
 
 #include <QAction>
 #include <QGroupBox>
@@ -8,7 +9,7 @@
 #include <vector>
 
 #include "fixture.h"
-#include "shell/settings_file.h"
+#include "core/settings_file.h"
 
 namespace orvane_test {
 namespace {

@@ -9,7 +9,7 @@
 #include <map>
 
 #include "fixture.h"
-#include "shell/lang.h"
+#include "core/lang.h"
 
 namespace orvane_test {
 namespace {

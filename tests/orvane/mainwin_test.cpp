@@ -10,13 +10,13 @@
 #include <QToolButton>
 
 #include "editors/main_dialog.h"
-#include "project/project_file.h"
-#include "shell/orvane_dlg.h"
-#include "shell/color_picker.h"
-#include "shell/settings_file.h"
-#include "shell/skin_draw.h"
-#include "shell/style_message_box.h"
-#include "shell/toolbar.h"
+#include "model/project_file.h"
+#include "app/orvane_dlg.h"
+#include "widgets/color_picker.h"
+#include "core/settings_file.h"
+#include "widgets/skin_draw.h"
+#include "widgets/style_message_box.h"
+#include "widgets/toolbar.h"
 #include "tree_support.h"
 
 namespace orvane_test {

@@ -4,7 +4,7 @@
 #include <random>
 
 #include "fixture.h"
-#include "project/base64.h"
+#include "model/base64.h"
 
 namespace orvane_test {
 namespace {

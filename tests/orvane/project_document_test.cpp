@@ -2,7 +2,7 @@
 // files inside, read back into new records with the files under new GUIDs.
 #include <random>
 
-#include "project/screen_document.h"
+#include "model/screen_document.h"
 #include "project_fixture.h"
 
 namespace orvane_test {

@@ -6,7 +6,7 @@
 #include <random>
 
 #include "project_fixture.h"
-#include "shell/gui_routines.h"
+#include "core/gui_routines.h"
 
 namespace orvane_test {
 namespace {

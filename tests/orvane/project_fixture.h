@@ -11,11 +11,11 @@
 
 #include "fixture.h"
 #include "platform/guid.h"
-#include "project/model_clock.h"
-#include "project/program_records.h"
-#include "project/project_file.h"
-#include "project/screen_group.h"
-#include "project/text_field.h"
+#include "model/model_clock.h"
+#include "model/program_records.h"
+#include "model/project_file.h"
+#include "model/screen_group.h"
+#include "model/text_field.h"
 
 namespace orvane_test {
 

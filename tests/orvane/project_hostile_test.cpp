@@ -2,8 +2,8 @@
 // that climb out of "UserData" or "Temp", huge texts, values of the wrong
 // kind, documents cut short or nested deep. They are read without a fault,
 // and nothing outside "UserData" changes.
-#include "project/base64.h"
-#include "project/screen_document.h"
+#include "model/base64.h"
+#include "model/screen_document.h"
 #include "project_fixture.h"
 
 namespace orvane_test {

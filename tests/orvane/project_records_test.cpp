@@ -4,9 +4,9 @@
 
 #include "fixture.h"
 #include "platform/guid.h"
-#include "project/model_clock.h"
-#include "project/program_records.h"
-#include "project/text_field.h"
+#include "model/model_clock.h"
+#include "model/program_records.h"
+#include "model/text_field.h"
 
 namespace orvane_test {
 namespace {

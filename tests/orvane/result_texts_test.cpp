@@ -1,4 +1,4 @@
-#include "shell/result_texts.h"
+#include "core/result_texts.h"
 
 #include "fixture.h"
 

@@ -8,7 +8,7 @@
 #include <algorithm>
 
 #include "editors/main_dialog.h"
-#include "shell/style_message_box.h"
+#include "widgets/style_message_box.h"
 #include "tree_support.h"
 
 namespace orvane_test {

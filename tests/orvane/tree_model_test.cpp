@@ -4,8 +4,8 @@
 #include <QDir>
 #include <algorithm>
 
-#include "project/project_file.h"
-#include "shell/color_picker.h"
+#include "model/project_file.h"
+#include "widgets/color_picker.h"
 #include "tree_support.h"
 
 namespace orvane_test {

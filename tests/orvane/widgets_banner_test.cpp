@@ -1,7 +1,7 @@
 // The banner: the skin's strip, and the GIF files of "data/show" fitted into
 // it, drawn once or twice, broken files skipped.
-#include "shell/banner.h"
-#include "shell/pictures.h"
+#include "widgets/banner.h"
+#include "widgets/pictures.h"
 #include "widgets_support.h"
 
 namespace orvane_test {

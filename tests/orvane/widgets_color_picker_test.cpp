@@ -9,7 +9,7 @@
 #include <QTest>
 #include <memory>
 
-#include "shell/color_picker.h"
+#include "widgets/color_picker.h"
 #include "widgets_support.h"
 
 namespace orvane_test {

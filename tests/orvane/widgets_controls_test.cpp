@@ -4,9 +4,9 @@
 #include <QSlider>
 #include <QTest>
 
-#include "shell/color_combo.h"
-#include "shell/edit_ex.h"
-#include "shell/value_popup.h"
+#include "widgets/color_combo.h"
+#include "widgets/edit_ex.h"
+#include "widgets/value_popup.h"
 #include "widgets_support.h"
 
 namespace orvane_test {

@@ -7,9 +7,9 @@
 #include <QTest>
 #include <algorithm>
 
-#include "shell/pictures.h"
-#include "shell/settings_file.h"
-#include "shell/style_message_box.h"
+#include "widgets/pictures.h"
+#include "core/settings_file.h"
+#include "widgets/style_message_box.h"
 #include "widgets_support.h"
 
 namespace orvane_test {

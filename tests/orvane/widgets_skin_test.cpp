@@ -11,8 +11,8 @@
 #include <QVBoxLayout>
 #include <cmath>
 
-#include "shell/pictures.h"
-#include "shell/skin_kits.h"
+#include "widgets/pictures.h"
+#include "widgets/skin_kits.h"
 #include "widgets_support.h"
 
 namespace orvane_test {

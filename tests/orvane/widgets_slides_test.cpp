@@ -3,7 +3,7 @@
 #include <QWidget>
 #include <vector>
 
-#include "shell/slides.h"
+#include "widgets/slides.h"
 #include "widgets_support.h"
 
 namespace orvane_test {

@@ -6,12 +6,12 @@
 #include <QRadioButton>
 #include <QTest>
 
-#include "shell/about_box.h"
-#include "shell/guide_page.h"
-#include "shell/loading_overlay.h"
-#include "shell/pictures.h"
-#include "shell/ripple.h"
-#include "shell/splash.h"
+#include "widgets/about_box.h"
+#include "widgets/guide_page.h"
+#include "widgets/loading_overlay.h"
+#include "widgets/pictures.h"
+#include "widgets/ripple.h"
+#include "widgets/splash.h"
 #include "tivrel.h"
 #include "widgets_support.h"
 

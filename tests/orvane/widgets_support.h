@@ -14,9 +14,9 @@
 #include <memory>
 
 #include "fixture.h"
-#include "shell/lang.h"
-#include "shell/skin_draw.h"
-#include "shell/skin_library.h"
+#include "core/lang.h"
+#include "widgets/skin_draw.h"
+#include "widgets/skin_library.h"
 
 namespace orvane_test {
 

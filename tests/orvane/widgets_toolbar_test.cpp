@@ -6,7 +6,7 @@
 #include <QToolButton>
 #include <QToolTip>
 
-#include "shell/toolbar.h"
+#include "widgets/toolbar.h"
 #include "widgets_support.h"
 
 namespace orvane_test {

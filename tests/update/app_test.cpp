@@ -3,7 +3,7 @@
 #include <QProcess>
 
 #include "platform/class_messages.h"
-#include "shell/window_messages.h"
+#include "core/window_messages.h"
 #include "update/support.h"
 
 namespace update_test {

@@ -7,7 +7,7 @@
 #include "core/update_files.h"
 #include "core/update_machine.h"
 #include "platform/class_messages.h"
-#include "shell/window_messages.h"
+#include "core/window_messages.h"
 #include "update/support.h"
 
 namespace update_test {

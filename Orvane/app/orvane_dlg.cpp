@@ -1,0 +1,462 @@
+#include "app/orvane_dlg.h"
+
+#include <QActionGroup>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDateTime>
+#include <QFileDialog>
+#include <QLabel>
+#include <QMenuBar>
+#include <QPainter>
+#include <QProgressBar>
+#include <QStatusBar>
+
+#include "editors/main_dialog.h"
+#include "platform/class_messages.h"
+#include "model/project_file.h"
+#include "model/screen_record.h"
+#include "widgets/about_box.h"
+#include "widgets/banner.h"
+#include "widgets/color_picker.h"
+#include "model/current_screen.h"
+#include "core/gui_routines.h"
+#include "widgets/guide_page.h"
+#include "app/orvane_app.h"
+#include "core/settings_file.h"
+#include "widgets/skin_draw.h"
+#include "widgets/skin_library.h"
+#include "widgets/slides.h"
+#include "widgets/splash.h"
+#include "widgets/style_message_box.h"
+#include "widgets/toolbar.h"
+
+namespace orvane {
+
+QWidget* g_pageWnd[PAGE_COUNT] = {};
+int g_currentPage = 0;
+
+namespace {
+
+constexpr int kClientWidth = 800;
+constexpr int kClientHeight = 588;  // above the status bar
+constexpr int kToolbarHeight = 85;
+
+// The pictures of the five main toolbar buttons (56 x 56).
+QIcon MainToolIcon(int index) {
+  QPixmap pixmap(56, 56);
+  pixmap.fill(Qt::transparent);
+  QPainter p(&pixmap);
+  p.setRenderHint(QPainter::Antialiasing);
+  static const QRgb colours[5] = {0x2f6fb0, 0x2090c0, 0x3a9a4a, 0xd08020, 0xc03030};
+  const QColor c = QColor::fromRgb(colours[index]);
+  p.setPen(QPen(c, 4));
+  p.setBrush(Qt::NoBrush);
+  switch (index) {
+    case 0:  // home
+      p.drawLine(8, 28, 28, 8);
+      p.drawLine(28, 8, 48, 28);
+      p.drawRect(14, 28, 28, 20);
+      break;
+    case 1:  // search
+      p.drawEllipse(8, 8, 28, 28);
+      p.drawLine(32, 32, 48, 48);
+      break;
+    case 2:  // send
+      p.drawRect(6, 10, 30, 22);
+      p.drawLine(36, 40, 50, 40);
+      p.drawLine(50, 40, 44, 34);
+      p.drawLine(50, 40, 44, 46);
+      break;
+    case 3:  // USB disk
+      p.drawRect(16, 6, 24, 16);
+      p.drawRoundedRect(10, 22, 36, 28, 4, 4);
+      break;
+    default:  // send now
+      p.setBrush(c);
+      p.drawPolygon(QPolygon({QPoint(14, 8), QPoint(48, 28), QPoint(14, 48)}));
+      break;
+  }
+  return QIcon(pixmap);
+}
+
+// "@project\" + the local time + ".kxprj": the path of a new project.
+QString NewProjectPath() {
+  return QStringLiteral("@project\\") + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddHHmmss")) +
+         QStringLiteral(".kxprj");
+}
+
+}  // namespace
+
+COrvaneDlg::COrvaneDlg(QWidget* parent) : QMainWindow(parent), LangTextsUser(LangTextsOrder::MainWindow) {
+  setObjectName(QStringLiteral("Orvane6"));
+  setWindowTitle(QStringLiteral("Orvane"));
+  messageBox = [](const QString& text, unsigned type) { return ShowStyleMessageBox(text, type); };
+  openFileDialog = [this] {
+    return QFileDialog::getOpenFileName(this, QString(), QString(), QStringLiteral("*.kxprj"));
+  };
+  saveFileDialog = [this](const QString& proposed) {
+    return QFileDialog::getSaveFileName(this, QString(), proposed, QStringLiteral("(*.kxprj) (*.kxprj)"));
+  };
+  endProcess = EndProcessAtOnce;
+  client_ = new QWidget(this);
+  client_->setFixedSize(kClientWidth, kClientHeight);
+  setCentralWidget(client_);
+}
+
+COrvaneDlg::~COrvaneDlg() {
+  for (QWidget*& page : g_pageWnd) page = nullptr;
+  g_currentPage = 0;
+}
+
+void COrvaneDlg::OnInitDialog(bool showSplash) {
+  connect(&timer_, &QTimer::timeout, this, &COrvaneDlg::OnTimer);
+  timer_.start(1000);
+  g_paletteStyle = 2;
+  SelectLanguage(ReadLanguageSetting());
+  CreateMenu();
+  CreateStatusBar();
+  CreateMainToolBar();
+  banner_ = new CShow(client_);
+  banner_->setGeometry(590, 2, 200, 80);
+  banner_->hide();  // the banner stays hidden
+
+  editor_ = new CMainDialog(client_);
+  editor_->setGeometry(0, kToolbarHeight, kClientWidth, kClientHeight - kToolbarHeight - 6);
+  editor_->show();
+  connect(editor_->tree(), &ProjectTree::refreshLinkStatus, this, &COrvaneDlg::RefreshLinkStatus);
+  g_pageWnd[PAGE_EDITOR] = editor_;
+  auto* guide = new CGuideDialog(client_);
+  guide->setGeometry(0, 0, kClientWidth, kClientHeight - 6);
+  guide->hide();
+  g_pageWnd[PAGE_GUIDE] = guide;
+  progress_->setRange(0, 100);
+  LoadLangTexts();
+  OnTimer();
+
+  const QString path = GetProgramSavePath();
+  if (!FileExists(path)) {
+    AddDefaultScreen();
+  } else if (!editor_->tree()->LoadProject(path)) {
+    // A project file that cannot be read is kept as it is: the new project
+    // goes to a new file.
+    SetProgramSavePath(NewProjectPath());
+    AddDefaultScreen();
+  }
+  projectLoaded_ = true;
+
+  if (showSplash) {
+    CStartDialog splash(this);
+    splash.exec();
+  }
+
+  g_skinIndex = ReadSkinSetting();
+  const int checked = g_skinIndex == 1 ? ID_SKIN_1 : g_skinIndex == 2 ? ID_SKIN_2 : ID_SKIN_0;
+  commandAction(checked)->setChecked(true);
+  ApplySkin();
+  setFixedSize(sizeHint());
+}
+
+QAction* COrvaneDlg::AddCommand(QMenu* menu, int id) {
+  QAction* a = menu->addAction(QString());
+  a->setObjectName(QStringLiteral("c%1").arg(id));
+  connect(a, &QAction::triggered, this, [this, id] { OnCommand(id); });
+  return a;
+}
+
+QAction* COrvaneDlg::commandAction(int commandId) const {
+  const QString name = QStringLiteral("c%1").arg(commandId);
+  for (QMenu* menu : menus_)
+    for (QAction* a : menu->actions())
+      if (a->objectName() == name) return a;
+  return toolBar_ ? toolBar_->CommandAction(commandId) : nullptr;
+}
+
+void COrvaneDlg::CreateMenu() {
+  for (int i = 0; i < 7; ++i) menus_.append(menuBar()->addMenu(QString()));
+  QMenu* file = menus_[0];
+  for (int id : {ID_FILE_NEW, ID_FILE_OPEN, ID_FILE_SAVE, ID_FILE_SAVE_AS}) AddCommand(file, id);
+  file->addSeparator();
+  AddCommand(file, ID_FILE_EXIT);
+  for (int id : {ID_SET_SCREEN, ID_SET_LOGO, ID_SET_ADMIN}) AddCommand(menus_[1], id);
+  AddCommand(menus_[2], ID_FIRMWARE);
+  AddCommand(menus_[3], ID_USB_IMPORT);
+  languageGroup_ = new QActionGroup(this);
+  for (const LanguageEntry& entry : kLanguages) {
+    QAction* a = menus_[4]->addAction(QString());
+    a->setObjectName(QStringLiteral("c%1").arg(entry.menuItemId));
+    a->setCheckable(true);
+    languageGroup_->addAction(a);
+    const int index = entry.index;
+    connect(a, &QAction::triggered, this, [this, index] { SelectLanguageItem(index); });
+  }
+  skinGroup_ = new QActionGroup(this);
+  for (int id : {ID_SKIN_0, ID_SKIN_1, ID_SKIN_2}) {
+    QAction* a = AddCommand(menus_[5], id);
+    a->setCheckable(true);
+    skinGroup_->addAction(a);
+  }
+  AddCommand(menus_[6], ID_UPDATE_WAKE);
+  AddCommand(menus_[6], ID_ABOUT);
+  blank_ = menuBar()->addAction(QStringLiteral(" "));
+  blank_->setObjectName(QStringLiteral("c%1").arg(ID_BLANK));
+  blank_->setEnabled(false);
+  blank_->setVisible(false);
+  const int stored = ReadLanguageSetting();
+  for (const LanguageEntry& entry : kLanguages)
+    if (entry.index == stored) commandAction(entry.menuItemId)->setChecked(true);
+}
+
+void COrvaneDlg::CreateStatusBar() {
+  QStatusBar* bar = statusBar();
+  bar->setObjectName(QStringLiteral("c99"));
+  bar->setSizeGripEnabled(false);
+  bar->setFixedHeight(22);
+  static const int widths[5] = {20, 130, 370, 150, 130};
+  for (int i = 0; i < 5; ++i) {
+    if (i == 3) {
+      progress_ = new QProgressBar(bar);
+      progress_->setObjectName(QStringLiteral("c1299"));
+      progress_->setFixedWidth(widths[i] - 2);
+      progress_->setTextVisible(false);
+      progress_->setRange(0, 100);
+      progress_->setValue(0);
+      bar->addWidget(progress_);
+    }
+    auto* label = new QLabel(bar);
+    label->setObjectName(QStringLiteral("statusPart%1").arg(i));
+    if (i == 4)
+      bar->addWidget(label, 1);
+    else if (i != 3)
+      label->setFixedWidth(widths[i]);
+    if (i == 3) {
+      label->hide();  // the progress bar takes this part
+      continue;
+    }
+    if (i != 4) bar->addWidget(label);
+    parts_[i] = label;
+  }
+  parts_[3] = nullptr;
+}
+
+void COrvaneDlg::CreateMainToolBar() {
+  toolBar_ = new CMyToolBar();
+  for (int i = 0; i < 5; ++i) toolBar_->AddIcon(MainToolIcon(i));
+  toolBar_->CreateBar(QRect(0, 0, kClientWidth, kToolbarHeight - 2), client_, 131, 82, 58);
+  toolBar_->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+  for (QAction* a : toolBar_->actions())
+    if (QWidget* w = toolBar_->widgetForAction(a)) w->setMaximumWidth(100);
+  connect(toolBar_, &CMyToolBar::command, this, &COrvaneDlg::OnCommand);
+  if (QAction* home = toolBar_->CommandAction(ID_TB_HOME)) home->setEnabled(false);
+}
+
+void COrvaneDlg::LoadLangTexts() {
+  if (!toolBar_) return;
+  toolBar_->SetButtonText(0, LangText(u"IDD_ORVANE_DIALOG", u"1000"));
+  toolBar_->SetButtonText(1, LangText(u"IDD_ORVANE_DIALOG", u"1004"));
+  toolBar_->SetButtonText(2, LangText(u"IDD_ORVANE_DIALOG", u"1003"));
+  toolBar_->SetButtonText(3, QStringLiteral("USB"));
+  toolBar_->SetButtonText(4, LangText(u"IDD_ORVANE_DIALOG", u"1001"));
+  const QString tops[7] = {LangText(u"IDR_MENU_MAIN", u"1000"), LangText(u"IDR_MENU_MAIN", u"2000"),
+                           LangText(u"IDR_MENU_MAIN", u"3000"), LangText(u"IDR_MENU_MAIN", u"4000"),
+                           LangText(u"IDR_MENU_MAIN", u"5000"), LangText(u"NEW", u"1040"),
+                           LangText(u"IDR_MENU_MAIN", u"6000")};
+  for (int i = 0; i < 7; ++i) menus_[i]->setTitle(tops[i]);
+  const std::pair<int, QString> items[] = {
+      {ID_FILE_NEW, LangText(u"IDR_MENU_MAIN", u"1001")},   {ID_FILE_OPEN, LangText(u"IDR_MENU_MAIN", u"1002")},
+      {ID_FILE_SAVE, LangText(u"IDR_MENU_MAIN", u"1003")},  {ID_FILE_SAVE_AS, LangText(u"IDR_MENU_MAIN", u"1004")},
+      {ID_FILE_EXIT, LangText(u"IDR_MENU_MAIN", u"1005")},  {ID_SET_SCREEN, LangText(u"IDR_MENU_MAIN", u"2001")},
+      {ID_SET_LOGO, LangText(u"IDR_MENU_MAIN", u"2002")},   {ID_SET_ADMIN, LangText(u"IDR_MENU_MAIN", u"2003")},
+      {ID_FIRMWARE, LangText(u"IDR_MENU_MAIN", u"3007")},   {ID_USB_IMPORT, LangText(u"IDR_MENU_MAIN", u"4001")},
+      {ID_SKIN_0, LangText(u"NEW", u"1041")},               {ID_SKIN_1, LangText(u"NEW", u"1042")},
+      {ID_SKIN_2, LangText(u"NEW", u"1043")},               {ID_ABOUT, LangText(u"IDR_MENU_MAIN", u"6003")},
+      {ID_UPDATE_WAKE, LangText(u"IDR_MENU_MAIN", u"6002")}};
+  for (const auto& [id, text] : items)
+    if (QAction* a = commandAction(id)) a->setText(text);
+  for (const LanguageEntry& entry : kLanguages)
+    if (QAction* a = commandAction(entry.menuItemId)) a->setText(LanguageMenuText(entry.index));
+  parts_[2]->clear();
+}
+
+void COrvaneDlg::OnTimer() {
+  parts_[4]->setText(QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+}
+
+void COrvaneDlg::RefreshLinkStatus() {
+  ScreenRecord* screen = GetCurrentScreen();
+  if (!screen) return;
+  static const char16_t* links[4] = {u"N", u"S", u"U", u"W"};
+  parts_[0]->setText(screen->SendType >= 0 && screen->SendType <= 3 ? QString::fromUtf16(links[screen->SendType])
+                                                                     : QString());
+  const QString colours[4] = {LangText(u"IDD_BASICSET_DIALOG", u"1017"), LangText(u"IDD_BASICSET_DIALOG", u"1018"),
+                              LangText(u"IDD_BASICSET_DIALOG", u"1019"), LangText(u"IDD_BASICSET_DIALOG", u"1020")};
+  const QString colour = screen->LedColor >= 0 && screen->LedColor <= 3 ? colours[screen->LedColor] : QString();
+  parts_[1]->setText(QStringLiteral("%1*%2 %3").arg(screen->LedWidth).arg(screen->LedHeight).arg(colour));
+}
+
+QWidget* COrvaneDlg::pageWidget(int page) const {
+  if (page < 0 || page >= PAGE_COUNT) return nullptr;
+  return g_pageWnd[page] ? g_pageWnd[page] : g_pageWnd[PAGE_GUIDE];
+}
+
+void COrvaneDlg::OpenPage(int page) {
+  QWidget* incoming = pageWidget(page);
+  if (!incoming || page == PAGE_EDITOR) return;
+  toolBar_->hide();
+  banner_->hide();
+  PumpMessages();
+  g_currentPage = page;
+  SlideSwapPages(incoming, editor_);
+  SwapMenu(0);
+}
+
+void COrvaneDlg::OnShowPage(int wParam, int lParam) {
+  QWidget* leaving = pageWidget(wParam);
+  if (!leaving || wParam == PAGE_EDITOR) return;
+  if (wParam == PAGE_LOCK && lParam >= 1 && lParam <= 3) {
+    // The password gate lets the operator on to the page it guards.
+    static const int next[4] = {0, PAGE_SCREEN_PARAMS, PAGE_LED_LOCKER, PAGE_LOGO};
+    g_currentPage = next[lParam];
+    QWidget* incoming = pageWidget(g_currentPage);
+    if (incoming != leaving) SlideSwapPages(incoming, leaving);
+    return;
+  }
+  SlideSwapPages(editor_, leaving);
+  toolBar_->show();
+  SwapMenu(1);
+  if (wParam == PAGE_SCREEN_PARAMS || wParam == PAGE_LOCK) editor_->tree()->setFocus();
+  if (lParam == 0) g_currentPage = PAGE_EDITOR;
+}
+
+void COrvaneDlg::SwapMenu(int restore) {
+  for (QMenu* menu : menus_) menu->menuAction()->setVisible(restore != 0);
+  blank_->setVisible(restore == 0);
+}
+
+void COrvaneDlg::ApplySkin() {
+  AttachSkin(g_skinIndex);
+  if (banner_) banner_->LoadSkinStrip();
+}
+
+void COrvaneDlg::SelectSkin(int skin) {
+  g_skinIndex = skin;
+  ApplySkin();
+  commandAction(skin == 1 ? ID_SKIN_1 : skin == 2 ? ID_SKIN_2 : ID_SKIN_0)->setChecked(true);
+  WriteSkinSetting(skin);
+}
+
+void COrvaneDlg::SelectLanguageItem(int index) {
+  SelectLanguage(index);
+  for (const LanguageEntry& entry : kLanguages)
+    if (entry.index == index) commandAction(entry.menuItemId)->setChecked(true);
+  RefreshLinkStatus();
+  ReloadAllTexts();
+  WriteLanguageSetting(index);
+}
+
+void COrvaneDlg::OnCommand(int id) {
+  ProjectTree* tree = editor_->tree();
+  switch (id) {
+    case ID_FILE_NEW:
+      if (messageBox(LangText(u"IDD_ORVANE_DIALOG", u"1060"), MB_OKCANCEL) == IDCANCEL) return;
+      tree->ClearProject();
+      SetProgramSavePath(NewProjectPath());
+      AddDefaultScreen();
+      return;
+    case ID_FILE_OPEN: {
+      const QString path = openFileDialog();
+      if (path.isEmpty()) return;
+      if (IsProjectFile(path)) {
+        tree->ClearProject();
+        SetProgramSavePath(path);
+        if (!tree->LoadProject(path)) AddDefaultScreen();
+      } else {
+        messageBox(LangText(u"IDD_ORVANE_DIALOG", u"1067"), MB_ICONHAND);
+        repaint();
+      }
+      return;
+    }
+    case ID_FILE_SAVE:
+      if (!tree->SaveProject(GetProgramSavePath()))
+        messageBox(LangText(u"IDD_ORVANE_DIALOG", u"1069"), MB_ICONHAND);
+      return;
+    case ID_FILE_SAVE_AS: {
+      const QString path = saveFileDialog(NewProjectFileName());
+      if (path.isEmpty()) return;
+      if (!tree->SaveProject(WithProjectExtension(path)))
+        messageBox(LangText(u"IDD_ORVANE_DIALOG", u"1069"), MB_ICONHAND);
+      return;
+    }
+    case ID_FILE_EXIT: close(); return;
+    case ID_SET_SCREEN:
+    case ID_SET_LOGO: OpenPage(PAGE_LOCK); return;
+    case ID_SET_ADMIN:
+      if (GetCurrentScreen()) OpenPage(PAGE_LOCK);
+      return;
+    case ID_FIRMWARE:
+      if (GetCurrentScreen()) OpenPage(PAGE_UPDATE);
+      return;
+    case ID_USB_IMPORT: OpenPage(PAGE_USB_IMPORT); return;
+    case ID_SKIN_0: SelectSkin(0); return;
+    case ID_SKIN_1: SelectSkin(1); return;
+    case ID_SKIN_2: SelectSkin(2); return;
+    case ID_UPDATE_WAKE: WakeUpdater(); return;
+    case ID_ABOUT: {
+      CAboutDialog about(this);
+      about.exec();
+      return;
+    }
+    case ID_TB_SEARCH: OpenPage(PAGE_SEARCH); return;
+    case ID_TB_SEND: OpenPage(PAGE_SEND); return;
+    case ID_TB_USB: OpenPage(PAGE_USB_SEND); return;
+    case ID_TB_SEND_NOW:
+      if (ScreenRecord* screen = GetCurrentScreen())
+        OpenPage(screen->SendType == SEND_USB_DISK ? PAGE_USB_SEND : PAGE_SEND);
+      return;
+    default: return;
+  }
+}
+
+void COrvaneDlg::closeEvent(QCloseEvent* event) {
+  event->ignore();
+  if (g_currentPage > 0) {
+    OnShowPage(g_currentPage, 0);  // closing first returns to the editor
+    return;
+  }
+  if (messageBox(LangText(u"IDD_ORVANE_DIALOG", u"1061"), MB_OKCANCEL | MB_ICONINFORMATION) != IDOK) return;
+  if (!editor_->tree()->SaveProject(GetProgramSavePath())) {
+    // The project stays open when it could not be written.
+    messageBox(LangText(u"IDD_ORVANE_DIALOG", u"1069"), MB_ICONHAND);
+    return;
+  }
+  timer_.stop();
+  plat::PostClassMessage(kUpdateClass, WM_UPDATE_EXIT, 0, 0);  // when an updater runs
+  event->accept();
+}
+
+void COrvaneDlg::OnUpdateWake() {
+  // Ending without a save would lose the operator's edits; the save is cheap.
+  // Before the project is loaded there is nothing to save (and a save would
+  // write an empty project over its file).
+  if (projectLoaded_) editor_->tree()->SaveProject(GetProgramSavePath());
+  endProcess(0);
+}
+
+void COrvaneDlg::WakeUpdater() {
+  if (!plat::ClassExists(kUpdateClass)) {
+    if (!FileExists(UpdaterPath())) {
+      messageBox(LangText(u"IDD_ORVANE_DIALOG", u"1006"), MB_ICONHAND);
+      return;
+    }
+    StartUpdater();
+    PumpMessagesFor(300);
+  }
+  plat::PostClassMessage(kUpdateClass, WM_UPDATE_CHECK_NOW, 0, 0);
+}
+
+void COrvaneDlg::keyPressEvent(QKeyEvent* event) {
+  // Enter and Escape never end the program.
+  if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter || event->key() == Qt::Key_Escape) return;
+  QMainWindow::keyPressEvent(event);
+}
+
+}  // namespace orvane

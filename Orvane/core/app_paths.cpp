@@ -1,0 +1,158 @@
+#include "core/app_paths.h"
+
+#include <unistd.h>
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+
+#include "platform/guid.h"
+
+namespace orvane {
+namespace {
+
+constexpr AppDir kResourceDirs[] = {AppDir::Language, AppDir::Routes, AppDir::Fonts, AppDir::Data};
+
+QString WithSlash(QString path) {
+  if (!path.endsWith(u'/')) path += u'/';
+  return path;
+}
+
+QString ExecutableFolder() {
+  const QFileInfo exe(QStringLiteral("/proc/self/exe"));
+  return WithSlash(QFileInfo(exe.canonicalFilePath()).absolutePath());
+}
+
+QString DataHomeFolder() { return UserDataHome() + QStringLiteral("Orvane/"); }
+
+QString ResolveAppFolder(const QString& home) {
+  if (!home.isEmpty()) {
+    const QString folder = WithSlash(QDir(home).absolutePath());
+    QDir().mkpath(folder);
+    return folder;
+  }
+  const QString exeFolder = ExecutableFolder();
+  if (access(QFile::encodeName(exeFolder).constData(), W_OK) == 0) return exeFolder;
+  const QString folder = DataHomeFolder();
+  QDir().mkpath(folder);
+  // An installation keeps its resources next to the executable or in
+  // ../share/orvane beside its bin folder.
+  const QString shared = QDir::cleanPath(exeFolder + QStringLiteral("../share/orvane"));
+  CopyInstalledResources(QDir(shared).exists() ? shared : exeFolder, folder);
+  return folder;
+}
+
+}  // namespace
+
+QString AppDirName(AppDir dir) {
+  switch (dir) {
+    case AppDir::Project:
+      return QStringLiteral("project");
+    case AppDir::UserData:
+      return QStringLiteral("UserData");
+    case AppDir::Temp:
+      return QStringLiteral("Temp");
+    case AppDir::Routes:
+      return QStringLiteral("routes");
+    case AppDir::Fonts:
+      return QStringLiteral("Fonts");
+    case AppDir::Language:
+      return QStringLiteral("language");
+    case AppDir::Data:
+      return QStringLiteral("data");
+  }
+  return {};
+}
+
+QString UserDataHome() {
+  const QString xdg = qEnvironmentVariable("XDG_DATA_HOME");
+  if (xdg.startsWith(u'/')) return WithSlash(xdg);
+  return WithSlash(QDir::homePath()) + QStringLiteral(".local/share/");
+}
+
+QString GetAppFolder() {
+  // The user-interface thread's cache; ORVANE_HOME is compared so that a
+  // test can move the program folder.
+  static QString cachedHome;
+  static QString cachedFolder;
+  const QString home = qEnvironmentVariable("ORVANE_HOME");
+  if (cachedFolder.isEmpty() || home != cachedHome) {
+    cachedFolder = ResolveAppFolder(home);
+    cachedHome = home;
+  }
+  return cachedFolder;
+}
+
+void CopyInstalledResources(const QString& installedFolder, const QString& programFolder) {
+  const QDir from(installedFolder);
+  if (QDir::cleanPath(from.absolutePath()) == QDir::cleanPath(QDir(programFolder).absolutePath())) return;
+  for (AppDir dir : kResourceDirs) {
+    const QString source = from.filePath(AppDirName(dir));
+    QDirIterator it(source, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+      const QFileInfo file(it.next());
+      if (file.isSymLink()) continue;  // only what the installation itself holds
+      const QString target =
+          WithSlash(programFolder) + AppDirName(dir) + u'/' + QDir(source).relativeFilePath(file.absoluteFilePath());
+      const QFileInfo existing(target);
+      if (existing.exists() && existing.lastModified() >= file.lastModified()) continue;  // as new, or edited
+      QDir().mkpath(existing.absolutePath());
+      const QString part = target + QStringLiteral(".part");
+      QFile::remove(part);
+      if (!QFile::copy(file.absoluteFilePath(), part)) continue;
+      // The copy keeps the installed file's time, so that a later
+      // installation is recognised as newer and a local edit as newer still.
+      {
+        QFile copy(part);
+        if (copy.open(QIODevice::ReadWrite)) copy.setFileTime(file.lastModified(), QFileDevice::FileModificationTime);
+      }
+      QFile::remove(target);
+      if (!QFile::rename(part, target)) QFile::remove(part);
+    }
+  }
+}
+
+bool IsPlainFileName(QStringView name) {
+  if (name.isEmpty() || name == u"." || name == u"..") return false;
+  for (QChar c : name)
+    if (c.unicode() < 0x20 || c.unicode() == 0x7F || c == u'/' || c == u'\\') return false;
+  return name.toUtf8().size() <= 255;
+}
+
+QString AppDirPath(AppDir dir) { return GetAppFolder() + AppDirName(dir) + u'/'; }
+
+QString AppFilePath(AppDir dir, std::initializer_list<QStringView> names) {
+  if (names.size() == 0) return {};
+  QString path = AppDirPath(dir);
+  bool first = true;
+  for (QStringView name : names) {
+    if (!IsPlainFileName(name)) return {};
+    if (!first) path += u'/';
+    path += name;
+    first = false;
+  }
+  return path;
+}
+
+QString GuidFilePath(AppDir dir, QStringView guidText, QStringView extension) {
+  if (!plat::IsCanonicalGuidText(std::u16string_view(reinterpret_cast<const char16_t*>(guidText.utf16()),
+                                                     static_cast<size_t>(guidText.size()))))
+    return {};
+  const QString name = guidText.toString() + extension.toString();
+  return AppFilePath(dir, {name});
+}
+
+QString AppRelativePath(QStringView relative) {
+  const QStringList parts = relative.toString().replace(u'\\', u'/').split(u'/', Qt::SkipEmptyParts);
+  if (parts.isEmpty()) return {};
+  QString path = GetAppFolder();
+  for (qsizetype i = 0; i < parts.size(); ++i) {
+    if (!IsPlainFileName(parts[i])) return {};
+    if (i) path += u'/';
+    path += parts[i];
+  }
+  return path;
+}
+
+}  // namespace orvane

@@ -1,0 +1,289 @@
+#include "widgets/style_message_box.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPushButton>
+#include <QScreen>
+#include <QStyle>
+#include <QTextLayout>
+#include <QWindow>
+
+#include "core/lang.h"
+#include "widgets/control_texts.h"
+#include "widgets/pictures.h"
+#include "core/settings_file.h"
+
+namespace orvane {
+namespace {
+
+constexpr int kWidth = 500, kHeight = 260;
+constexpr int kHiddenMs = 1800, kShownMs = 200;
+const QRect kTextRect(240, 115, 230, 100);
+const QPoint kIconPos(200, 110);
+
+struct LookPictures {
+  int background, overlay;
+};
+// Looks 0..4; any other look shows look 0's background and no overlay.
+constexpr LookPictures kLooks[5] = {{505, 507}, {643, 646}, {642, 641}, {644, 645}, {647, 0}};
+
+bool HasOverlay(int look) { return look >= 0 && look <= 3; }
+
+QStyle::StandardPixmap IconFor(unsigned type) {
+  if (type >= 16 && type <= 31) return QStyle::SP_MessageBoxCritical;
+  if (type >= 48 && type <= 63) return QStyle::SP_MessageBoxWarning;
+  return QStyle::SP_MessageBoxInformation;
+}
+
+// The text in r, wrapped at words (a word longer than a line is broken
+// where the line ends), top-aligned; lines that would end below r are not
+// drawn.
+void DrawWrappedText(QPainter& p, const QRect& r, QString text, const QFont& font) {
+  text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+  text.replace(u'\n', QChar::LineSeparator);
+  QTextLayout layout(text, font);
+  QTextOption option(Qt::AlignLeft);
+  option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+  layout.setTextOption(option);
+  const QFontMetricsF fm(font);
+  const qreal lineHeight = fm.height();
+  layout.beginLayout();
+  qreal y = 0;
+  while (true) {
+    QTextLine line = layout.createLine();
+    if (!line.isValid()) break;
+    line.setLineWidth(r.width());
+    if (y + lineHeight > r.height()) {
+      line.setPosition(QPointF(0, 1e6));  // beyond the rectangle: not drawn
+      break;
+    }
+    line.setPosition(QPointF(0, y));
+    y += lineHeight;
+  }
+  layout.endLayout();
+  p.save();
+  p.setClipRect(r);
+  p.setPen(Qt::black);
+  layout.draw(&p, r.topLeft());
+  p.restore();
+}
+
+// The part of the picture that is not the colour key, row by row.
+QRegion OutlineOf(const QImage& picture) {
+  const QRgb key = MsgBoxColorKeyRgb() | 0xFF000000u;
+  QRegion region;
+  for (int y = 0; y < picture.height(); ++y) {
+    const QRgb* line = reinterpret_cast<const QRgb*>(picture.constScanLine(y));
+    int x = 0;
+    while (x < picture.width()) {
+      while (x < picture.width() && (line[x] | 0xFF000000u) == key) ++x;
+      const int from = x;
+      while (x < picture.width() && (line[x] | 0xFF000000u) != key) ++x;
+      if (x > from) region += QRect(from, y, x - from, 1);
+    }
+  }
+  return region;
+}
+
+}  // namespace
+
+QRect CStyleMessageDialog::OverlayRect(int look) {
+  switch (look) {
+    case 0:
+      return {37, 26, 55, 33};
+    case 1:
+      return {59, 36, 39, 12};
+    case 2:
+      return {80, 50, 24, 16};
+    case 3:
+      return {102, 102, 69, 26};
+    default:
+      return {};
+  }
+}
+
+CStyleMessageDialog::CStyleMessageDialog(const QString& text, unsigned type, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint), type_(type), text_(text) {
+  setObjectName(QStringLiteral("c504"));
+  setFixedSize(kWidth, kHeight);
+  setModal(true);
+
+  look_ = ReadMsgBoxType();
+  LoadLook();
+
+  QPushButton* ok = MakeButton(kOkId);
+  QPushButton* cancel = MakeButton(kCancelId);
+  QPushButton* yes = MakeButton(kYesId);
+  QPushButton* no = MakeButton(kNoId);
+  auto place = [](QPushButton* b, int x) {
+    b->setGeometry(x, 220, 64, 24);
+    b->show();
+  };
+  switch (type_ & 0x0F) {
+    case MB_OKCANCEL:
+      place(ok, 340);
+      place(cancel, 410);
+      break;
+    case MB_YESNOCANCEL:
+      place(yes, 260);
+      place(no, 340);
+      place(cancel, 410);
+      break;
+    default:
+      place(ok, 410);
+      break;
+  }
+  SetDlgItemLangText(ok, u"PUBLIC", u"1000");
+  SetDlgItemLangText(cancel, u"PUBLIC", u"1001");
+  SetDlgItemLangText(yes, u"PUBLIC", u"1002");
+  SetDlgItemLangText(no, u"PUBLIC", u"1003");
+
+  timer_.setSingleShot(true);
+  connect(&timer_, &QTimer::timeout, this, &CStyleMessageDialog::OnTimer);
+  timer_.start(kHiddenMs);
+}
+
+QPushButton* CStyleMessageDialog::MakeButton(int id) {
+  auto* b = new QPushButton(this);
+  b->setObjectName(QStringLiteral("c%1").arg(id));
+  b->setAutoDefault(false);
+  b->setDefault(false);
+  b->hide();
+  connect(b, &QPushButton::clicked, this, [this, id] { OnButton(id); });
+  return b;
+}
+
+void CStyleMessageDialog::LoadLook() {
+  const LookPictures pics = look_ >= 0 && look_ <= 4 ? kLooks[look_] : kLooks[0];
+  background_ = ResourcePicture(pics.background).convertToFormat(QImage::Format_RGB32);
+  overlay_ = pics.overlay ? ResourcePicture(pics.overlay) : QImage();
+  if (background_.isNull()) {
+    background_ = QImage(kWidth, kHeight, QImage::Format_RGB32);
+    background_.fill(Qt::white);
+  }
+  QPainter p(&background_);
+  p.setRenderHint(QPainter::Antialiasing);
+  p.setRenderHint(QPainter::TextAntialiasing);
+  const QIcon icon = style()->standardIcon(IconFor(type_), nullptr, this);
+  icon.paint(&p, QRect(kIconPos, QSize(32, 32)));
+  QFont font = QApplication::font();
+  font.setPixelSize(16);
+  font.setWeight(QFont::Normal);
+  DrawWrappedText(p, kTextRect, text_, font);
+  p.end();
+
+  // The window takes the outline of the picture: the key colour is cut out.
+  setMask(OutlineOf(background_));
+}
+
+void CStyleMessageDialog::paintEvent(QPaintEvent*) {
+  QPainter p(this);
+  p.fillRect(rect(), QColor(MsgBoxColorKeyRgb()));
+  p.drawImage(0, 0, background_);
+  if (blink_ == 1 && HasOverlay(look_) && !overlay_.isNull()) p.drawImage(OverlayRect(look_).topLeft(), overlay_);
+}
+
+void CStyleMessageDialog::OnTimer() {
+  if (blink_ == 1) {
+    blink_ = 0;
+    timer_.start(kHiddenMs);
+  } else {
+    blink_ = 1;
+    timer_.start(kShownMs);
+  }
+  if (HasOverlay(look_)) repaint(OverlayRect(look_));
+}
+
+void CStyleMessageDialog::NextLook() {
+  look_ = look_ >= 4 ? 0 : look_ + 1;
+  WriteMsgBoxType(look_);
+  LoadLook();
+  repaint();
+}
+
+void CStyleMessageDialog::OnButton(int id) {
+  switch (id) {
+    case kOkId:
+      result_ = IDOK;
+      break;
+    case kCancelId:
+      result_ = IDCANCEL;
+      break;
+    case kYesId:
+      result_ = IDYES;
+      break;
+    case kNoId:
+      result_ = IDNO;
+      break;
+    default:
+      return;
+  }
+  done(result_ == IDOK || result_ == IDYES ? QDialog::Accepted : QDialog::Rejected);
+}
+
+void CStyleMessageDialog::keyPressEvent(QKeyEvent* e) {
+  switch (e->key()) {
+    case Qt::Key_Escape:
+    case Qt::Key_Enter:
+    case Qt::Key_Return:
+      e->accept();  // only the buttons close the box
+      return;
+    default:
+      QDialog::keyPressEvent(e);
+  }
+}
+
+void CStyleMessageDialog::closeEvent(QCloseEvent* e) { e->ignore(); }
+
+// A press outside the buttons moves the box as a press on a caption would:
+// once the pointer has moved, the window system moves it, or the box follows
+// the pointer itself where the window system does not.
+void CStyleMessageDialog::mousePressEvent(QMouseEvent* e) {
+  if (e->button() == Qt::LeftButton) {
+    pressed_ = true;
+    moving_ = false;
+    pressGlobal_ = e->globalPosition().toPoint();
+    pressWindow_ = pos();
+  }
+  QDialog::mousePressEvent(e);
+}
+
+void CStyleMessageDialog::mouseMoveEvent(QMouseEvent* e) {
+  if (pressed_ && (e->buttons() & Qt::LeftButton)) {
+    const QPoint delta = e->globalPosition().toPoint() - pressGlobal_;
+    if (!moving_ && delta.manhattanLength() >= QApplication::startDragDistance()) {
+      moving_ = true;
+      if (windowHandle() && windowHandle()->startSystemMove()) {
+        pressed_ = false;
+        return;
+      }
+    }
+    if (moving_) move(pressWindow_ + delta);
+  }
+  QDialog::mouseMoveEvent(e);
+}
+
+void CStyleMessageDialog::mouseReleaseEvent(QMouseEvent* e) {
+  pressed_ = moving_ = false;
+  QDialog::mouseReleaseEvent(e);
+}
+
+void CStyleMessageDialog::mouseDoubleClickEvent(QMouseEvent* e) {
+  if (e->button() == Qt::LeftButton) NextLook();
+}
+
+int ShowStyleMessageBox(const QString& text, unsigned type) {
+  QWidget* owner = QApplication::activeWindow();
+  CStyleMessageDialog box(text, type, owner);
+  const QRect area = owner ? owner->frameGeometry()
+                           : (QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->availableGeometry()
+                                                               : QRect(0, 0, kWidth, kHeight));
+  box.move(area.center() - QPoint(kWidth / 2, kHeight / 2));
+  box.exec();
+  return box.Result();
+}
+
+}  // namespace orvane
