@@ -21,6 +21,7 @@
 #include "model/project_file.h"
 #include "model/screen_document.h"
 #include "model/text_field.h"
+#include "model/project.h"
 #include "core/gui_routines.h"
 
 namespace {
@@ -56,8 +57,8 @@ long PeakRssKb(bool reset) {
 void MakeProject(ProjectNodes& nodes) {
   const std::string rtf = "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0\\fs24 Opening hours 9:00 to 17:30\\par}";
   for (int s = 0; s < 10; ++s) {
-    g_screenList.push_back(DefaultScreenRecord());
-    ScreenRecord& screen = g_screenList.back();
+    g_screenList().push_back(DefaultScreenRecord());
+    ScreenRecord& screen = g_screenList().back();
     screen.LedNo = s + 1;
     ScreenNode& node = nodes.emplace_back();
     node.screen = &screen;
@@ -86,7 +87,7 @@ void MakeProject(ProjectNodes& nodes) {
 
 void ClearLoaded(ProjectNodes& nodes) {
   DeleteProgramRecords(nodes);
-  g_screenList.clear();
+  g_screenList().clear();
 }
 
 void BM_SaveProject(benchmark::State& state) {

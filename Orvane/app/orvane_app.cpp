@@ -23,6 +23,7 @@
 #include "core/gui_routines.h"
 #include "app/orvane_dlg.h"
 #include "core/window_messages.h"
+#include "model/project.h"
 
 namespace orvane {
 namespace {
@@ -241,6 +242,9 @@ int COrvaneApp::InitInstance() {
 
   Trace("main-window");
   {
+    // The open project lives as long as the main window; its pages read it.
+    Project project;
+    Project::SetCurrent(&project);
     COrvaneDlg window;
     window.endProcess = endProcess;
     window_ = &window;
@@ -251,7 +255,7 @@ int COrvaneApp::InitInstance() {
     notifier_.reset();
     listener_.Close();
     lock_.Release();
-  }
+  }  // the window (and its views of the project) goes before the project
   return 0;
 }
 

@@ -14,6 +14,7 @@
 #include "editors/main_dialog.h"
 #include "platform/class_messages.h"
 #include "model/project_file.h"
+#include "model/project.h"
 #include "model/screen_record.h"
 #include "widgets/about_box.h"
 #include "widgets/banner.h"

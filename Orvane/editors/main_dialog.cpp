@@ -76,7 +76,8 @@ QString KindText(const TreeItemData& d) {
 
 }  // namespace
 
-CMainDialog::CMainDialog(QWidget* parent) : QWidget(parent), LangTextsUser(LangTextsOrder::MainDialog) {
+CMainDialog::CMainDialog(QWidget* parent, Project* project)
+    : QWidget(parent), LangTextsUser(LangTextsOrder::MainDialog) {
   setObjectName(QStringLiteral("IDD_MAIN_DIALOG"));
   resize(800, 470);
 
@@ -108,7 +109,7 @@ CMainDialog::CMainDialog(QWidget* parent) : QWidget(parent), LangTextsUser(LangT
   toolBar_->installEventFilter(this);
   connect(toolbarFrame_, &CToolbarFrame::command, this, &CMainDialog::OnCommand);
 
-  tree_ = new ProjectTree(this);
+  tree_ = new ProjectTree(this, project);
   tree_->setGeometry(72, 37, 197, 418);
   tree_->installEventFilter(this);
   connect(tree_, &ProjectTree::itemSelected, this, &CMainDialog::ShowItemPane);
@@ -291,7 +292,6 @@ void CMainDialog::OnTreeRClick(const QPoint& pos) {
   QTreeWidgetItem* item = tree_->itemAt(pos);
   if (!item) return;
   tree_->setCurrentItem(item);
-  g_selectedItem = &static_cast<TreeNode*>(item)->data;
   auto menu = TreeMenu();
   if (QAction* chosen = menu->exec(tree_->viewport()->mapToGlobal(pos))) OnCommand(chosen->data().toInt());
 }

@@ -48,7 +48,8 @@ class CMainDialog : public QWidget, public LangTextsUser {
   static constexpr int kButtonIds[7] = {1089, 1090, 1222, 1227, 1092, 1005, 1006};
   static constexpr int kButtonKinds[7] = {1, 2, 7, 3, 4, 5, 6};
 
-  explicit CMainDialog(QWidget* parent = nullptr);
+  // The page over the project (the current project when none is given).
+  explicit CMainDialog(QWidget* parent = nullptr, Project* project = nullptr);
   ~CMainDialog() override;
 
   ProjectTree* tree() const { return tree_; }

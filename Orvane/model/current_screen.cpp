@@ -3,11 +3,13 @@
 #include <cstdio>
 #include <iterator>
 
+#include "model/project.h"
+
 namespace orvane {
 
 ScreenRecord* GetCurrentScreen() {
-  for (ScreenRecord& screen : g_screenList)
-    if (screen.LedNo == g_currentScreenNo) return &screen;
+  for (ScreenRecord& screen : g_screenList())
+    if (screen.LedNo == g_currentScreenNo()) return &screen;
   return nullptr;
 }
 

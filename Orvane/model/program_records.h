@@ -11,7 +11,6 @@
 #include "model/area_payloads.h"
 #include "model/screen_record.h"
 
-class QTreeWidgetItem;
 
 namespace orvane {
 
@@ -56,8 +55,8 @@ struct ProgramRecord {
   int32_t BorderStyle = 0;
   int32_t BorderSpeed = 0;
   int32_t ProgramCheck = 0;  // 1 when the program is sent; the tree's check box holds it between sends
-  ScreenRecord* OwnerScreen = nullptr;  // element of g_screenList
-  QTreeWidgetItem* TreeItem = nullptr;
+  ScreenRecord* OwnerScreen = nullptr;  // element of the project's screen list
+  ProjectItem* TreeItem = nullptr;  // the record's item in the project
   bool operator==(const ProgramRecord&) const = default;
 };
 
@@ -68,7 +67,7 @@ struct AreaRecord {
   char16_t guid[64] = {};  // empty in a new area; the payload's GUID texts name its files
   int32_t ZOrder = 0;
   int32_t AreaType = 0;  // AreaType
-  QTreeWidgetItem* TreeItem = nullptr;
+  ProjectItem* TreeItem = nullptr;  // the record's item in the project
   int32_t IsUseBorder = 0;
   int32_t BorderType = 0;
   int32_t BorderWidth = 0;

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "model/model_clock.h"
+#include "model/project.h"
 #include "model/project_xml.h"
 #include "model/screen_group.h"
 #include "model/text_field.h"
@@ -31,9 +32,9 @@ bool MayReplace(const QString& path) {
   return xml::LoadXmlFile(doc, path) && IsLedsDocument(doc);
 }
 
-void WriteGroupList(XmlOut& out) {
+void WriteGroupList(XmlOut& out, const std::list<ScreenGroup>& groups) {
   out.Open("GroupList");
-  for (const ScreenGroup& group : g_screenGroups) {
+  for (const ScreenGroup& group : groups) {
     out.Open("Group");
     out.Attr("GroupName", group.name);
     for (int32_t member : group.members) {
@@ -46,13 +47,13 @@ void WriteGroupList(XmlOut& out) {
   out.Close();
 }
 
-void ReadGroupList(pugi::xml_node leds) {
+void ReadGroupList(pugi::xml_node leds, std::list<ScreenGroup>& groupList) {
   ChildCursor top(leds);
   const pugi::xml_node list = top.Next("GroupList");
   if (!list) return;
   ChildCursor groups(list);
   while (pugi::xml_node g = groups.Next("Group")) {
-    ScreenGroup& group = g_screenGroups.emplace_back();
+    ScreenGroup& group = groupList.emplace_back();
     group.name = QString::fromUtf8(g.attribute("GroupName").value());
     ChildCursor members(g);
     while (pugi::xml_node m = members.Next("LED")) group.members.push_back(xml::ParseInt(m.attribute("LEDNO").value()));
@@ -70,7 +71,9 @@ void DeleteProgramRecords(ProjectNodes& nodes) {
   nodes.clear();
 }
 
-int SaveProject(const ProjectNodes& nodes, const QString& path) {
+int SaveProject(const ProjectNodes& nodes, const QString& path) { return SaveProject(nodes, g_screenGroups(), path); }
+
+int SaveProject(const ProjectNodes& nodes, const std::list<ScreenGroup>& groups, const QString& path) {
   if (!MayReplace(path)) return 0;
   XmlOut out(path);
   out.Open("LEDS");
@@ -84,12 +87,17 @@ int SaveProject(const ProjectNodes& nodes, const QString& path) {
       xml::WriteProgram(out, *program.program, program.checked, program.areas, Flavour::Project);
     out.Close();
   }
-  WriteGroupList(out);
+  WriteGroupList(out, groups);
   out.Close();
   return out.Commit() ? 1 : 0;
 }
 
 int LoadProject(const QString& path, ProjectNodes& nodes) {
+  return LoadProject(path, nodes, g_screenList(), g_screenGroups());
+}
+
+int LoadProject(const QString& path, ProjectNodes& nodes, std::list<ScreenRecord>& screenList,
+                std::list<ScreenGroup>& groups) {
   pugi::xml_document doc;
   if (!xml::LoadXmlFile(doc, path) || !IsLedsDocument(doc)) return 0;
   CreateFolderPath(AppDirPath(AppDir::UserData));
@@ -100,9 +108,9 @@ int LoadProject(const QString& path, ProjectNodes& nodes) {
     ChildCursor cursor(led);
     xml::ReadScreen(led, cursor, record, LedLayout::Project);
     if (pugi::xml_node logo = cursor.Next("LogoInfo")) xml::ReadLogo(logo, record);
-    g_screenList.push_back(std::move(record));
+    screenList.push_back(std::move(record));
     ScreenNode& node = nodes.emplace_back();
-    node.screen = &g_screenList.back();
+    node.screen = &screenList.back();
     while (pugi::xml_node p = cursor.Next("Program")) {
       ProgramNode& program = node.programs.emplace_back();
       program.program = xml::ReadProgram(p, program.checked);
@@ -116,7 +124,7 @@ int LoadProject(const QString& path, ProjectNodes& nodes) {
       }
     }
   }
-  ReadGroupList(leds);
+  ReadGroupList(leds, groups);
   return 1;
 }
 

@@ -15,7 +15,4 @@ struct ScreenGroup {
   bool operator==(const ScreenGroup&) const = default;
 };
 
-// The project's groups in creation (or loading) order.
-extern std::list<ScreenGroup> g_screenGroups;
-
 }  // namespace orvane

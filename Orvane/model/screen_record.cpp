@@ -1,15 +1,9 @@
 #include "model/screen_record.h"
 
-#include "model/screen_group.h"
 #include "model/text_field.h"
 #include "core/gui_routines.h"
 
 namespace orvane {
-
-std::list<ScreenRecord> g_screenList;
-int g_currentScreenNo = 0;
-std::function<void(ScreenRecord&)> g_insertScreenNode;
-std::list<ScreenGroup> g_screenGroups;
 
 ScreenRecord DefaultScreenRecord() {
   ScreenRecord s;
@@ -53,11 +47,6 @@ ScreenRecord DefaultScreenRecord() {
   SetText(s.guid, CreateGuidString());
   s.IsModified = 1;
   return s;
-}
-
-void AddDefaultScreen() {
-  g_screenList.push_back(DefaultScreenRecord());
-  if (g_insertScreenNode) g_insertScreenNode(g_screenList.back());
 }
 
 }  // namespace orvane

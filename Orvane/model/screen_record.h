@@ -1,18 +1,17 @@
-// ScreenRecord: one LED screen of the open project, and the global list of
-// screens. The field names are the attribute names of the project file.
+// ScreenRecord: one LED screen of the open project, and the default
+// screen of a new project. The field names are the attribute names of the project file.
 // Numbers are 32-bit signed integers, texts fixed arrays of UTF-16 units
 // holding a zero-terminated string (text_field.h).
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <list>
 
 #include "model/area_payloads.h"
 
-class QTreeWidgetItem;
-
 namespace orvane {
+
+class ProjectItem;
 
 // SendType: how a screen is reached.
 enum SendType : int32_t { SEND_NETWORK = 0, SEND_SERIAL = 1, SEND_USB_DISK = 2, SEND_WIFI = 3 };
@@ -54,7 +53,7 @@ struct ScreenRecord {
   int32_t Bps = 0;              // serial baud rate
   int32_t LedNumber = 0;        // the controller's card address
   int32_t LedColor = 0;         // colour type 0..3; a program set takes LedColor + 1
-  QTreeWidgetItem* TreeItem = nullptr;  // the screen's node in the project tree; not stored
+  ProjectItem* TreeItem = nullptr;  // the screen's item in the project; not stored
   int32_t IsModified = 0;       // programs changed since the last send; not stored
   char16_t guid[40] = {};       // names the screen's program set and its program-data file
   int32_t ModuleType = 0;
@@ -108,29 +107,11 @@ struct ScreenRecord {
   bool operator==(const ScreenRecord&) const = default;
 };
 
-// The screens of the open project in tree order. Other records keep pointers
-// to its elements, so an element never moves while the project is open:
-// screens are only appended, and erased one by one or all at once.
-extern std::list<ScreenRecord> g_screenList;
-
-// The number (LedNo) of the screen selected in the project tree.
-extern int g_currentScreenNo;
-
-// The editor page's handling of a screen just appended to g_screenList
-// (WM_SCREEN_NODE with wParam 0): it inserts the screen's node with a first
-// program and area. Set by the editor page; AddDefaultScreen calls it.
-extern std::function<void(ScreenRecord&)> g_insertScreenNode;
-
 // The record of a new project's first screen: "LED%d" with 1, screen and
 // card number 1, reached by USB disk, 192.168.1.100, 9600 baud, 512 x 32
 // pixels of 32 x 16 modules, the default scan, timing, gamma (28.0), power
 // and brightness periods (6-11, 12-16, 17-21 o'clock, switched off), the
 // boot logo at the right-most 64 x 32 pixels, a new GUID, modified.
 ScreenRecord DefaultScreenRecord();
-
-// Appends DefaultScreenRecord to g_screenList and has the editor page make
-// its node (g_insertScreenNode), which returns when that is done. Called on
-// an empty project.
-void AddDefaultScreen();
 
 }  // namespace orvane

@@ -17,6 +17,7 @@
 #include "model/project_file.h"
 #include "model/screen_document.h"
 #include "model/screen_group.h"
+#include "model/project.h"
 
 namespace {
 
@@ -56,8 +57,8 @@ void CheckFolder() {
 
 void Clear(ProjectNodes& nodes) {
   DeleteProgramRecords(nodes);
-  g_screenList.clear();
-  g_screenGroups.clear();
+  g_screenList().clear();
+  g_screenGroups().clear();
 }
 
 // Loads the project saved as from and saves it as to.
@@ -86,7 +87,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Resave(nodes, "a.kxprj", "b.kxprj");
     Resave(nodes, "b.kxprj", "a.kxprj");
     if (ReadAll(Home() / "a.kxprj") != ReadAll(Home() / "b.kxprj")) __builtin_trap();
-  } else if (!g_screenList.empty() || !nodes.empty()) {
+  } else if (!g_screenList().empty() || !nodes.empty()) {
     __builtin_trap();  // a refused file changes nothing
   }
   Clear(nodes);

@@ -1,4 +1,5 @@
 #include "model/current_screen.h"
+#include "model/project.h"
 
 #include <gtest/gtest.h>
 
@@ -64,21 +65,21 @@ TEST(FillCommTarget, EachSendType) {
 }
 
 TEST(GetCurrentScreen, FirstScreenOfTheSelectedNumber) {
-  g_screenList.clear();
+  g_screenList().clear();
   for (int no : {1, 2, 2}) {
     ScreenRecord s;
     s.LedNo = no;
-    s.LedNumber = static_cast<int>(g_screenList.size());
-    g_screenList.push_back(s);
+    s.LedNumber = static_cast<int>(g_screenList().size());
+    g_screenList().push_back(s);
   }
-  g_currentScreenNo = 2;
+  g_currentScreenNo() = 2;
   ASSERT_NE(GetCurrentScreen(), nullptr);
   EXPECT_EQ(GetCurrentScreen()->LedNumber, 1);
-  EXPECT_EQ(GetCurrentScreen(), &*std::next(g_screenList.begin()));
-  g_currentScreenNo = 3;
+  EXPECT_EQ(GetCurrentScreen(), &*std::next(g_screenList().begin()));
+  g_currentScreenNo() = 3;
   EXPECT_EQ(GetCurrentScreen(), nullptr);
-  g_screenList.clear();
-  g_currentScreenNo = 0;
+  g_screenList().clear();
+  g_currentScreenNo() = 0;
 }
 
 }  // namespace

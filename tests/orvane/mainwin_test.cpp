@@ -34,7 +34,10 @@ class MainWindowTest : public TreeTest {
   void WriteSettings(const std::string& skin) {
     WriteFile("setting.cfg", "[CONFIG]\nLanguage=2\nSkin=" + skin + "\nProgramSavePath=@project\\p.kxprj\n");
   }
+  // Each start opens its own project, as the program does.
   std::unique_ptr<COrvaneDlg> Start() {
+    project = std::make_unique<Project>();
+    Project::SetCurrent(project.get());
     auto w = std::make_unique<COrvaneDlg>();
     w->messageBox = [this](const QString& text, unsigned type) {
       asked.push_back({text, type});
@@ -55,7 +58,7 @@ class MainWindowTest : public TreeTest {
 
 TEST_F(MainWindowTest, StartsWithTheDefaultScreenAndAClock) {
   auto w = Start();
-  ASSERT_EQ(g_screenList.size(), 1u);
+  ASSERT_EQ(g_screenList().size(), 1u);
   ProjectTree* tree = w->editor()->tree();
   ASSERT_EQ(tree->topLevelItemCount(), 1);
   EXPECT_EQ(tree->topLevelItem(0)->text(0), "LED1");
@@ -75,14 +78,12 @@ TEST_F(MainWindowTest, StartsWithTheSavedProjectAndKeepsAnUnreadableOne) {
     w->editor()->tree()->AddProgram();
     ASSERT_TRUE(Close(*w));
   }
-  g_screenList.clear();
   {
     auto w = Start();
     ASSERT_EQ(w->editor()->tree()->topLevelItemCount(), 1);
     EXPECT_EQ(w->editor()->tree()->topLevelItem(0)->childCount(), 2);
     EXPECT_EQ(w->editor()->tree()->currentItem(), w->editor()->tree()->topLevelItem(0));
   }
-  g_screenList.clear();
   WriteFile("project/p.kxprj", "not a project");
   auto w = Start();
   EXPECT_EQ(w->editor()->tree()->topLevelItemCount(), 1);  // the default screen
@@ -140,7 +141,7 @@ TEST_F(MainWindowTest, CloseWithCancelChangesNothingAndWithOkSaves) {
   EXPECT_EQ(asked[0].first, "Save the project and exit?");
   EXPECT_EQ(asked[0].second & 0xF, MB_OKCANCEL);
   EXPECT_FALSE(QFile::exists(path));
-  EXPECT_EQ(g_screenList.size(), 1u);
+  EXPECT_EQ(g_screenList().size(), 1u);
 
   answer = IDOK;
   EXPECT_TRUE(Close(*w));
@@ -185,13 +186,12 @@ TEST_F(MainWindowTest, NewProjectAsksThenStartsWithTheDefaultScreen) {
   w->openFileDialog = [this] { return Home() + "other.kxprj"; };
   w->OnCommand(COrvaneDlg::ID_FILE_OPEN);
   EXPECT_EQ(asked.back().first, "The file is not a project file.");
-  EXPECT_EQ(g_screenList.size(), 1u);
+  EXPECT_EQ(g_screenList().size(), 1u);
 }
 
 TEST_F(MainWindowTest, ScreenshotsUnderEachSkin) {
   for (int skin = 0; skin < 3; ++skin) {
     WriteSettings(std::to_string(skin));
-    g_screenList.clear();
     auto w = Start();
     EXPECT_EQ(g_skinIndex, skin);
     ScreenRecord second = DefaultScreenRecord();
@@ -200,8 +200,8 @@ TEST_F(MainWindowTest, ScreenshotsUnderEachSkin) {
     second.LedWidth = 256;
     second.LedHeight = 64;
     second.SendType = SEND_NETWORK;
-    g_screenList.push_back(second);
-    w->editor()->tree()->OnScreenNode(0, &g_screenList.back(), 0);
+    g_screenList().push_back(second);
+    w->editor()->tree()->OnScreenNode(0, &g_screenList().back(), 0);
     w->editor()->tree()->topLevelItem(0)->setExpanded(false);
     w->editor()->tree()->AddArea(AREA_TYPE_CLOCK);
     QApplication::processEvents();

@@ -33,8 +33,8 @@ class ProjectFile : public ProjectTest {
   // The default project as a new project gets it: the default screen with
   // its first program and single-line area (placed at the right edge).
   void BuildDefaultProject() {
-    g_screenList.push_back(DefaultScreenRecord());
-    ScreenRecord& screen = g_screenList.back();
+    g_screenList().push_back(DefaultScreenRecord());
+    ScreenRecord& screen = g_screenList().back();
     SetText(screen.guid, u"3F2504E0-4F89-11D3-9A0C-0305E82C3301");
     auto* program = new ProgramRecord(NewProgramRecord(screen, 1, NumberedName("Program", 1)));
     auto* area = new AreaRecord(NewAreaRecord(*program, AREA_TYPE_SINGLE_LINE, 1, 1, NumberedName("Subtitle", 1)));
@@ -55,27 +55,27 @@ TEST_F(ProjectFile, DefaultProjectGolden) {
 
   // Loaded back: the same project, not modified, its program checked by the
   // node only, and the lock date fixed up to 1 January of this year.
-  const ScreenRecord before = g_screenList.back();
-  g_screenList.clear();
+  const ScreenRecord before = g_screenList().back();
+  g_screenList().clear();
   fs::remove(root_ / "UserData" / "6B29FC40-CA47-1067-B31D-00DD010662DA.rtf");
   ASSERT_EQ(LoadProject(Path("default.kxprj"), loaded_), 1);
-  ASSERT_EQ(g_screenList.size(), 1u);
+  ASSERT_EQ(g_screenList().size(), 1u);
   ScreenRecord want = before;
   want.IsModified = 0;
   want.Year = 2024, want.Month = 1, want.Day = 1;
-  EXPECT_TRUE(g_screenList.back() == want);
+  EXPECT_TRUE(g_screenList().back() == want);
   ASSERT_EQ(loaded_.size(), 1u);
   ASSERT_EQ(loaded_.front().programs.size(), 1u);
   const ProgramNode& program = loaded_.front().programs.front();
   EXPECT_EQ(program.checked, 1);
   EXPECT_EQ(program.program->ProgramCheck, 0);
-  EXPECT_EQ(program.program->OwnerScreen, &g_screenList.back());
+  EXPECT_EQ(program.program->OwnerScreen, &g_screenList().back());
   ProgramRecord wantProgram = *nodes_.front().programs.front().program;
   EXPECT_TRUE(SameProgram(*program.program, wantProgram));
   ASSERT_EQ(program.areas.size(), 1u);
   EXPECT_TRUE(SameArea(*program.areas.front(), *nodes_.front().programs.front().areas.front()));
   EXPECT_EQ(program.areas.front()->OwnerProgram, program.program);
-  EXPECT_EQ(program.areas.front()->OwnerScreen, &g_screenList.back());
+  EXPECT_EQ(program.areas.front()->OwnerScreen, &g_screenList().back());
   EXPECT_EQ(UserData("6B29FC40-CA47-1067-B31D-00DD010662DA", ".rtf"), std::string(RtfTemplate, sizeof RtfTemplate));
 }
 
@@ -228,10 +228,10 @@ AreaRecord* MakeArea(int32_t type, int32_t seed, int guid) {
 class ProjectRoundTrip : public ProjectFile {
  protected:
   void BuildEveryKind() {
-    g_screenList.push_back(MakeScreen(1000, 1));
-    g_screenList.push_back(MakeScreen(2000, 2000));
+    g_screenList().push_back(MakeScreen(1000, 1));
+    g_screenList().push_back(MakeScreen(2000, 2000));
     ScreenNode& first = nodes_.emplace_back();
-    first.screen = &g_screenList.front();
+    first.screen = &g_screenList().front();
     auto* checked = new ProgramRecord;
     FillDistinct(*checked, 3000);
     SetText(checked->ProgramName, QString::fromUtf16(kAwkwardText));
@@ -248,12 +248,12 @@ class ProjectRoundTrip : public ProjectFile {
     auto* unchecked = new ProgramRecord(*checked);
     unchecked->ProgramNo = 77;
     first.programs.push_back({unchecked, 0, {}});
-    nodes_.push_back({&g_screenList.back(), {}});
-    g_screenGroups = {{"Hall & <doors>", {1000, 2000, 5}}, {"Empty", {}}, {"", {2000}}};
+    nodes_.push_back({&g_screenList().back(), {}});
+    g_screenGroups() = {{"Hall & <doors>", {1000, 2000, 5}}, {"Empty", {}}, {"", {2000}}};
 
     // The files of the areas that the project file carries.
     std::mt19937 rng(5);
-    for (const ScreenRecord& s : g_screenList) WriteFile("UserData/" + TextOf(s.LogoItems.front().guid).toStdString() + ".rtf", "{\\rtf1 logo}");
+    for (const ScreenRecord& s : g_screenList()) WriteFile("UserData/" + TextOf(s.LogoItems.front().guid).toStdString() + ".rtf", "{\\rtf1 logo}");
     for (const AreaRecord* a : node.areas) {
       if (const auto* p = std::get_if<SingleLineRecord>(&a->Payload)) WriteFile("UserData/" + TextOf(p->guid).toStdString() + ".rtf", "{\\rtf1 line}");
       if (const auto* p = std::get_if<NeiMaRecord>(&a->Payload)) WriteFile("UserData/" + TextOf(p->guid).toStdString() + ".txt", std::string("\xFF\xFEh\0i\0", 6));
@@ -274,10 +274,10 @@ TEST_F(ProjectRoundTrip, EveryKindAndPayload) {
   std::map<std::string, std::string> contents;
   for (const std::string& f : filesBefore) contents[f] = ReadFile(fs::path("UserData") / f);
   ASSERT_EQ(SaveProject(nodes_, Path("every.kxprj")), 1);
-  savedScreens_ = g_screenList;
-  savedGroups_ = g_screenGroups;
-  g_screenList.clear();
-  g_screenGroups.clear();
+  savedScreens_ = g_screenList();
+  savedGroups_ = g_screenGroups();
+  g_screenList().clear();
+  g_screenGroups().clear();
   // The files are rewritten from the project file, and the frame files go.
   fs::remove_all(root_ / "UserData");
   for (const std::string& f : filesBefore) WriteFile("Temp/" + f.substr(0, 36) + ".pak", "frames");
@@ -295,16 +295,16 @@ TEST_F(ProjectRoundTrip, EveryKindAndPayload) {
   EXPECT_EQ(FilesUnder(root_ / "Temp"), (std::set<std::string>{"unrelated.pak"}));
 
   // Screens, with what no file stores back at its load value.
-  ASSERT_EQ(g_screenList.size(), 2u);
+  ASSERT_EQ(g_screenList().size(), 2u);
   auto want = savedScreens_.begin();
-  for (const ScreenRecord& s : g_screenList) {
+  for (const ScreenRecord& s : g_screenList()) {
     ScreenRecord expected = *want++;
     expected.IsModified = 0;
     expected.LockState = 0;
     for (ImageWordItem& item : expected.LogoItems) item = AsLoadedLogoItem(item);
     EXPECT_TRUE(s == expected) << TextOf(s.LedName).toStdString();
   }
-  EXPECT_EQ(g_screenGroups, savedGroups_);
+  EXPECT_EQ(g_screenGroups(), savedGroups_);
   const std::string xml = ReadFile("every.kxprj");
   const size_t file = xml.find("<File ");
   ASSERT_NE(file, std::string::npos);
@@ -313,7 +313,7 @@ TEST_F(ProjectRoundTrip, EveryKindAndPayload) {
   EXPECT_NE(fileTag.find("OffsetValue=\""), std::string::npos);
 
   ASSERT_EQ(loaded_.size(), 2u);
-  EXPECT_EQ(loaded_.back().screen, &g_screenList.back());
+  EXPECT_EQ(loaded_.back().screen, &g_screenList().back());
   EXPECT_TRUE(loaded_.back().programs.empty());
   const ScreenNode& first = loaded_.front();
   ASSERT_EQ(first.programs.size(), 2u);
@@ -344,7 +344,7 @@ TEST_F(ProjectRoundTrip, EveryKindAndPayload) {
 
 TEST_F(ProjectFile, ValueFormats) {
   BuildDefaultProject();
-  ScreenRecord& s = g_screenList.back();
+  ScreenRecord& s = g_screenList().back();
   s.GammaRed = 28.7f;
   s.GammaGreen = -2.9f;
   auto* area = new AreaRecord;
@@ -360,8 +360,8 @@ TEST_F(ProjectFile, ValueFormats) {
   EXPECT_EQ(AttributeOf(xml, "LED", "GammaGreen"), "-2");  // ...toward zero
   EXPECT_EQ(AttributeOf(xml, "TemperatureArea", "AlterValue"), "-15");  // tenths, toward zero
   EXPECT_EQ(AttributeOf(xml, "Program", "ProgramCheck"), "0");
-  EXPECT_EQ(g_screenList.back().GammaRed, 28.0f);
-  EXPECT_EQ(g_screenList.back().GammaGreen, -2.0f);
+  EXPECT_EQ(g_screenList().back().GammaRed, 28.0f);
+  EXPECT_EQ(g_screenList().back().GammaGreen, -2.0f);
   EXPECT_EQ(std::get<SensorAreaParams>(loaded_.front().programs.front().areas.back()->Payload).AlterValue, -1.5f);
   EXPECT_EQ(loaded_.front().programs.front().checked, 0);
 
@@ -430,8 +430,8 @@ constexpr char kHandWritten[] = R"(<?xml version="1.0" encoding="utf-8"?>
 TEST_F(ProjectFile, ReadsWhatOlderFilesHold) {
   ASSERT_EQ(LoadText("old.kxprj", kHandWritten), 1);
   EXPECT_EQ(IsProjectFile(Path("old.kxprj")), 1);
-  ASSERT_EQ(g_screenList.size(), 4u);
-  auto s = g_screenList.begin();
+  ASSERT_EQ(g_screenList().size(), 4u);
+  auto s = g_screenList().begin();
   EXPECT_EQ(TextOf(s->LedName), "Old");
   EXPECT_EQ(s->LedNo, 7);
   EXPECT_EQ(static_cast<uint32_t>(s->LedIp), 0xC0A80164u);
@@ -476,8 +476,8 @@ TEST_F(ProjectFile, ReadsWhatOlderFilesHold) {
   const auto& line = std::get<SingleLineRecord>((*a++)->Payload);
   EXPECT_TRUE(SameBytes(line, SingleLineRecord{}));
 
-  ASSERT_EQ(g_screenGroups.size(), 1u);
-  EXPECT_EQ(g_screenGroups.front(), (ScreenGroup{"G", {42, 7}}));  // 42 matches no screen, and loads
+  ASSERT_EQ(g_screenGroups().size(), 1u);
+  EXPECT_EQ(g_screenGroups().front(), (ScreenGroup{"G", {42, 7}}));  // 42 matches no screen, and loads
 }
 
 TEST_F(ProjectFile, SingleLineWithoutItsFile) {
@@ -500,8 +500,8 @@ TEST_F(ProjectFile, ElementsAreFoundInWrittenOrder) {
             1);
   ASSERT_EQ(loaded_.front().programs.size(), 1u);
   EXPECT_EQ(loaded_.front().programs.front().program->ProgramNo, 2);
-  EXPECT_EQ(g_screenList.front().LogoLeft, 5);
-  const ScreenRecord& b = g_screenList.back();
+  EXPECT_EQ(g_screenList().front().LogoLeft, 5);
+  const ScreenRecord& b = g_screenList().back();
   EXPECT_EQ(b.OnOffTime.IsTimeOnOff, 1);
   EXPECT_EQ(std::tuple(b.Year, b.Month, b.Day), std::tuple(2024, 1, 1));
   EXPECT_EQ(IsProjectFile(Path("order.kxprj")), 0);  // no FileFlag
@@ -545,13 +545,13 @@ TEST_F(ProjectFile, SaveAsNames) {
 
 TEST_F(ProjectFile, UnreadableFileIsReportedAndKept) {
   BuildDefaultProject();
-  const std::list<ScreenRecord> before = g_screenList;
+  const std::list<ScreenRecord> before = g_screenList();
   const std::string texts[] = {"not xml at all", "<LED/>", "<?xml version=\"1.0\"?><LEDS><LED>", "\xEF\xBB\xBF<A><B></A>"};
   for (const std::string& text : texts) {
     WriteFile("broken.kxprj", text);
     EXPECT_EQ(LoadProject(Path("broken.kxprj"), loaded_), 0) << text;
     EXPECT_TRUE(loaded_.empty());
-    EXPECT_EQ(g_screenList, before);
+    EXPECT_EQ(g_screenList(), before);
     // The next save does not put an empty (or any) project over it.
     EXPECT_EQ(SaveProject(nodes_, Path("broken.kxprj")), 0);
     EXPECT_EQ(ReadFile("broken.kxprj"), text);

@@ -16,6 +16,7 @@
 #include "model/project_file.h"
 #include "model/screen_group.h"
 #include "model/text_field.h"
+#include "model/project.h"
 
 namespace orvane_test {
 
@@ -112,8 +113,8 @@ class ProjectTest : public OrvaneTest {
   void ClearProject() {
     DeleteProgramRecords(nodes_);
     DeleteProgramRecords(loaded_);
-    g_screenList.clear();
-    g_screenGroups.clear();
+    g_screenList().clear();
+    g_screenGroups().clear();
   }
 
   QString Path(const char* name) const { return Home() + QString::fromUtf8(name); }
@@ -124,10 +125,10 @@ class ProjectTest : public OrvaneTest {
   // Saves nodes_ to name, clears the project, loads it into loaded_.
   void SaveAndLoad(const char* name) {
     ASSERT_EQ(SaveProject(nodes_, Path(name)), 1);
-    savedScreens_ = g_screenList;
-    savedGroups_ = g_screenGroups;
-    g_screenList.clear();
-    g_screenGroups.clear();
+    savedScreens_ = g_screenList();
+    savedGroups_ = g_screenGroups();
+    g_screenList().clear();
+    g_screenGroups().clear();
     ASSERT_EQ(LoadProject(Path(name), loaded_), 1);
   }
 

@@ -52,7 +52,7 @@ TEST_F(HostileFiles, ClimbingGuids) {
                             "\"/></Area><Area AreaType=\"3\"><FlashWordArea guid=\"" + g +
                             "\"/></Area></Program></LED></LEDS>";
     ASSERT_EQ(LoadText("hostile.kxprj", xml), 1);
-    const ScreenRecord& s = g_screenList.front();
+    const ScreenRecord& s = g_screenList().front();
     std::vector<QString> got = {TextOf(s.guid), TextOf(s.LogoItems.front().guid)};
     const auto& areas = loaded_.front().programs.front().areas;
     auto a = areas.begin();
@@ -129,7 +129,7 @@ TEST_F(HostileFiles, HugeTextsAndWrongValues) {
                           "<TemperatureArea AlterValue=\"99999999999\" ShowStr=\"" + huge +
                           "\"/></Area></Program></LED></LEDS>";
   ASSERT_EQ(LoadText("huge.kxprj", xml), 1);
-  const ScreenRecord& s = g_screenList.front();
+  const ScreenRecord& s = g_screenList().front();
   EXPECT_EQ(TextOf(s.LedName), QString(63, u'N'));
   EXPECT_EQ(TextOf(s.RouterName), QString(127, u'N'));
   EXPECT_EQ(std::tuple(s.LedNo, s.LedIp, s.Bps, s.LedWidth, s.LedHeight), std::tuple(12, 0, 9600, 2147483647, 0));
@@ -155,21 +155,21 @@ TEST_F(HostileFiles, HugeTextsAndWrongValues) {
   std::string name;
   for (int i = 0; i < 40; ++i) name += "\xF0\x9F\x98\x80";  // U+1F600, two units each
   ASSERT_EQ(LoadText("wide.kxprj", "<LEDS><LED LedName=\"" + name + "\"/></LEDS>"), 1);
-  const QString cut = TextOf(g_screenList.front().LedName);
+  const QString cut = TextOf(g_screenList().front().LedName);
   EXPECT_EQ(cut.size(), 62);
   EXPECT_TRUE(cut.isValidUtf16());
 }
 
 TEST_F(HostileFiles, DocumentsCutShort) {
   // A whole project file; every shorter piece of it is refused without change.
-  g_screenList.push_back(DefaultScreenRecord());
-  auto* program = new ProgramRecord(NewProgramRecord(g_screenList.back(), 1, "P1"));
+  g_screenList().push_back(DefaultScreenRecord());
+  auto* program = new ProgramRecord(NewProgramRecord(g_screenList().back(), 1, "P1"));
   auto* area = new AreaRecord(NewAreaRecord(*program, AREA_TYPE_IMAGE_WORD, 1, 1, "T1"));
   std::get<std::list<ImageWordItem>>(area->Payload).emplace_back().AddType = 1;
   SetText(std::get<std::list<ImageWordItem>>(area->Payload).front().guid, TestGuid(9));
   WriteFile("UserData/" + TestGuid(9).toStdString() + ".rtf", std::string(300, 'r'));
-  nodes_.push_back({&g_screenList.back(), {{program, 1, {area}}}});
-  g_screenGroups = {{"G", {1}}};
+  nodes_.push_back({&g_screenList().back(), {{program, 1, {area}}}});
+  g_screenGroups() = {{"G", {1}}};
   ASSERT_EQ(SaveProject(nodes_, Path("whole.kxprj")), 1);
   ClearProject();
   const std::string whole = ReadFile("whole.kxprj");
@@ -179,8 +179,8 @@ TEST_F(HostileFiles, DocumentsCutShort) {
     fs::remove(root_ / "cut.usb");
     WriteFile("cut.kxprj", whole.substr(0, n));
     ASSERT_EQ(LoadProject(Path("cut.kxprj"), loaded_), 0) << n;
-    ASSERT_TRUE(g_screenList.empty());
-    ASSERT_TRUE(g_screenGroups.empty());
+    ASSERT_TRUE(g_screenList().empty());
+    ASSERT_TRUE(g_screenGroups().empty());
     WriteFile("cut.usb", whole.substr(0, n));
     ASSERT_FALSE(ReadScreenDocument(document_, Path("cut.usb"))) << n;
     ASSERT_EQ(document_.screen, nullptr);
@@ -199,7 +199,7 @@ TEST_F(HostileFiles, DeepNestingAndEntities) {
   const std::string entities = "<?xml version=\"1.0\"?><!DOCTYPE LEDS [<!ENTITY a \"aaaaaaaaaa\"><!ENTITY b "
                                "\"&a;&a;&a;&a;&a;&a;&a;&a;&a;&a;\">]><LEDS><LED LedName=\"&b;\"/></LEDS>";
   ASSERT_EQ(LoadText("entities.kxprj", entities), 1);
-  EXPECT_EQ(TextOf(g_screenList.front().LedName), "&b;");
+  EXPECT_EQ(TextOf(g_screenList().front().LedName), "&b;");
   EXPECT_EQ(Strays("entities.kxprj"), (std::set<std::string>{"deep.kxprj"}));
 }
 

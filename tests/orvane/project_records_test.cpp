@@ -7,6 +7,7 @@
 #include "model/model_clock.h"
 #include "model/program_records.h"
 #include "model/text_field.h"
+#include "model/project.h"
 
 namespace orvane_test {
 namespace {
@@ -19,8 +20,6 @@ class ProjectRecords : public OrvaneTest {
  protected:
   void TearDown() override {
     SetLocalClock({});
-    g_screenList.clear();
-    g_insertScreenNode = nullptr;
     OrvaneTest::TearDown();
   }
   static void ClockAt(const QDateTime& at) {
@@ -29,12 +28,13 @@ class ProjectRecords : public OrvaneTest {
 };
 
 TEST_F(ProjectRecords, DefaultScreen) {
-  ScreenRecord* seen = nullptr;
-  g_insertScreenNode = [&](ScreenRecord& s) { seen = &s; };
+  Project project;
+  Project::SetCurrent(&project);
   AddDefaultScreen();
-  ASSERT_EQ(g_screenList.size(), 1u);
-  const ScreenRecord& s = g_screenList.back();
-  EXPECT_EQ(seen, &s);  // the editor page gets the element itself, to point its node at
+  ASSERT_EQ(g_screenList().size(), 1u);
+  const ScreenRecord& s = g_screenList().back();
+  ASSERT_EQ(project.screenCount(), 1);
+  EXPECT_EQ(project.screenItemAt(0)->data.screen(), &s);  // the project's item points at the element itself
   EXPECT_EQ(TextOf(s.LedName), "LED1");
   EXPECT_TRUE(IsGuid(TextOf(s.guid)));
   EXPECT_EQ(s.guid[36], u'\0');
@@ -60,6 +60,7 @@ TEST_F(ProjectRecords, DefaultScreen) {
   want.IsShowLogoStart = want.IsShowLogoNoProgram = 1;
   want.LogoLeft = 448, want.LogoTop = 0, want.LogoRight = 512, want.LogoBottom = 32;
   want.IsModified = 1;
+  want.TreeItem = project.screenItemAt(0);
   EXPECT_TRUE(s == want);
   EXPECT_TRUE(s.LogoItems.empty());
 

@@ -78,9 +78,9 @@ TEST_F(TreeEditTest, DeleteFreesAndUnselects) {
   EXPECT_EQ(log.front(), "preview 5 0");
   EXPECT_EQ(program->childCount(), 1);
   EXPECT_EQ(tree.QueryClipboard(), 0);
-  EXPECT_NE(g_selectedItem, nullptr);
+  EXPECT_NE(g_selectedItem(), nullptr);
   EXPECT_NE(tree.selectedNode(), doomed);
-  EXPECT_EQ(std::count(g_currentAreas.begin(), g_currentAreas.end(), record), 0);
+  EXPECT_EQ(std::count(g_currentAreas().begin(), g_currentAreas().end(), record), 0);
   EXPECT_EQ(s.IsModified, 1);
   tree.Paste();  // the clipboard was emptied: nothing happens
   EXPECT_EQ(program->childCount(), 1);
@@ -94,12 +94,12 @@ TEST_F(TreeEditTest, DeleteFreesAndUnselects) {
 TEST_F(TreeEditTest, VoiceAreaHasNoPlaceAndNoPreview) {
   ProjectTree tree;
   AddScreen(tree);
-  const size_t before = g_currentAreas.size();
+  const size_t before = g_currentAreas().size();
   Record(tree);
   tree.AddArea(AREA_TYPE_VOICE);
   AreaRecord* voice = tree.selectedNode()->data.area();
   EXPECT_EQ(Rect(voice), (std::vector<int>{-100, -100, -100, -100}));
-  EXPECT_EQ(g_currentAreas.size(), before);
+  EXPECT_EQ(g_currentAreas().size(), before);
   EXPECT_EQ(std::count(log.begin(), log.end(), "preview 4 0"), 0);
   tree.Copy();
   log.clear();
@@ -179,7 +179,7 @@ TEST_F(TreeEditTest, MoveKeepsRecordsAndSelection) {
   EXPECT_EQ(s.IsModified, 1);
   EXPECT_EQ(Area(program->child(1)), records[2]);
   EXPECT_EQ(Area(program->child(2)), records[1]);
-  EXPECT_EQ(Area(program->child(2))->TreeItem, program->child(2));
+  EXPECT_EQ(Area(program->child(2))->TreeItem, Node(program->child(2))->item);
   EXPECT_EQ(tree.selectedNode()->data.area(), records[2]);
   EXPECT_EQ(Area(program->child(1))->AreaNo, 3);  // numbers stay
 

@@ -59,9 +59,9 @@ TEST_F(TreeTest, NewScreenNodeGetsAProgramWithASelectedSubtitleArea) {
   EXPECT_EQ(Name(program->child(0)), "Subtitle1");
   EXPECT_EQ(Rect(area), (std::vector<int>{448, 0, 512, 32}));
   EXPECT_EQ(tree.currentItem(), program->child(0));
-  EXPECT_EQ(g_selectedItem, &Node(program->child(0))->data);
+  EXPECT_EQ(g_selectedItem(), &Node(program->child(0))->data);
   EXPECT_EQ(s.IsModified, 1);
-  EXPECT_EQ(s.TreeItem, screen);
+  EXPECT_EQ(s.TreeItem, Node(screen)->item);
   // The area's text file holds its name.
   const QString guid = TextOf(std::get<SingleLineRecord>(area->Payload).guid);
   QFile rtf(Home() + "UserData/" + guid + ".rtf");
@@ -131,12 +131,12 @@ TEST_F(TreeTest, SelectionChangeSendsItsMessagesInOrder) {
     log.clear();
     tree.setCurrentItem(s.select);
     EXPECT_EQ(log, s.want) << s.what;
-    EXPECT_EQ(g_currentAreas.size(), s.areas) << s.what;
-    EXPECT_EQ(g_selectedItem, &Node(s.select)->data) << s.what;
+    EXPECT_EQ(g_currentAreas().size(), s.areas) << s.what;
+    EXPECT_EQ(g_selectedItem(), &Node(s.select)->data) << s.what;
   }
-  // g_currentAreas leaves out voice areas and keeps tree order.
-  EXPECT_EQ(g_currentAreas.front(), Area(p2->child(0)));
-  EXPECT_EQ(g_currentAreas.back(), Area(p2->child(2)));
+  // g_currentAreas() leaves out voice areas and keeps tree order.
+  EXPECT_EQ(g_currentAreas().front(), Area(p2->child(0)));
+  EXPECT_EQ(g_currentAreas().back(), Area(p2->child(2)));
 }
 
 TEST_F(TreeTest, SelectionSetsScreenNumberAndPaletteStyle) {
@@ -150,9 +150,9 @@ TEST_F(TreeTest, SelectionSetsScreenNumberAndPaletteStyle) {
     tree.setCurrentItem(tree.topLevelItem(1));
     EXPECT_EQ(g_paletteStyle, style) << colour;
   }
-  EXPECT_EQ(g_currentScreenNo, 7);
-  tree.setCurrentItem(a.TreeItem);
-  EXPECT_EQ(g_currentScreenNo, 1);
+  EXPECT_EQ(g_currentScreenNo(), 7);
+  tree.setCurrentItem(tree.nodeOf(a.TreeItem));
+  EXPECT_EQ(g_currentScreenNo(), 1);
 }
 
 TEST_F(TreeTest, PlaylistOfProgramOrScreen) {
@@ -164,16 +164,16 @@ TEST_F(TreeTest, PlaylistOfProgramOrScreen) {
   screen->child(1)->setCheckState(0, Qt::Unchecked);
 
   EXPECT_EQ(tree.BuildPreviewPlaylist(1), 1);  // the selected voice area's program, voice included
-  ASSERT_EQ(g_previewPlaylist.size(), 1u);
-  EXPECT_EQ(g_previewPlaylist.front().program, Program(screen->child(1)));
-  EXPECT_EQ(g_previewPlaylist.front().areas.size(), 1u);
+  ASSERT_EQ(g_previewPlaylist().size(), 1u);
+  EXPECT_EQ(g_previewPlaylist().front().program, Program(screen->child(1)));
+  EXPECT_EQ(g_previewPlaylist().front().areas.size(), 1u);
 
   EXPECT_EQ(tree.BuildPreviewPlaylist(0), 1);  // every program, checked or not
-  EXPECT_EQ(g_previewPlaylist.size(), 2u);
+  EXPECT_EQ(g_previewPlaylist().size(), 2u);
 
   tree.setCurrentItem(screen);
   EXPECT_EQ(tree.BuildPreviewPlaylist(1), 0);  // a screen: unchanged
-  EXPECT_EQ(g_previewPlaylist.size(), 2u);
+  EXPECT_EQ(g_previewPlaylist().size(), 2u);
 }
 
 TEST_F(TreeTest, PlaylistNeverKeepsFreedRecords) {
@@ -189,16 +189,16 @@ TEST_F(TreeTest, PlaylistNeverKeepsFreedRecords) {
 
   tree.setCurrentItem(p1->child(1));
   tree.DeleteTreeItem(tree.selectedNode());
-  for (const ProgramAreas& pa : g_previewPlaylist)
+  for (const ProgramAreas& pa : g_previewPlaylist())
     EXPECT_EQ(std::count(pa.areas.begin(), pa.areas.end(), gone), 0);
 
   tree.messageBox = [](const QString&, unsigned) { return 1; };
   tree.setCurrentItem(p1);
   tree.DeleteTreeItem(tree.selectedNode());
-  ASSERT_EQ(g_previewPlaylist.size(), 1u);
+  ASSERT_EQ(g_previewPlaylist().size(), 1u);
 
   tree.RemoveScreenNode(0);
-  EXPECT_TRUE(g_previewPlaylist.empty());
+  EXPECT_TRUE(g_previewPlaylist().empty());
 }
 
 TEST_F(TreeTest, ScreenNodeMessages) {
@@ -210,24 +210,24 @@ TEST_F(TreeTest, ScreenNodeMessages) {
   tree.OnScreenNode(2, nullptr, 2);
   tree.OnScreenNode(2, nullptr, -1);
   EXPECT_EQ(tree.topLevelItemCount(), 2);
-  EXPECT_EQ(g_currentScreenNo, 2);
+  EXPECT_EQ(g_currentScreenNo(), 2);
 
   tree.OnScreenNode(2, nullptr, 0);
   EXPECT_EQ(tree.currentItem(), tree.topLevelItem(0));
-  EXPECT_EQ(g_currentScreenNo, 1);
+  EXPECT_EQ(g_currentScreenNo(), 1);
 
   tree.Copy();  // a screen is not copied
   EXPECT_EQ(tree.QueryClipboard(), 0);
   tree.setCurrentItem(tree.topLevelItem(0)->child(0));
   tree.Copy();
-  g_screenList.front().IsModified = 0;
+  g_screenList().front().IsModified = 0;
   tree.OnScreenNode(1, nullptr, 0);  // removes the first screen; the clipboard goes with it
   EXPECT_EQ(tree.topLevelItemCount(), 1);
   EXPECT_EQ(tree.QueryClipboard(), 0);
   ASSERT_NE(tree.selectedNode(), nullptr);
-  EXPECT_EQ(g_currentScreenNo, 2);
+  EXPECT_EQ(g_currentScreenNo(), 2);
 
-  ScreenRecord& second = g_screenList.back();
+  ScreenRecord& second = g_screenList().back();
   SetText(second.LedName, u"Hall");
   tree.SetNodeText(&second);
   EXPECT_EQ(Name(tree.topLevelItem(0)), "Hall");
@@ -236,16 +236,16 @@ TEST_F(TreeTest, ScreenNodeMessages) {
 TEST_F(TreeTest, ClearProjectEmptiesEverything) {
   ProjectTree tree;
   AddScreen(tree);
-  g_screenGroups.push_back({"group", {1}});
+  g_screenGroups().push_back({"group", {1}});
   tree.Copy();
   Record(tree);
   tree.ClearProject();
   EXPECT_EQ(log, std::vector<std::string>{"preview -1 0"});
   EXPECT_EQ(tree.topLevelItemCount(), 0);
-  EXPECT_TRUE(g_screenList.empty());
-  EXPECT_TRUE(g_screenGroups.empty());
-  EXPECT_TRUE(g_currentAreas.empty());
-  EXPECT_EQ(g_selectedItem, nullptr);
+  EXPECT_TRUE(g_screenList().empty());
+  EXPECT_TRUE(g_screenGroups().empty());
+  EXPECT_TRUE(g_currentAreas().empty());
+  EXPECT_EQ(g_selectedItem(), nullptr);
   tree.Paste();  // nothing to paste, nowhere to paste
   EXPECT_EQ(tree.topLevelItemCount(), 0);
   EXPECT_EQ(tree.BuildPreviewPlaylist(0), 0);
@@ -273,7 +273,7 @@ TEST_F(TreeTest, SaveAndLoadKeepTheTree) {
   EXPECT_EQ(Name(screen->child(1)->child(0)), "Dial clock1");
   EXPECT_EQ(tree.currentItem(), screen);
   EXPECT_TRUE(screen->isExpanded());
-  EXPECT_EQ(g_screenList.front().TreeItem, screen);
+  EXPECT_EQ(g_screenList().front().TreeItem, Node(screen)->item);
 }
 
 }  // namespace

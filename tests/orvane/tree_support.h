@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QFile>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -18,14 +19,15 @@ namespace orvane_test {
 
 class TreeTest : public WidgetsTest {
  protected:
+  // Every test has a project of its own, which the trees and pages made
+  // without one show.
   void SetUp() override {
     WidgetsTest::SetUp();
-    orvane::g_screenList.clear();
-    orvane::g_screenGroups.clear();
+    project = std::make_unique<orvane::Project>();
+    orvane::Project::SetCurrent(project.get());
   }
   void TearDown() override {
-    orvane::g_screenList.clear();
-    orvane::g_screenGroups.clear();
+    project.reset();
     WidgetsTest::TearDown();
   }
 
@@ -50,9 +52,9 @@ class TreeTest : public WidgetsTest {
     s.LedHeight = height;
     s.LedNo = number;
     orvane::SetText(s.LedName, QStringLiteral("LED%1").arg(number));
-    orvane::g_screenList.push_back(std::move(s));
-    tree.OnScreenNode(0, &orvane::g_screenList.back(), 0);
-    return orvane::g_screenList.back();
+    orvane::g_screenList().push_back(std::move(s));
+    tree.OnScreenNode(0, &orvane::g_screenList().back(), 0);
+    return orvane::g_screenList().back();
   }
 
   static orvane::TreeNode* Node(QTreeWidgetItem* item) { return static_cast<orvane::TreeNode*>(item); }
@@ -64,6 +66,7 @@ class TreeTest : public WidgetsTest {
   static QString Name(QTreeWidgetItem* item) { return item->text(0); }
 
   std::vector<std::string> log;
+  std::unique_ptr<orvane::Project> project;
 };
 
 }  // namespace orvane_test
