@@ -1,17 +1,11 @@
-// The Qt GUI application that laying out and drawing text needs, made once
-// for the whole test program (the suites run with QT_QPA_PLATFORM=offscreen).
+// The Qt GUI application that laying out and drawing text needs (shared
+// test support).
 #pragma once
 
-#include <QGuiApplication>
+#include "support/gui_app.h"
 
 namespace common_test {
 
-inline void EnsureGuiApp() {
-  if (QGuiApplication::instance()) return;
-  static int argc = 1;
-  static char name[] = "common_tests";
-  static char* argv[] = {name, nullptr};
-  new QGuiApplication(argc, argv);  // kept for the whole test program
-}
+using test_support::EnsureGuiApp;
 
 }  // namespace common_test

@@ -17,6 +17,7 @@
 #include "app/orvane_dlg.h"
 #include "core/settings_file.h"
 #include "widgets/style_message_box.h"
+#include "support/scoped_env.h"
 #include "tree_support.h"
 
 namespace orvane_test {
@@ -24,27 +25,7 @@ namespace {
 
 using namespace orvane;
 
-// Sets an environment variable for the life of the object.
-class ScopedEnv {
- public:
-  ScopedEnv(const char* name, const std::string& value) : name_(name) {
-    const char* old = std::getenv(name);
-    had_ = old != nullptr;
-    if (old) old_ = old;
-    setenv(name, value.c_str(), 1);
-  }
-  ~ScopedEnv() {
-    if (had_)
-      setenv(name_, old_.c_str(), 1);
-    else
-      unsetenv(name_);
-  }
-
- private:
-  const char* name_;
-  std::string old_;
-  bool had_ = false;
-};
+using test_support::ScopedEnv;
 
 // Until done() or about 20 s: for what another process does.
 bool WaitFor(const std::function<bool()>& done) {

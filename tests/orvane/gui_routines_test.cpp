@@ -186,14 +186,12 @@ TEST(PumpMessages, DispatchesPostedMessagesAndQtEvents) {
 }
 
 TEST_F(RoutinesTest, ListSerialPortsNamesPortsByNumber) {
-  std::string saved;
-  bool had;
-  Save("ORVANE_SERIAL_MAP", saved, had);
   WriteFile("pty", "");
-  setenv("ORVANE_SERIAL_MAP", ("7=" + (root_ / "pty").string()).c_str(), 1);
   QStringList list{"stale"};
-  ListSerialPorts(list);
-  Restore("ORVANE_SERIAL_MAP", saved, had);
+  {
+    test_support::ScopedEnv map("ORVANE_SERIAL_MAP", "7=" + (root_ / "pty").string());
+    ListSerialPorts(list);
+  }
   EXPECT_TRUE(list.contains("COM7"));
   EXPECT_FALSE(list.contains("stale"));
 }

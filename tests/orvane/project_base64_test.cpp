@@ -3,7 +3,7 @@
 #include <QFile>
 #include <random>
 
-#include "fixture.h"
+#include "home_fixture.h"
 #include "model/base64.h"
 
 namespace orvane_test {
@@ -100,7 +100,7 @@ TEST(Base64, RoundTripAllLengths) {
   }
 }
 
-class Base64Files : public OrvaneTest {};
+class Base64Files : public OrvaneHomeTest {};
 
 TEST_F(Base64Files, ToFileAndBack) {
   const QString path = Home() + "f.bin";

@@ -9,7 +9,7 @@
 #include <set>
 #include <type_traits>
 
-#include "fixture.h"
+#include "home_fixture.h"
 #include "platform/guid.h"
 #include "model/model_clock.h"
 #include "model/program_records.h"
@@ -96,10 +96,10 @@ inline std::set<std::string> FilesUnder(const fs::path& folder) {
   return files;
 }
 
-class ProjectTest : public OrvaneTest {
+class ProjectTest : public OrvaneHomeTest {
  protected:
   void SetUp() override {
-    OrvaneTest::SetUp();
+    OrvaneHomeTest::SetUp();
     ClearProject();
     SetLocalClock([] { return QDateTime(QDate(2024, 5, 17), QTime(10, 0)); });
     fs::create_directories(root_ / "UserData");
@@ -108,7 +108,7 @@ class ProjectTest : public OrvaneTest {
   void TearDown() override {
     ClearProject();
     SetLocalClock({});
-    OrvaneTest::TearDown();
+    OrvaneHomeTest::TearDown();
   }
   void ClearProject() {
     DeleteProgramRecords(nodes_);

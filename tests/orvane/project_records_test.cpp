@@ -2,7 +2,7 @@
 // new program and of each new payload, and the text fields' capacity.
 #include <QDate>
 
-#include "fixture.h"
+#include "home_fixture.h"
 #include "platform/guid.h"
 #include "model/model_clock.h"
 #include "model/program_records.h"
@@ -16,11 +16,11 @@ using namespace orvane;
 
 bool IsGuid(const QString& text) { return plat::IsCanonicalGuidText(text.toStdU16String()); }
 
-class ProjectRecords : public OrvaneTest {
+class ProjectRecords : public OrvaneHomeTest {
  protected:
   void TearDown() override {
     SetLocalClock({});
-    OrvaneTest::TearDown();
+    OrvaneHomeTest::TearDown();
   }
   static void ClockAt(const QDateTime& at) {
     SetLocalClock([at] { return at; });
@@ -28,6 +28,7 @@ class ProjectRecords : public OrvaneTest {
 };
 
 TEST_F(ProjectRecords, DefaultScreen) {
+  test_support::EnsureGuiApp();  // its first area writes a rich-text document
   Project project;
   Project::SetCurrent(&project);
   AddDefaultScreen();

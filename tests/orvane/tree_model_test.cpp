@@ -1,6 +1,6 @@
-// The project tree: placement of new areas, copy names, the nodes a new
-// screen gets, the messages of a selection change in their order, the
-// preview playlist and clearing a project.
+// The project tree as a view of the project: the nodes a new screen gets,
+// the messages of a selection change in their order, the preview playlist
+// and clearing a project.
 #include <QDir>
 #include <algorithm>
 
@@ -12,34 +12,6 @@ namespace orvane_test {
 namespace {
 
 using namespace orvane;
-
-TEST(TreePlacement, NewAreasFollowThePlacementRules) {
-  struct Case {
-    const char* what;
-    int kind, width, height, border, xMin;
-    AreaPlace want;
-  };
-  const Case cases[] = {
-      {"first area on 512 x 32", 1, 512, 32, 0, 512, {448, 0, 512, 32}},
-      {"left of the leftmost area", 1, 512, 32, 0, 448, {384, 0, 448, 32}},
-      {"dial clock is cut to the screen height", 5, 512, 32, 0, 384, {320, 0, 384, 32}},
-      {"dial clock on a tall screen is 64 high", 5, 512, 128, 0, 512, {448, 0, 512, 64}},
-      {"internal code moves down to a multiple of 8", 9, 512, 32, 0, 100, {32, 0, 96, 32}},
-      {"no room left of the areas: the right edge", 1, 512, 32, 0, 40, {448, 0, 512, 32}},
-      {"a 60 pixel screen: the whole width", 1, 60, 32, 0, 60, {0, 0, 60, 32}},
-      {"inside the program border", 1, 512, 32, 2, 510, {446, 2, 510, 30}},
-      {"voice has no place", 10, 512, 32, 0, 512, {-100, -100, -100, -100}},
-  };
-  for (const Case& c : cases)
-    EXPECT_EQ(PlaceNewArea(c.kind, c.width, c.height, c.border, c.xMin), c.want) << c.what;
-}
-
-TEST(TreeCopyName, SmallestFreeSuffixFromTwo) {
-  EXPECT_EQ(CopyName("A", {"B"}), "A(2)");
-  EXPECT_EQ(CopyName("A", {"A(2)"}), "A(3)");
-  EXPECT_EQ(CopyName("A", {"A(3)", "A(2)", "A(4)"}), "A(5)");
-  EXPECT_EQ(CopyName("A", {"a(2)"}), "A(2)");  // compared exactly
-}
 
 TEST_F(TreeTest, NewScreenNodeGetsAProgramWithASelectedSubtitleArea) {
   ProjectTree tree;

@@ -4,36 +4,31 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
-#include <cstdlib>
-#include <filesystem>
+#include <optional>
 #include <string>
+
+#include "support/scoped_env.h"
+#include "support/temp_folder.h"
 
 namespace plat_test {
 
 class RuntimeDirTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/orvrt-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir_ = pattern;
-    const char* old = std::getenv("XDG_RUNTIME_DIR");
-    hadOld_ = old != nullptr;
-    if (old) old_ = old;
-    setenv("XDG_RUNTIME_DIR", dir_.c_str(), 1);
+    folder_.emplace("orvrt", test_support::TempFolder::Short);
+    ASSERT_FALSE(folder_->path().empty());
+    dir_ = folder_->path().string();
+    env_.emplace("XDG_RUNTIME_DIR", dir_);
   }
   void TearDown() override {
-    if (hadOld_)
-      setenv("XDG_RUNTIME_DIR", old_.c_str(), 1);
-    else
-      unsetenv("XDG_RUNTIME_DIR");
-    std::filesystem::remove_all(dir_);
+    env_.reset();
+    folder_.reset();
   }
 
   std::string dir_;
-  std::string old_;
-  bool hadOld_ = false;
+  std::optional<test_support::TempFolder> folder_;
+  std::optional<test_support::ScopedEnv> env_;
 };
 
 }  // namespace plat_test

@@ -2,24 +2,23 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
-#include <string>
+#include <optional>
+
+#include "support/temp_folder.h"
 
 namespace plat_test {
 
 class TempDirTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    root_ = std::filesystem::temp_directory_path() /
-            ("plat-" + std::to_string(getpid()) + "-" + info->test_suite_name() + "-" + info->name());
-    std::filesystem::remove_all(root_);
-    std::filesystem::create_directories(root_);
+    folder_.emplace("plat");
+    root_ = folder_->path();
   }
-  void TearDown() override { std::filesystem::remove_all(root_); }
+  void TearDown() override { folder_.reset(); }
 
+  std::optional<test_support::TempFolder> folder_;
   std::filesystem::path root_;
 };
 

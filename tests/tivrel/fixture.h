@@ -3,14 +3,15 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "generator/program_set.h"
+#include "support/scoped_env.h"
+#include "support/temp_folder.h"
 #include "tivrel.h"
 
 namespace tivrel_test {
@@ -18,22 +19,13 @@ namespace tivrel_test {
 class TivrelTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    root_ = std::filesystem::temp_directory_path() /
-            ("tivrel-test-" + std::to_string(getpid()) + "-" + info->test_suite_name() + "-" + info->name());
-    std::filesystem::remove_all(root_);
-    std::filesystem::create_directories(root_);
-    const char* old = std::getenv("XDG_RUNTIME_DIR");
-    savedXdg_ = old ? old : "";
-    hadXdg_ = old != nullptr;
-    setenv("XDG_RUNTIME_DIR", root_.c_str(), 1);
+    folder_.emplace("tivrel-test");
+    root_ = folder_->path();
+    env_.emplace("XDG_RUNTIME_DIR", root_.string());
   }
   void TearDown() override {
-    if (hadXdg_)
-      setenv("XDG_RUNTIME_DIR", savedXdg_.c_str(), 1);
-    else
-      unsetenv("XDG_RUNTIME_DIR");
-    std::filesystem::remove_all(root_);
+    env_.reset();
+    folder_.reset();
   }
 
   std::filesystem::path DataFolder() const { return root_ / "tivrel"; }
@@ -52,9 +44,9 @@ class TivrelTest : public ::testing::Test {
     return std::vector<uint8_t>(set->data(), set->data() + set->dataSize());
   }
 
+  std::optional<test_support::TempFolder> folder_;
+  std::optional<test_support::ScopedEnv> env_;
   std::filesystem::path root_;
-  std::string savedXdg_;
-  bool hadXdg_ = false;
 };
 
 inline std::u16string Wide(const std::string& s) { return std::u16string(s.begin(), s.end()); }
