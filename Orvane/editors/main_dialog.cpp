@@ -9,6 +9,7 @@
 #include <QTabBar>
 #include <QToolButton>
 
+#include "editors/area_pane.h"
 #include "model/text_field.h"
 #include "widgets/toolbar.h"
 
@@ -114,6 +115,12 @@ CMainDialog::CMainDialog(QWidget* parent, Project* project)
   tree_->installEventFilter(this);
   connect(tree_, &ProjectTree::itemSelected, this, &CMainDialog::ShowItemPane);
   connect(tree_, &QWidget::customContextMenuRequested, this, &CMainDialog::OnTreeRClick);
+  // A pane never outlives the area it edits.
+  connect(&tree_->project(), &Project::itemRemoving, this, [this](ProjectItem* item) {
+    if (!areaPane_) return;
+    for (ProjectItem* a = areaPane_->area().TreeItem; a; a = a->parent())
+      if (a == item) return areaPane_.reset();
+  });
 
   paneArea_ = new QFrame(this);
   paneArea_->setFrameShape(QFrame::StyledPanel);
@@ -170,6 +177,7 @@ void CMainDialog::ShowItemPane(TreeItemData* d) {
   };
   QString name;
   int32_t kind = 0;
+  if (!d->area()) areaPane_.reset();
   if (ScreenRecord* s = d->screen()) {
     name = TextOf(s->LedName);
     tab_->hide();
@@ -189,19 +197,19 @@ void CMainDialog::ShowItemPane(TreeItemData* d) {
   } else if (AreaRecord* a = d->area()) {
     name = TextOf(a->AreaName);
     kind = a->AreaType;
-    static const char* panes[12] = {"",           "CSingleLineDialog",   "CImageWordDialog",  "CFlashWordDialog",
-                                    "CDigitalClockDialog", "CClockDialog", "CTimeDialog", "CFilesDialog",
-                                    "CTemperatureDialog",  "CNeiMaDialog", "CVoiceDialog", "CDynamicDialog"};
-    const QString pane = kind >= 1 && kind <= 11 ? QString::fromLatin1(panes[kind]) : QString();
+    const AreaPaneEntry* entry = FindAreaPane(kind);
+    const QString pane = entry ? QString::fromLatin1(entry->paneClass) : QString();
     if (kind == AREA_TYPE_VOICE) {
       rebuildTab(false);
       tab_->hide();
       paneArea_->setGeometry(275, 0, 518, 400);
+      ShowAreaPane(entry, *a, 100, 296);
       emit loadPane(pane);
     } else {
       rebuildTab(kind != AREA_TYPE_FILE);
       paneArea_->setGeometry(275, 0, 518, 315);
       tab_->show();
+      ShowAreaPane(entry, *a, 100, 211);
       emit loadPane(QStringLiteral("CAreaSetDialog"));
       emit loadPane(pane);
       emit loadPane(QStringLiteral("CBorderDialog"));
@@ -210,6 +218,16 @@ void CMainDialog::ShowItemPane(TreeItemData* d) {
   }
   paneLabel_->setText(QStringLiteral("%1\n%2").arg(name, KindText(*d)));
   paneArea_->show();
+}
+
+void CMainDialog::ShowAreaPane(const AreaPaneEntry* entry, AreaRecord& area, int top, int height) {
+  areaPane_.reset();
+  if (!entry) return;
+  areaPane_ = entry->make(paneArea_, area, tree_->project());
+  areaPane_->setObjectName(QStringLiteral("areaPane"));
+  areaPane_->setGeometry(0, top, paneArea_->width(), height);
+  areaPane_->show();
+  areaPane_->LoadPane();
 }
 
 void CMainDialog::OnCommand(int id) {

@@ -1,7 +1,9 @@
 // The editor page: the project tree with its page toolbar and the add-area
 // buttons on the left, and on the right the place of the property panes
-// with the border and background tab below it. Until the panes of the area
-// kinds exist, the pane place shows the selected record's name and kind.
+// with the border and background tab below it. The pane of an area's kind
+// comes from the pane table (area_pane.h); until the screen, program and
+// area position panes exist, the pane place shows the record's name and
+// kind.
 #pragma once
 
 #include <QWidget>
@@ -18,6 +20,8 @@ class QToolButton;
 
 namespace orvane {
 
+class AreaPane;
+struct AreaPaneEntry;
 class CMyToolBar;
 class CToolbarFrame;
 
@@ -55,6 +59,7 @@ class CMainDialog : public QWidget, public LangTextsUser {
   ProjectTree* tree() const { return tree_; }
   QTabBar* tab() const { return tab_; }
   QLabel* paneLabel() const { return paneLabel_; }
+  AreaPane* areaPane() const { return areaPane_.get(); }
   QToolButton* addAreaButton(int controlId) const;
   CMyToolBar* pageToolBar() const { return toolBar_; }
 
@@ -78,6 +83,8 @@ class CMainDialog : public QWidget, public LangTextsUser {
 
  private:
   void OnTreeRClick(const QPoint& pos);
+  // Makes the pane of the area's kind from the pane table in the pane place.
+  void ShowAreaPane(const AreaPaneEntry* entry, AreaRecord& area, int top, int height);
   ProjectTree* tree_;
   CToolbarFrame* toolbarFrame_;
   CMyToolBar* toolBar_;
@@ -85,6 +92,7 @@ class CMainDialog : public QWidget, public LangTextsUser {
   QTabBar* tab_;
   QFrame* paneArea_;
   QLabel* paneLabel_;
+  std::unique_ptr<AreaPane> areaPane_;  // the selected area's pane
 };
 
 }  // namespace orvane

@@ -7,6 +7,7 @@
 #include <QToolButton>
 #include <algorithm>
 
+#include "editors/area_pane.h"
 #include "editors/main_dialog.h"
 #include "widgets/style_message_box.h"
 #include "tree_support.h"
@@ -200,6 +201,9 @@ TEST_F(TreeEditTest, MoveKeepsRecordsAndSelection) {
 
 class EditorPageTest : public TreeTest {
  protected:
+  static void Answer(ProjectTree& tree, int button) {
+    tree.messageBox = [button](const QString&, unsigned) { return button; };
+  }
   void Key(QWidget* w, int key, Qt::KeyboardModifiers mods = Qt::NoModifier) {
     QKeyEvent press(QEvent::KeyPress, key, mods);
     QApplication::sendEvent(w, &press);
@@ -287,6 +291,36 @@ TEST_F(EditorPageTest, PaneAndTabFollowTheSelection) {
   EXPECT_EQ(page.tab()->currentIndex(), 1);  // selected again
   tree->setCurrentItem(program->child(2));  // voice: no tab
   EXPECT_TRUE(page.tab()->isHidden());
+}
+
+TEST_F(EditorPageTest, EachAreaKindGetsItsPaneFromTheTable) {
+  for (int kind = 0; kind <= 12; ++kind) {
+    const AreaPaneEntry* entry = FindAreaPane(kind);
+    EXPECT_EQ(entry != nullptr, kind >= 1 && kind <= 11) << kind;
+    if (entry) {
+      EXPECT_EQ(entry->areaType, kind);
+    }
+  }
+  CMainDialog page;
+  ProjectTree* tree = page.tree();
+  AddScreen(*tree);
+  for (int kind = 1; kind <= 11; ++kind) {
+    tree->AddArea(kind);
+    AreaRecord* area = tree->selectedNode()->data.area();
+    ASSERT_NE(page.areaPane(), nullptr) << kind;
+    EXPECT_EQ(&page.areaPane()->area(), area) << kind;
+    EXPECT_EQ(&page.areaPane()->project(), &tree->project()) << kind;
+    EXPECT_TRUE(page.areaPane()->isVisibleTo(&page)) << kind;
+  }
+  SaveShot(&page, QStringLiteral("editor_area_pane"));
+  tree->DeleteSelected();  // the pane goes with its area
+  EXPECT_EQ(&page.areaPane()->area(), tree->selectedNode()->data.area());
+  tree->setCurrentItem(tree->topLevelItem(0)->child(0));
+  EXPECT_EQ(page.areaPane(), nullptr);
+  tree->setCurrentItem(tree->topLevelItem(0)->child(0)->child(1));
+  ASSERT_NE(page.areaPane(), nullptr);
+  tree->ClearProject();  // no node is selected any more, and the area is gone
+  EXPECT_EQ(page.areaPane(), nullptr);
 }
 
 TEST_F(EditorPageTest, TreeMenuGreysWhatDoesNotApply) {
