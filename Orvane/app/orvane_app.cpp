@@ -225,6 +225,7 @@ int COrvaneApp::InitInstance() {
   std::srand(static_cast<unsigned>(std::time(nullptr)));
 
   Trace("folders");
+  FillProgramFolder();
   for (AppDir dir : {AppDir::Project, AppDir::UserData, AppDir::Temp}) {
     const QString path = AppDirPath(dir);
     if (!QFileInfo(path).isDir()) CreateFolderPath(path);

@@ -26,6 +26,14 @@ QString ExecutableFolder() {
 
 QString DataHomeFolder() { return UserDataHome() + QStringLiteral("Orvane/"); }
 
+// An installation keeps its resources next to the executable or in
+// ../share/orvane beside its bin folder.
+QString InstalledResourceFolder() {
+  const QString exeFolder = ExecutableFolder();
+  const QString shared = QDir::cleanPath(exeFolder + QStringLiteral("../share/orvane"));
+  return QDir(shared).exists() ? shared : exeFolder;
+}
+
 QString ResolveAppFolder(const QString& home) {
   if (!home.isEmpty()) {
     const QString folder = WithSlash(QDir(home).absolutePath());
@@ -36,10 +44,7 @@ QString ResolveAppFolder(const QString& home) {
   if (access(QFile::encodeName(exeFolder).constData(), W_OK) == 0) return exeFolder;
   const QString folder = DataHomeFolder();
   QDir().mkpath(folder);
-  // An installation keeps its resources next to the executable or in
-  // ../share/orvane beside its bin folder.
-  const QString shared = QDir::cleanPath(exeFolder + QStringLiteral("../share/orvane"));
-  CopyInstalledResources(QDir(shared).exists() ? shared : exeFolder, folder);
+  CopyInstalledResources(InstalledResourceFolder(), folder);
   return folder;
 }
 
@@ -82,6 +87,13 @@ QString GetAppFolder() {
     cachedHome = home;
   }
   return cachedFolder;
+}
+
+void FillProgramFolder() {
+  const QString folder = GetAppFolder();
+  const QString installed = InstalledResourceFolder();
+  if (QFileInfo(folder).canonicalFilePath() == QFileInfo(installed).canonicalFilePath()) return;
+  CopyInstalledResources(installed, folder);
 }
 
 void CopyInstalledResources(const QString& installedFolder, const QString& programFolder) {

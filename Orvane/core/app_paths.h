@@ -35,6 +35,12 @@ QString GetAppFolder();
 // absolute path, else ~/.local/share/.
 QString UserDataHome();
 
+// Gives the program folder the installed resources that it lacks or has in
+// an older state (CopyInstalledResources), unless it is the installation
+// itself: a folder named by ORVANE_HOME starts as complete as the per-user
+// folder. Run once at start-up.
+void FillProgramFolder();
+
 // Copies the resource folders ("language", "routes", "Fonts", "data") from
 // installedFolder into programFolder, file by file, where the program
 // folder's copy is missing or older; copies keep the installed file's time.

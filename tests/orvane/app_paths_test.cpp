@@ -105,5 +105,24 @@ TEST_F(AppPathsTest, InstalledResourcesFillTheProgramFolder) {
   EXPECT_FALSE(fs::exists(program / "language/english.ini.part"));
 }
 
+TEST_F(AppPathsTest, AProgramFolderOfTheEnvironmentGetsTheInstalledResources) {
+  // The test program's folder is the build tree's program folder, which
+  // holds the resources as an installation does.
+  const fs::path installed = fs::canonical("/proc/self/exe").parent_path();
+  ASSERT_TRUE(fs::exists(installed / "language" / "english.ini"));
+  WriteFile("language/english.ini", "[IDR_MENU_MAIN]\n");  // left by an older version
+  QFile old(Home() + "language/english.ini");
+  ASSERT_TRUE(old.open(QIODevice::ReadWrite));
+  ASSERT_TRUE(old.setFileTime(QDateTime::fromSecsSinceEpoch(1000000000), QFileDevice::FileModificationTime));
+  old.close();
+
+  FillProgramFolder();
+  for (const char* file : {"language/english.ini", "language/chinese.ini", "data/skin"})
+    EXPECT_TRUE(fs::exists(root_ / file)) << file;
+  EXPECT_EQ(ReadFile("language/english.ini"), ReadFile(installed / "language" / "english.ini"));
+  SelectLanguage(2);
+  EXPECT_FALSE(LangText(u"IDR_MENU_MAIN", u"1000").isEmpty());
+}
+
 }  // namespace
 }  // namespace orvane_test
