@@ -6,7 +6,7 @@
 #include <QGuiApplication>
 
 #include "Common/draw/text_effects.h"
-#include "common/box_glyph_engine.h"
+#include "support/box_font.h"
 
 namespace {
 
@@ -60,7 +60,7 @@ TEST_F(TextEffects, RunsCompareByFormatNotByTextOrCharset) {
 // One 8 x 16 box glyph at (10, 10) in red, effect colour green; probes
 // around it show where each effect draws.
 TEST_F(TextEffects, FontEffectsDrawWhereTheyShould) {
-  const test_support::BoxGlyphEngine engine;
+  const test_support::BoxFont engine;
   const common::GlyphFont font{"Box", 0, -16};
   constexpr uint32_t R = 0xFF0000, G = 0x00FF00, K = 0;
   struct Probe {

@@ -1,6 +1,6 @@
-// Helpers of the glyph strip and clock tests: a font of fixed metrics whose
-// glyphs are filled boxes, areas rendered with it, and the layout records of
-// a block read back.
+// Helpers of the glyph strip and clock tests: the box font of fixed
+// metrics, areas rendered with it, and the layout records of a block read
+// back.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -18,44 +18,9 @@
 #include "Common/draw/glyph_engine.h"
 #include "generator/clock_areas.h"
 #include "generator/qt_host.h"
+#include "support/box_font.h"
 
 namespace glyph_test {
-
-// Every glyph is a box as high as the font size (16 for 12 points) and
-// filled with ink: CJK characters are square, "1" and ":" a quarter of the
-// size wide, "/" 5/16, "-" 6/16, "." 3/16, every other character half the
-// size; a blank is a quarter wide and draws nothing.
-class BoxFont : public common::GlyphEngine {
- public:
-  static int Size(const common::GlyphFont& f) { return f.height == 0 ? 16 : std::abs(f.height); }
-  static int Advance(int size, char16_t c) {
-    if (c >= 0x2E80) return size;
-    switch (c) {
-      case u'1':
-      case u':':
-      case u' ': return size / 4;
-      case u'/': return size * 5 / 16;
-      case u'-': return size * 6 / 16;
-      case u'.': return size * 3 / 16;
-      default: return size / 2;
-    }
-  }
-  QSize Measure(const common::GlyphFont& font, const QString& text) const override {
-    const int size = Size(font);
-    int w = 0;
-    for (QChar c : text) w += Advance(size, c.unicode());
-    return QSize(w, size);
-  }
-  void Draw(QPainter& p, const common::GlyphFont& font, int x, int y, const QString& text, common::GlyphStyle,
-            QRgb ink, QRgb) const override {
-    const int size = Size(font);
-    for (QChar c : text) {
-      const int a = Advance(size, c.unicode());
-      if (c != u' ') p.fillRect(QRect(x, y, a, size), QColor::fromRgb(ink));
-      x += a;
-    }
-  }
-};
 
 // The library's own application object, with its event loop running: a
 // test that ends before the loop has started would end the process while the
@@ -71,8 +36,9 @@ inline void ReadyGui() {
   });
 }
 
-inline const BoxFont& Box() {
-  static const BoxFont font;
+// Every glyph is a filled box of the clock tests' widths (BoxFont::Clock).
+inline const test_support::BoxFont& Box() {
+  static const test_support::BoxFont font = test_support::BoxFont::Clock();
   return font;
 }
 

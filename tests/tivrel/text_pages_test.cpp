@@ -12,7 +12,7 @@ using tivrel::TextSnapshot;
 
 namespace {
 
-const test_support::BoxGlyphEngine kBox;
+const test_support::BoxFont kBox;
 
 class TextPages : public ::testing::Test {
  protected:
@@ -121,7 +121,7 @@ TEST_F(TextPages, ContinuousStripsRunLeftAndRight) {
 }
 
 TEST_F(TextPages, EmptyStripIsOneBlank) {
-  const test_support::BoxGlyphEngine zeroBlank(0);
+  const test_support::BoxFont zeroBlank(0);
   ImageTextItem item = PlainItem(u"", 1, 97);
   item.headToTail = 1;
   const Rendered r = Render(item, InclusiveRect{0, 0, 63, 15}, 1, zeroBlank);

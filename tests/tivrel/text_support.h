@@ -14,12 +14,12 @@
 #include <thread>
 #include <vector>
 
-#include "common/box_glyph_engine.h"
 #include "generator/encode.h"
 #include "generator/qt_host.h"
 #include "generator/text_host.h"
 #include "generator/text_pages.h"
 #include "program_decoder.h"
+#include "support/box_font.h"
 
 namespace text_test {
 

@@ -1,24 +1,46 @@
-// A font with fixed metrics for exact layout checks: every character is a
-// cell of size / 2 by size pixels (size = the character height, 16 for the
-// default font); a blank measures blankWidth and draws nothing. Drawing
-// fills each other cell (text), outlines it (stroke), or fills it in ink and
-// outlines it in pen.
+// BoxFont: a glyph engine of fixed metrics for exact layout checks. Every
+// character is a box as high as the font's size (its height in pixels, 16
+// when it has none) and as wide as its row of the width table says, in
+// sixteenths of the size (half the size when no row names it); a blank
+// draws nothing. Drawing fills each other box (text), outlines it (stroke),
+// or fills it in ink and outlines it in pen.
 #pragma once
 
 #include <QPainter>
 #include <cstdlib>
+#include <initializer_list>
+#include <vector>
 
 #include "Common/draw/glyph_engine.h"
 
 namespace test_support {
 
-class BoxGlyphEngine : public common::GlyphEngine {
+class BoxFont : public common::GlyphEngine {
  public:
-  explicit BoxGlyphEngine(int blankWidth = -1) : blankWidth_(blankWidth) {}
+  // Characters first to last (inclusive) are sixteenths / 16 of the size wide.
+  struct Width {
+    char16_t first, last;
+    int sixteenths;
+  };
+
+  // Every character half the size wide; a blank blankWidth pixels when that
+  // is not negative.
+  explicit BoxFont(int blankWidth = -1, std::initializer_list<Width> widths = {})
+      : blankWidth_(blankWidth), widths_(widths) {}
+
+  // The widths of the clock and glyph-strip tests: CJK characters square,
+  // "1", ":" and the blank a quarter of the size, "/" 5/16, "-" 6/16, "."
+  // 3/16.
+  static BoxFont Clock() {
+    return BoxFont(-1, {{0x2E80, 0xFFFF, 16}, {u'1', u'1', 4}, {u':', u':', 4}, {u' ', u' ', 4},
+                        {u'/', u'/', 5}, {u'-', u'-', 6}, {u'.', u'.', 3}});
+  }
 
   static int Size(const common::GlyphFont& f) { return f.height == 0 ? 16 : std::abs(f.height); }
   int Advance(const common::GlyphFont& f, QChar c) const {
     if (c == u' ' && blankWidth_ >= 0) return blankWidth_;
+    for (const Width& w : widths_)
+      if (c.unicode() >= w.first && c.unicode() <= w.last) return Size(f) * w.sixteenths / 16;
     return Size(f) / 2;
   }
 
@@ -58,6 +80,7 @@ class BoxGlyphEngine : public common::GlyphEngine {
     p.restore();
   }
   int blankWidth_;
+  std::vector<Width> widths_;
 };
 
 }  // namespace test_support
