@@ -17,12 +17,12 @@
 #include <string>
 #include <vector>
 
+#include "core/gui_routines.h"
 #include "model/program_records.h"
+#include "model/project.h"
 #include "model/project_file.h"
 #include "model/screen_document.h"
 #include "model/text_field.h"
-#include "model/project.h"
-#include "core/gui_routines.h"
 
 namespace {
 

@@ -19,9 +19,9 @@
 #include <cstdlib>
 #include <ctime>
 
+#include "app/orvane_dlg.h"
 #include "core/app_paths.h"
 #include "core/gui_routines.h"
-#include "app/orvane_dlg.h"
 #include "core/window_messages.h"
 #include "model/project.h"
 

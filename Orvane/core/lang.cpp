@@ -6,8 +6,8 @@
 #include <algorithm>
 #include <vector>
 
-#include "platform/ini.h"
 #include "core/app_paths.h"
+#include "platform/ini.h"
 
 namespace orvane {
 

@@ -1,8 +1,8 @@
-// Language texts. Every visible text of Orvane comes at run time from the
-// current language file: an INI file under the program folder's "language"
-// folder whose sections are the dialog and menu names ("IDD_SEND_DIALOG",
-// "IDR_MENU_MAIN", ...) plus "PUBLIC" and "NEW" for shared texts, and whose
-// keys are decimal text ids ("1000").
+// LangText, SelectLanguage and LangTextsUser: language texts. Every visible
+// text of Orvane comes at run time from the current language file: an INI file
+// under the program folder's "language" folder whose sections are the dialog
+// and menu names ("IDD_SEND_DIALOG", "IDR_MENU_MAIN", ...) plus "PUBLIC" and
+// "NEW" for shared texts, and whose keys are decimal text ids ("1000").
 //
 // Write every lookup with its section and key as two string literals side by
 // side (LangText(u"IDD_SEND_DIALOG", u"1020"), or a table row

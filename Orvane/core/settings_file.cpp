@@ -3,9 +3,9 @@
 #include <QDateTime>
 #include <QFile>
 
-#include "platform/ini.h"
 #include "core/app_paths.h"
 #include "core/gui_routines.h"
+#include "platform/ini.h"
 
 namespace orvane {
 namespace {

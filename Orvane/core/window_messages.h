@@ -1,6 +1,7 @@
-// The private messages between Orvane's windows, pages and panes, and the
-// codes they carry. Within the program they travel as Qt signals with the
-// same numbers as arguments; the numbers stay as other windows know them.
+// WM_... and PCMD_...: the private messages between Orvane's windows, pages and
+// panes, and the codes they carry. Within the program they travel as Qt signals
+// with the same numbers as arguments; the numbers stay as other windows know
+// them.
 #pragma once
 
 namespace orvane {

@@ -1,16 +1,15 @@
-// The editor page: the project tree with its page toolbar and the add-area
-// buttons on the left, and on the right the place of the property panes
-// with the border and background tab below it. The pane of an area's kind
-// comes from the pane table (area_pane.h); until the screen, program and
-// area position panes exist, the pane place shows the record's name and
-// kind.
+// CMainDialog, the editor page: the project tree with its page toolbar and the
+// add-area buttons on the left, and on the right the place of the property
+// panes with the border and background tab below it. The pane of an area's kind
+// comes from the pane table (area_pane.h); until the screen, program and area
+// position panes exist, the pane place shows the record's name and kind.
 #pragma once
 
 #include <QWidget>
 #include <memory>
 
-#include "editors/project_tree.h"
 #include "core/lang.h"
+#include "editors/project_tree.h"
 
 class QFrame;
 class QLabel;

@@ -214,7 +214,9 @@ void ProjectTree::RefreshNodeText() { project_.SelectedRenamed(); }
 void ProjectTree::ClearProject() { project_.Clear(); }
 int ProjectTree::LoadProject(const QString& path) { return project_.Load(path); }
 int ProjectTree::SaveProject(const QString& path) const { return project_.Save(path); }
-int ProjectTree::BuildPreviewPlaylist(int currentProgramOnly) { return project_.BuildPreviewPlaylist(currentProgramOnly); }
+int ProjectTree::BuildPreviewPlaylist(int currentProgramOnly) {
+  return project_.BuildPreviewPlaylist(currentProgramOnly);
+}
 
 void ProjectTree::AddProgram() {
   project_.AddProgram();

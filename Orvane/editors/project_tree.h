@@ -79,9 +79,9 @@ class ProjectTree : public QTreeWidget {
   int QueryClipboard() const { return project_.QueryClipboard(); }
 
  signals:
-  void previewCommand(int cmd, int lParam);      // WM_PREVIEW_CMD to the preview
-  void screenResized(int width, int height);     // WM_SCREEN_RESIZED to the frame window
-  void refreshLinkStatus();                      // WM_REFRESH_LINK_STATUS to the main window
+  void previewCommand(int cmd, int lParam);       // WM_PREVIEW_CMD to the preview
+  void screenResized(int width, int height);      // WM_SCREEN_RESIZED to the frame window
+  void refreshLinkStatus();                       // WM_REFRESH_LINK_STATUS to the main window
   void itemSelected(orvane::TreeItemData* data);  // the page shows and loads the node's panes
 
  private:

@@ -2,10 +2,10 @@
 
 #include <utility>
 
-#include "model/model_clock.h"
-#include "model/text_field.h"
 #include "core/gui_routines.h"
 #include "core/lang.h"
+#include "model/model_clock.h"
+#include "model/text_field.h"
 
 namespace orvane {
 namespace {

@@ -58,7 +58,7 @@ void WriteSingleLineText(const QString& path, const QString& name) {
 void WriteNeiMaText(const QString& path) {
   if (path.isEmpty()) return;
   CreateFolderPath(AppDirPath(AppDir::UserData));
-  static const char bytes[] = "\xFF\xFE" "h\0e\0l\0l\0o\0";
+  static const char bytes[] = "\xFF\xFEh\0e\0l\0l\0o\0";
   WriteWholeFile(path, QByteArray::fromRawData(bytes, 12));
 }
 
@@ -519,8 +519,7 @@ void Project::Paste() {
   }
   ProjectItem* screenItem = ScreenItemOf(item);
   ScreenRecord& screen = *screenItem->data.screen();
-  ProjectItem* programItem =
-      InsertProgram(screenItem, std::make_unique<ProgramRecord>(*held->data.program()), true);
+  ProjectItem* programItem = InsertProgram(screenItem, std::make_unique<ProgramRecord>(*held->data.program()), true);
   screen.IsModified = 1;
   const int areas = held->childCount();
   for (int i = 0; i < areas; ++i) PasteArea(programItem, held->child(i));
@@ -561,8 +560,7 @@ void Project::MoveItem(int up) {
   ScreenItemOf(item)->data.screen()->IsModified = 1;
   ProjectItem* neighbour = siblings[static_cast<size_t>(neighbourIndex)].get();
   // The held item goes when its node is inserted again, as the neighbour's is.
-  if (clipboardItem_ && (clipboardItem_ == neighbour || clipboardItem_->parent_ == neighbour))
-    clipboardItem_ = nullptr;
+  if (clipboardItem_ && (clipboardItem_ == neighbour || clipboardItem_->parent_ == neighbour)) clipboardItem_ = nullptr;
   std::swap(siblings[static_cast<size_t>(index)], siblings[static_cast<size_t>(neighbourIndex)]);
   emit itemMoved(neighbour);
 }

@@ -31,9 +31,7 @@ struct TreeItemData {
   int32_t kind = 0;
   void* record = nullptr;
   ScreenRecord* screen() const { return kind == TREE_ITEM_SCREEN ? static_cast<ScreenRecord*>(record) : nullptr; }
-  ProgramRecord* program() const {
-    return kind == TREE_ITEM_PROGRAM ? static_cast<ProgramRecord*>(record) : nullptr;
-  }
+  ProgramRecord* program() const { return kind == TREE_ITEM_PROGRAM ? static_cast<ProgramRecord*>(record) : nullptr; }
   AreaRecord* area() const { return kind == TREE_ITEM_AREA ? static_cast<AreaRecord*>(record) : nullptr; }
 };
 

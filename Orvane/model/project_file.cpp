@@ -3,13 +3,13 @@
 #include <QFileInfo>
 #include <cstring>
 
+#include "core/app_paths.h"
+#include "core/gui_routines.h"
 #include "model/model_clock.h"
 #include "model/project.h"
 #include "model/project_xml.h"
 #include "model/screen_group.h"
 #include "model/text_field.h"
-#include "core/app_paths.h"
-#include "core/gui_routines.h"
 
 namespace orvane {
 namespace {

@@ -8,12 +8,12 @@
 #include <memory>
 #include <string_view>
 
-#include "platform/guid.h"
+#include "core/app_paths.h"
+#include "core/gui_routines.h"
 #include "model/base64.h"
 #include "model/model_clock.h"
 #include "model/text_field.h"
-#include "core/app_paths.h"
-#include "core/gui_routines.h"
+#include "platform/guid.h"
 
 namespace orvane::xml {
 namespace {

@@ -3,10 +3,10 @@
 #include <cstring>
 #include <memory>
 
-#include "model/project_xml.h"
-#include "model/text_field.h"
 #include "core/app_paths.h"
 #include "core/gui_routines.h"
+#include "model/project_xml.h"
+#include "model/text_field.h"
 
 namespace orvane {
 

@@ -1,6 +1,6 @@
-// Screen groups: named sets of screens that the send page offers as
-// filters. They belong to the project: saved and loaded with the project
-// file and emptied with the project.
+// ScreenGroup: named sets of screens that the send page offers as filters. They
+// belong to the project: saved and loaded with the project file and emptied
+// with the project.
 #pragma once
 
 #include <QString>

@@ -1,7 +1,7 @@
 #include "model/screen_record.h"
 
-#include "model/text_field.h"
 #include "core/gui_routines.h"
+#include "model/text_field.h"
 
 namespace orvane {
 

@@ -1,6 +1,6 @@
-// A streaming writer of the XML that project files and one-screen documents
-// are made of: UTF-8, the declaration line, one element per line (CR LF),
-// attributes in the order they are given, and element contents (base64)
+// XmlOut, a streaming writer of the XML that project files and one-screen
+// documents are made of: UTF-8, the declaration line, one element per line (CR
+// LF), attributes in the order they are given, and element contents (base64)
 // written piece by piece, so that an embedded file is never held whole. The
 // document goes to a temporary file that Commit renames into place.
 #pragma once

@@ -1,6 +1,6 @@
-// The about box (dialog 492): the program's picture with water ripples
-// (a drop every three seconds and wherever the pointer moves), its name and
-// version, the maker's notice and web address, and OK.
+// CAboutDialog, the about box (dialog 492): the program's picture with water
+// ripples (a drop every three seconds and wherever the pointer moves), its name
+// and version, the maker's notice and web address, and OK.
 #pragma once
 
 #include <QDialog>

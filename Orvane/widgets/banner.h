@@ -1,7 +1,7 @@
-// The main window's banner (control 1618): a 200 x 82 strip in the skin's
-// colours over which the GIF files under the program folder's "data/show"
-// play in turn, each for ten seconds, fitted into the strip. It starts
-// hidden and shows itself the first time it draws a frame; its timer is
+// CShow, the main window's banner (control 1618): a 200 x 82 strip in the
+// skin's colours over which the GIF files under the program folder's
+// "data/show" play in turn, each for ten seconds, fitted into the strip. It
+// starts hidden and shows itself the first time it draws a frame; its timer is
 // OnTimer, which the owner runs when it wants the banner to play.
 #pragma once
 

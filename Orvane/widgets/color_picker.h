@@ -1,8 +1,8 @@
-// The colour button: it shows its colour and, when pressed, opens a palette
-// pop-up (a grid of 228 colours, or a row of the colours that the screen's
-// colour type can show), with an eyedropper that picks any colour on the
-// screen where the platform lets a program read the screen, and a button for
-// the system colour dialog.
+// CColorPicker, the colour button: it shows its colour and, when pressed, opens
+// a palette pop-up (a grid of 228 colours, or a row of the colours that the
+// screen's colour type can show), with an eyedropper that picks any colour on
+// the screen where the platform lets a program read the screen, and a button
+// for the system colour dialog.
 #pragma once
 
 #include <QCursor>

@@ -1,5 +1,5 @@
-// The guide page (dialog 176): one of the main window's pages, a greeting
-// with two questions. Its texts are the fixed texts of its dialog; its
+// CGuideDialog, the guide page (dialog 176): one of the main window's pages, a
+// greeting with two questions. Its texts are the fixed texts of its dialog; its
 // buttons and choices do nothing.
 #pragma once
 

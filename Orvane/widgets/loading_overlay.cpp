@@ -5,9 +5,9 @@
 #include <QPushButton>
 
 #include "core/lang.h"
+#include "tivrel.h"
 #include "widgets/control_texts.h"
 #include "widgets/pictures.h"
-#include "tivrel.h"
 
 namespace orvane {
 namespace {

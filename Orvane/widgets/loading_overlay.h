@@ -1,7 +1,7 @@
-// The busy overlay (dialog 474): a translucent window with an animation and
-// a caption that a page puts over itself during a long library call, with an
-// optional Cancel button that cancels the running transfers. The creator
-// keeps the object and destroys the window when its work ends.
+// CLoadingDialog, the busy overlay (dialog 474): a translucent window with an
+// animation and a caption that a page puts over itself during a long library
+// call, with an optional Cancel button that cancels the running transfers. The
+// creator keeps the object and destroys the window when its work ends.
 #pragma once
 
 #include <QElapsedTimer>

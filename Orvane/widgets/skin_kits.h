@@ -1,5 +1,6 @@
-// Orvane's own drawing inside the stock widgets, in the colours of the
-// current skin: picture buttons (CButtonST), icon list items and grid cells.
+// CButtonST, SkinListDelegate, SkinGridDelegate: Orvane's own drawing inside
+// the stock widgets, in the colours of the current skin: picture buttons
+// (CButtonST), icon list items and grid cells.
 #pragma once
 
 #include <QColor>

@@ -6,8 +6,8 @@
 #include <QStyleFactory>
 #include <algorithm>
 
-#include "platform/ini.h"
 #include "core/app_paths.h"
+#include "platform/ini.h"
 
 namespace orvane {
 namespace {

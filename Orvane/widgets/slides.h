@@ -1,7 +1,7 @@
-// The sliding animations that swap pages and panes. Both windows are
-// children of the same parent; rectangles are in the parent's coordinates.
-// Every step moves by the previous step plus a fixed increment (so the
-// motion speeds up), is clamped to the final place, repaints the moved
+// SlidePageLeft and friends: the sliding animations that swap pages and panes.
+// Both windows are children of the same parent; rectangles are in the parent's
+// coordinates. Every step moves by the previous step plus a fixed increment (so
+// the motion speeds up), is clamped to the final place, repaints the moved
 // windows at once and then sleeps. A slide blocks the calling thread for its
 // whole run and dispatches no events: only the moved windows repaint.
 #pragma once

@@ -1,6 +1,6 @@
-// The start-up splash (dialog 496): the splash picture, fully shown for
-// three seconds, then faded out in 63 steps; the main window's start goes
-// on when it has closed.
+// CStartDialog, the start-up splash (dialog 496): the splash picture, fully
+// shown for three seconds, then faded out in 63 steps; the main window's start
+// goes on when it has closed.
 #pragma once
 
 #include <QDialog>

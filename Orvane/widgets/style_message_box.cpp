@@ -12,9 +12,9 @@
 #include <QWindow>
 
 #include "core/lang.h"
+#include "core/settings_file.h"
 #include "widgets/control_texts.h"
 #include "widgets/pictures.h"
-#include "core/settings_file.h"
 
 namespace orvane {
 namespace {

@@ -1,10 +1,10 @@
-// The one message box of Orvane: a shaped, picture-drawn modal box (dialog
-// 504) with the message text and a standard icon painted into a 500 x 260
-// background, a small overlay that lights up for 200 ms every two seconds,
-// and up to three buttons. A double click on the box moves on to the next of
-// its five looks, which "setting.cfg" keeps ("MsgBoxType" of "CONFIG") for
-// every later box. Only the buttons close it: Enter, Escape and the window's
-// close command do nothing.
+// CStyleMessageDialog and ShowStyleMessageBox, the one message box of Orvane: a
+// shaped, picture-drawn modal box (dialog 504) with the message text and a
+// standard icon painted into a 500 x 260 background, a small overlay that
+// lights up for 200 ms every two seconds, and up to three buttons. A double
+// click on the box moves on to the next of its five looks, which "setting.cfg"
+// keeps ("MsgBoxType" of "CONFIG") for every later box. Only the buttons close
+// it: Enter, Escape and the window's close command do nothing.
 #pragma once
 
 #include <QDialog>

@@ -14,10 +14,10 @@
 #include <string>
 
 #include "model/program_records.h"
+#include "model/project.h"
 #include "model/project_file.h"
 #include "model/screen_document.h"
 #include "model/screen_group.h"
-#include "model/project.h"
 
 namespace {
 

@@ -10,15 +10,15 @@
 #include <QProcess>
 #include <QSocketNotifier>
 
-#include "platform/class_messages.h"
-#include "platform/instance_lock.h"
-#include "core/gui_routines.h"
 #include "app/orvane_app.h"
 #include "app/orvane_dlg.h"
+#include "core/gui_routines.h"
 #include "core/settings_file.h"
-#include "widgets/style_message_box.h"
+#include "platform/class_messages.h"
+#include "platform/instance_lock.h"
 #include "support/scoped_env.h"
 #include "tree_support.h"
+#include "widgets/style_message_box.h"
 
 namespace orvane_test {
 namespace {

@@ -4,12 +4,11 @@
 // make one with EnsureGuiApp.
 #pragma once
 
-#include <gtest/gtest.h>
-
 #include <QLocale>
 #include <QString>
 #include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <iterator>
 #include <optional>
 #include <string>

@@ -8,8 +8,8 @@
 #include <QPushButton>
 #include <vector>
 
-#include "fixture.h"
 #include "core/settings_file.h"
+#include "fixture.h"
 
 namespace orvane_test {
 namespace {

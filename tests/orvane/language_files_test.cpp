@@ -8,8 +8,8 @@
 #include <QStringDecoder>
 #include <map>
 
-#include "fixture.h"
 #include "core/lang.h"
+#include "fixture.h"
 
 namespace orvane_test {
 namespace {

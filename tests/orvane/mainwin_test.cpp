@@ -9,15 +9,15 @@
 #include <QRegularExpression>
 #include <QToolButton>
 
+#include "app/orvane_dlg.h"
+#include "core/settings_file.h"
 #include "editors/main_dialog.h"
 #include "model/project_file.h"
-#include "app/orvane_dlg.h"
+#include "tree_support.h"
 #include "widgets/color_picker.h"
-#include "core/settings_file.h"
 #include "widgets/skin_draw.h"
 #include "widgets/style_message_box.h"
 #include "widgets/toolbar.h"
-#include "tree_support.h"
 
 namespace orvane_test {
 namespace {

@@ -5,8 +5,8 @@
 #include <map>
 #include <random>
 
-#include "project_fixture.h"
 #include "core/gui_routines.h"
+#include "project_fixture.h"
 
 namespace orvane_test {
 namespace {

@@ -10,13 +10,13 @@
 #include <type_traits>
 
 #include "home_fixture.h"
-#include "platform/guid.h"
 #include "model/model_clock.h"
 #include "model/program_records.h"
+#include "model/project.h"
 #include "model/project_file.h"
 #include "model/screen_group.h"
 #include "model/text_field.h"
-#include "model/project.h"
+#include "platform/guid.h"
 
 namespace orvane_test {
 

@@ -34,8 +34,7 @@ TEST(TreePlacement, NewAreasFollowThePlacementRules) {
       {"inside the program border", 1, 512, 32, 2, 510, {446, 2, 510, 30}},
       {"voice has no place", 10, 512, 32, 0, 512, {-100, -100, -100, -100}},
   };
-  for (const Case& c : cases)
-    EXPECT_EQ(PlaceNewArea(c.kind, c.width, c.height, c.border, c.xMin), c.want) << c.what;
+  for (const Case& c : cases) EXPECT_EQ(PlaceNewArea(c.kind, c.width, c.height, c.border, c.xMin), c.want) << c.what;
 }
 
 TEST(TreeCopyName, SmallestFreeSuffixFromTwo) {
@@ -60,9 +59,8 @@ class ProjectModel : public OrvaneHomeTest {
     QObject::connect(&project, &Project::previewCommand, [this](int cmd, int l) {
       log.push_back("preview " + std::to_string(cmd) + " " + std::to_string(l));
     });
-    QObject::connect(&project, &Project::screenResized, [this](int w, int h) {
-      log.push_back("resize " + std::to_string(w) + " " + std::to_string(h));
-    });
+    QObject::connect(&project, &Project::screenResized,
+                     [this](int w, int h) { log.push_back("resize " + std::to_string(w) + " " + std::to_string(h)); });
     QObject::connect(&project, &Project::selectionChanged, [this](ProjectItem* i) { log.push_back("select " + N(i)); });
     QObject::connect(&project, &Project::itemAdded, [this](ProjectItem* i) { log.push_back("add " + N(i)); });
     QObject::connect(&project, &Project::itemRemoving, [this](ProjectItem* i) { log.push_back("remove " + N(i)); });
@@ -102,10 +100,10 @@ class ProjectModel : public OrvaneHomeTest {
 TEST_F(ProjectModel, NewScreenGetsAProgramWithASelectedSubtitleArea) {
   Record();
   ScreenRecord& s = AddScreen();
-  EXPECT_EQ(log, (std::vector<std::string>{"add LED1", "resize 512 32", "preview -1 0", "select LED1", "add Program1",
-                                           "resize 512 32", "preview 0 0", "preview 1 0", "select Program1",
-                                           "add Subtitle1", "preview 4 0", "resize 512 32", "preview 1 1",
-                                           "select Subtitle1"}));
+  EXPECT_EQ(log,
+            (std::vector<std::string>{"add LED1", "resize 512 32", "preview -1 0", "select LED1", "add Program1",
+                                      "resize 512 32", "preview 0 0", "preview 1 0", "select Program1", "add Subtitle1",
+                                      "preview 4 0", "resize 512 32", "preview 1 1", "select Subtitle1"}));
   ASSERT_EQ(project.screenCount(), 1);
   ProjectItem* program = Screen()->child(0);
   ASSERT_NE(program, nullptr);
@@ -165,9 +163,14 @@ TEST_F(ProjectModel, SelectionSignalsInOrder) {
   };
   const Step steps[] = {
       {"screen blanks the preview", Screen(), {"resize 512 32", "preview -1 0", "select LED1"}, 0},
-      {"another program is laid out, then loaded", p1,
-       {"resize 512 32", "preview 0 0", "preview 1 0", "select Program1"}, 1},
-      {"an area of another program", p2->child(0), {"resize 512 32", "preview 0 0", "preview 1 1", "select Subtitle1"}, 2},
+      {"another program is laid out, then loaded",
+       p1,
+       {"resize 512 32", "preview 0 0", "preview 1 0", "select Program1"},
+       1},
+      {"an area of another program",
+       p2->child(0),
+       {"resize 512 32", "preview 0 0", "preview 1 1", "select Subtitle1"},
+       2},
       {"a second area of the same program", p2->child(2), {"resize 512 32", "preview 1 2", "select Timer1"}, 2},
       {"a voice area: the number of entries", p2->child(1), {"resize 512 32", "preview 1 2", "select Voice1"}, 2},
       {"the selected item again: nothing", p2->child(1), {}, 2},

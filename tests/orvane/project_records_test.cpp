@@ -3,11 +3,11 @@
 #include <QDate>
 
 #include "home_fixture.h"
-#include "platform/guid.h"
 #include "model/model_clock.h"
 #include "model/program_records.h"
-#include "model/text_field.h"
 #include "model/project.h"
+#include "model/text_field.h"
+#include "platform/guid.h"
 
 namespace orvane_test {
 namespace {

@@ -9,8 +9,8 @@
 
 #include "editors/area_pane.h"
 #include "editors/main_dialog.h"
-#include "widgets/style_message_box.h"
 #include "tree_support.h"
+#include "widgets/style_message_box.h"
 
 namespace orvane_test {
 namespace {

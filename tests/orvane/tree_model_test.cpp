@@ -5,8 +5,8 @@
 #include <algorithm>
 
 #include "model/project_file.h"
-#include "widgets/color_picker.h"
 #include "tree_support.h"
+#include "widgets/color_picker.h"
 
 namespace orvane_test {
 namespace {

@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "core/window_messages.h"
 #include "editors/project_tree.h"
 #include "model/screen_group.h"
 #include "model/text_field.h"
-#include "core/window_messages.h"
 #include "widgets_support.h"
 
 namespace orvane_test {

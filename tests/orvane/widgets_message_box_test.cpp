@@ -7,8 +7,8 @@
 #include <QTest>
 #include <algorithm>
 
-#include "widgets/pictures.h"
 #include "core/settings_file.h"
+#include "widgets/pictures.h"
 #include "widgets/style_message_box.h"
 #include "widgets_support.h"
 

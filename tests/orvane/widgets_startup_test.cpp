@@ -6,13 +6,13 @@
 #include <QRadioButton>
 #include <QTest>
 
+#include "tivrel.h"
 #include "widgets/about_box.h"
 #include "widgets/guide_page.h"
 #include "widgets/loading_overlay.h"
 #include "widgets/pictures.h"
 #include "widgets/ripple.h"
 #include "widgets/splash.h"
-#include "tivrel.h"
 #include "widgets_support.h"
 
 namespace orvane_test {

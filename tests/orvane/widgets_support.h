@@ -13,8 +13,8 @@
 #include <functional>
 #include <memory>
 
-#include "fixture.h"
 #include "core/lang.h"
+#include "fixture.h"
 #include "widgets/skin_draw.h"
 #include "widgets/skin_library.h"
 

@@ -1,9 +1,8 @@
 // A fresh temporary folder per test, removed afterwards.
 #pragma once
 
-#include <gtest/gtest.h>
-
 #include <filesystem>
+#include <gtest/gtest.h>
 #include <optional>
 
 #include "support/temp_folder.h"

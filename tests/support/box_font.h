@@ -32,8 +32,13 @@ class BoxFont : public common::GlyphEngine {
   // "1", ":" and the blank a quarter of the size, "/" 5/16, "-" 6/16, "."
   // 3/16.
   static BoxFont Clock() {
-    return BoxFont(-1, {{0x2E80, 0xFFFF, 16}, {u'1', u'1', 4}, {u':', u':', 4}, {u' ', u' ', 4},
-                        {u'/', u'/', 5}, {u'-', u'-', 6}, {u'.', u'.', 3}});
+    return BoxFont(-1, {{0x2E80, 0xFFFF, 16},
+                        {u'1', u'1', 4},
+                        {u':', u':', 4},
+                        {u' ', u' ', 4},
+                        {u'/', u'/', 5},
+                        {u'-', u'-', 6},
+                        {u'.', u'.', 3}});
   }
 
   static int Size(const common::GlyphFont& f) { return f.height == 0 ? 16 : std::abs(f.height); }

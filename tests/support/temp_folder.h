@@ -4,11 +4,11 @@
 // mkdtemp as "/tmp/<prefix>-XXXXXX".
 #pragma once
 
-#include <gtest/gtest.h>
 #include <stdlib.h>
 #include <unistd.h>
 
 #include <filesystem>
+#include <gtest/gtest.h>
 #include <string>
 
 namespace test_support {
