@@ -88,7 +88,8 @@ QString NewProjectPath() {
 
 }  // namespace
 
-COrvaneDlg::COrvaneDlg(QWidget* parent) : QMainWindow(parent), LangTextsUser(LangTextsOrder::MainWindow) {
+COrvaneDlg::COrvaneDlg(QWidget* parent, Project* project)
+    : QMainWindow(parent), LangTextsUser(LangTextsOrder::MainWindow), project_(project ? *project : Project::Current()) {
   setObjectName(QStringLiteral("Orvane6"));
   setWindowTitle(QStringLiteral("Orvane"));
   messageBox = [](const QString& text, unsigned type) { return ShowStyleMessageBox(text, type); };
@@ -121,7 +122,7 @@ void COrvaneDlg::OnInitDialog(bool showSplash) {
   banner_->setGeometry(590, 2, 200, 80);
   banner_->hide();  // the banner stays hidden
 
-  editor_ = new CMainDialog(client_);
+  editor_ = new CMainDialog(client_, &project_);
   editor_->setGeometry(0, kToolbarHeight, kClientWidth, kClientHeight - kToolbarHeight - 6);
   editor_->show();
   connect(editor_->tree(), &ProjectTree::refreshLinkStatus, this, &COrvaneDlg::RefreshLinkStatus);
@@ -136,12 +137,12 @@ void COrvaneDlg::OnInitDialog(bool showSplash) {
 
   const QString path = GetProgramSavePath();
   if (!FileExists(path)) {
-    AddDefaultScreen();
-  } else if (!editor_->tree()->LoadProject(path)) {
+    AddDefaultScreen(project_);
+  } else if (!project_.Load(path)) {
     // A project file that cannot be read is kept as it is: the new project
     // goes to a new file.
     SetProgramSavePath(NewProjectPath());
-    AddDefaultScreen();
+    AddDefaultScreen(project_);
   }
   projectLoaded_ = true;
 
@@ -355,21 +356,20 @@ void COrvaneDlg::SelectLanguageItem(int index) {
 }
 
 void COrvaneDlg::OnCommand(int id) {
-  ProjectTree* tree = editor_->tree();
   switch (id) {
     case ID_FILE_NEW:
       if (messageBox(LangText(u"IDD_ORVANE_DIALOG", u"1060"), MB_OKCANCEL) == IDCANCEL) return;
-      tree->ClearProject();
+      project_.Clear();
       SetProgramSavePath(NewProjectPath());
-      AddDefaultScreen();
+      AddDefaultScreen(project_);
       return;
     case ID_FILE_OPEN: {
       const QString path = openFileDialog();
       if (path.isEmpty()) return;
       if (IsProjectFile(path)) {
-        tree->ClearProject();
+        project_.Clear();
         SetProgramSavePath(path);
-        if (!tree->LoadProject(path)) AddDefaultScreen();
+        if (!project_.Load(path)) AddDefaultScreen(project_);
       } else {
         messageBox(LangText(u"IDD_ORVANE_DIALOG", u"1067"), MB_ICONHAND);
         repaint();
@@ -377,13 +377,13 @@ void COrvaneDlg::OnCommand(int id) {
       return;
     }
     case ID_FILE_SAVE:
-      if (!tree->SaveProject(GetProgramSavePath()))
+      if (!project_.Save(GetProgramSavePath()))
         messageBox(LangText(u"IDD_ORVANE_DIALOG", u"1069"), MB_ICONHAND);
       return;
     case ID_FILE_SAVE_AS: {
       const QString path = saveFileDialog(NewProjectFileName());
       if (path.isEmpty()) return;
-      if (!tree->SaveProject(WithProjectExtension(path)))
+      if (!project_.Save(WithProjectExtension(path)))
         messageBox(LangText(u"IDD_ORVANE_DIALOG", u"1069"), MB_ICONHAND);
       return;
     }
@@ -424,7 +424,7 @@ void COrvaneDlg::closeEvent(QCloseEvent* event) {
     return;
   }
   if (messageBox(LangText(u"IDD_ORVANE_DIALOG", u"1061"), MB_OKCANCEL | MB_ICONINFORMATION) != IDOK) return;
-  if (!editor_->tree()->SaveProject(GetProgramSavePath())) {
+  if (!project_.Save(GetProgramSavePath())) {
     // The project stays open when it could not be written.
     messageBox(LangText(u"IDD_ORVANE_DIALOG", u"1069"), MB_ICONHAND);
     return;
@@ -438,7 +438,7 @@ void COrvaneDlg::OnUpdateWake() {
   // Ending without a save would lose the operator's edits; the save is cheap.
   // Before the project is loaded there is nothing to save (and a save would
   // write an empty project over its file).
-  if (projectLoaded_) editor_->tree()->SaveProject(GetProgramSavePath());
+  if (projectLoaded_) project_.Save(GetProgramSavePath());
   endProcess(0);
 }
 

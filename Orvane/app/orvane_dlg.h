@@ -23,6 +23,7 @@ class QProgressBar;
 namespace orvane {
 
 class CMainDialog;
+class Project;
 class CMyToolBar;
 class CShow;
 
@@ -59,7 +60,9 @@ class COrvaneDlg : public QMainWindow, public LangTextsUser {
     ID_BLANK = 33007,
   };
 
-  explicit COrvaneDlg(QWidget* parent = nullptr);
+  // The main window of the project (the current project when none is
+  // given); the project outlives the window.
+  explicit COrvaneDlg(QWidget* parent = nullptr, Project* project = nullptr);
   ~COrvaneDlg() override;
 
   // The start of the window: language, status bar, toolbar, texts, pages,
@@ -109,6 +112,7 @@ class COrvaneDlg : public QMainWindow, public LangTextsUser {
   void SelectLanguageItem(int index);
   QAction* AddCommand(QMenu* menu, int id);
 
+  Project& project_;
   CMainDialog* editor_ = nullptr;
   QWidget* client_ = nullptr;
   CMyToolBar* toolBar_ = nullptr;

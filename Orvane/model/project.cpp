@@ -567,11 +567,12 @@ void Project::MoveItem(int up) {
 
 // ---------------------------------------------------------------- globals
 
-void AddDefaultScreen() {
-  Project& project = Project::Current();
+void AddDefaultScreen(Project& project) {
   project.screens().push_back(DefaultScreenRecord());
   project.InsertScreen(project.screens().back());
 }
+
+void AddDefaultScreen() { AddDefaultScreen(Project::Current()); }
 
 std::list<ScreenRecord>& g_screenList() { return Project::Current().screens(); }
 std::list<ScreenGroup>& g_screenGroups() { return Project::Current().groups(); }

@@ -195,8 +195,9 @@ class Project : public QObject {
   ProjectItem* loadedProgramItem_ = nullptr;
 };
 
-// Appends DefaultScreenRecord to the current project's screens and inserts
-// its item. Called on an empty project.
+// Appends DefaultScreenRecord to the project's screens (the current
+// project's) and inserts its item. Called on an empty project.
+void AddDefaultScreen(Project& project);
 void AddDefaultScreen();
 
 // The selection state under the names the rest of the program knows, over
