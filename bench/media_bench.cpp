@@ -103,4 +103,39 @@ void BM_GenerateVideoAndGif(benchmark::State& state) {
 
 BENCHMARK(BM_GenerateVideoAndGif)->Unit(benchmark::kMillisecond)->Iterations(5);
 
+// A 5-minute 512 x 64 video (25 frames per second, sampled at 8 pages per
+// second: 2,400 pages) in a full-colour set of its size: the memory that
+// generating a long video costs next to the size of its program data.
+void BM_GenerateLongVideo(benchmark::State& state) {
+  static BenchFolder folder{"tivrel-long-video-bench"};
+  static const fs::path video = [] {
+    const fs::path p = folder.path() / "long.avi";
+    media_test::WriteVideo(
+        p.string(), 512, 64, 25, 25 * 300,
+        [](int k, int x, int y) { return uint32_t(((x + k) & 0xFF) << 16 | ((y * 4) & 0xFF) << 8 | (k & 0xFF)); },
+        "mpeg4");
+    return p;
+  }();
+  const std::u16string wide = Wide(video);
+  size_t bytes = 0;
+  long peakKiB = 0;
+  for (auto _ : state) {
+    ProgramSet* set = KX_CreateProgram(512, 64, 4, 0, nullptr, 1);
+    KX_AddProgram(set, 1, 300, 1);
+    AreaRect rect{0, 0, 512, 64};
+    KX_AddImageTextArea(set, 1, 1, &rect, 1);
+    ItemPlayParams play{0, 0, 5, 0};  // 8 pages per second
+    KX_AddImageTextAreaDataFromFile(set, 1, 1, wide.c_str(), &play);
+    PeakSampler sampler;
+    if (KX_GenerateProgramData(set) != 0) state.SkipWithError("generation failed");
+    peakKiB = std::max(peakKiB, sampler.Stop());
+    bytes = set->dataSize();
+    KX_DeleteProgram(set);
+  }
+  state.counters["data_MB"] = double(bytes) / 1e6;
+  state.counters["peak_RSS_above_start_MB"] = double(peakKiB) / 1024.0;
+}
+
+BENCHMARK(BM_GenerateLongVideo)->Unit(benchmark::kMillisecond)->Iterations(1);
+
 }  // namespace
