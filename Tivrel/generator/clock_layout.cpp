@@ -65,7 +65,7 @@ int CheckMetrics(const ClockMetrics& m) {
 }
 
 int PrepareClockFont(const GlyphDc& dc, bool virtualPixel, ClockMetrics& m) {
-  if (!EnsureGuiApplication()) return -16;
+  if (!EnsureGuiApplication()) return KX_ERR_DRAWING;
   m = MeasureClockMetrics(dc, virtualPixel);
   return CheckMetrics(m);
 }

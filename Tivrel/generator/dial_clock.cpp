@@ -117,7 +117,7 @@ int RenderAnalogClockArea(AreaEntry& area, const GenContext& ctx, std::vector<ui
                           const common::GlyphEngine& engine) {
   const auto* p = std::get_if<ClockAreaParams>(&area.params);
   if (!p) return KX_ERR_INVALID_ARGUMENT;
-  if (!EnsureGuiApplication()) return -16;
+  if (!EnsureGuiApplication()) return KX_ERR_DRAWING;
   const bool vp = ctx.virtualPixel;
   const InclusiveRect& rect = area.rect;
   const int fullW = rect.width(), fullH = rect.height();

@@ -43,7 +43,7 @@ int CheckSimpleBackground(const AreaEntry& area, bool virtualPixel, int pattern,
 }
 
 int RenderEffectItem(ImageTextItem& item, const InclusiveRect& rect, const GenContext& ctx) {
-  if (!EnsureGuiApplication()) return -16;
+  if (!EnsureGuiApplication()) return KX_ERR_DRAWING;
   const bool half = ctx.virtualPixel;
   const int colorType = half ? 1 : ctx.colorType;
   const DrawingSize d = DrawingSizeOf(rect, half);

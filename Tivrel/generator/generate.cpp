@@ -12,6 +12,7 @@
 #include "generator/program_set.h"
 #include "generator/renderers.h"
 #include "platform/msgqueue.h"
+#include "link/export_guard.h"
 
 namespace tivrel {
 namespace {
@@ -143,7 +144,7 @@ int RenderAll(ProgramSet& set, std::vector<uint64_t>& programSizes, uint64_t& to
           if (ItemRenderer render = ChooseItemRenderer(item)) {
             if (int rc = render(item, area.rect, ctx)) return rc;
           }
-          if (item.pageCount < 0 || item.pageData.size() < static_cast<size_t>(item.pageCount) * 8) return -16;
+          if (item.pageCount < 0 || item.pageData.size() < static_cast<size_t>(item.pageCount) * 8) return KX_ERR_DRAWING;
           pages += item.pageCount;
           if (pages > 0xFFFF) return KX_ERR_OUT_OF_RANGE;
           blockSize += item.pageData.size();
@@ -235,15 +236,15 @@ int Generate(ProgramSet& set) {
   }
   if (path.empty() || total > std::numeric_limits<size_t>::max()) {
     ReleaseRendered(set);
-    return -12;
+    return KX_ERR_OPEN_FILE;
   }
   plat::MappedFile file;
   if (!file.CreateForWrite(path, static_cast<size_t>(total))) {
     ReleaseRendered(set);
-    return -12;
+    return KX_ERR_OPEN_FILE;
   }
   WriteImage(set, programSizes, file.data());
-  if (!file.Commit()) return -12;
+  if (!file.Commit()) return KX_ERR_OPEN_FILE;
   set.mapping = std::move(file);
   return 0;
 }
@@ -255,35 +256,40 @@ int Generate(ProgramSet& set) {
 using namespace tivrel;
 
 KX_API int KX_GenerateProgramData(ProgramSet* set) {
-  if (IsRefusedHandle(set)) return -1;
-  {
-    std::unique_lock lock(set->genMutex);
-    const int state = set->state.load();
-    if (state == PROGRAM_GENERATED) return 0;
-    if (state != PROGRAM_GENERATING) {
-      set->state = PROGRAM_GENERATING;
-    } else {
-      // Another thread renders this set: wait for it, dispatching our
-      // messages, and share its result.
-      lock.unlock();
-      plat::WaitDispatching([set] { return set->state.load() != PROGRAM_GENERATING; }, 10);
-      lock.lock();
-      return set->lastResult;
+  return tivrel::Guarded([&]() -> int {
+    if (IsRefusedHandle(set)) return KX_ERR_INVALID_HANDLE;
+    {
+      std::unique_lock lock(set->genMutex);
+      const int state = set->state.load();
+      if (state == PROGRAM_GENERATED) return 0;
+      if (state != PROGRAM_GENERATING) {
+        set->state = PROGRAM_GENERATING;
+      } else {
+        // Another thread renders this set: wait for it, dispatching our
+        // messages, and share its result.
+        lock.unlock();
+        plat::WaitDispatching([set] { return set->state.load() != PROGRAM_GENERATING; }, 10);
+        lock.lock();
+        return set->lastResult;
+      }
     }
-  }
-  int rc;
-  try {
-    rc = Generate(*set);
-  } catch (const std::bad_alloc&) {
-    ReleaseRendered(*set);
-    rc = -16;
-  } catch (...) {
-    ReleaseRendered(*set);
-    rc = -16;
-  }
-  std::lock_guard lock(set->genMutex);
-  set->lastResult = rc;
-  // A failed generation leaves the set changed, so the next call renders again.
-  set->state = rc == 0 ? PROGRAM_GENERATED : PROGRAM_CHANGED;
-  return rc;
+    // Held until the state is settled, so that no change made meanwhile is
+    // marked generated.
+    std::lock_guard edit(set->editMutex);
+    int rc;
+    try {
+      rc = Generate(*set);
+    } catch (const std::bad_alloc&) {
+      ReleaseRendered(*set);
+      rc = KX_ERR_OUT_OF_RANGE;
+    } catch (...) {
+      ReleaseRendered(*set);
+      rc = KX_ERR_DRAWING;
+    }
+    std::lock_guard lock(set->genMutex);
+    set->lastResult = rc;
+    // A failed generation leaves the set changed, so the next call renders again.
+    set->state = rc == 0 ? PROGRAM_GENERATED : PROGRAM_CHANGED;
+    return rc;
+  });
 }

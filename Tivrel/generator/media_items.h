@@ -47,7 +47,7 @@ int NoMemoryIsMinus12(Fn&& body) {
   try {
     return body();
   } catch (const std::bad_alloc&) {
-    return -12;
+    return KX_ERR_OPEN_FILE;
   }
 }
 

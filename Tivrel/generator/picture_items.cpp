@@ -93,12 +93,12 @@ void DrawTiled(QImage& work, const QImage& picture) {
 }
 
 int RenderImage(ImageTextItem& item, const InclusiveRect& rect, const GenContext& ctx) {
-  if (!EnsureGuiApplication()) return -16;
+  if (!EnsureGuiApplication()) return KX_ERR_DRAWING;
   QFile file;
   QImageReader reader;
-  if (!OpenPicture(item.text, file, reader)) return -16;
+  if (!OpenPicture(item.text, file, reader)) return KX_ERR_DRAWING;
   const QImage picture = reader.read();
-  if (picture.isNull()) return -16;
+  if (picture.isNull()) return KX_ERR_DRAWING;
   QImage work = MakeWorkingPicture(rect, ctx);
   if (!work.isNull()) DrawStretched(work, picture);
 
@@ -111,11 +111,11 @@ int RenderImage(ImageTextItem& item, const InclusiveRect& rect, const GenContext
 }
 
 int RenderGif(ImageTextItem& item, const InclusiveRect& rect, const GenContext& ctx) {
-  if (!EnsureGuiApplication()) return -16;
+  if (!EnsureGuiApplication()) return KX_ERR_DRAWING;
   QFile file;
   QImageReader reader;
-  if (!OpenPicture(item.text, file, reader)) return -16;
-  if (!reader.canRead()) return -16;
+  if (!OpenPicture(item.text, file, reader)) return KX_ERR_DRAWING;
+  if (!reader.canRead()) return KX_ERR_DRAWING;
   const int frames = std::max(1, reader.imageCount());
   if (frames > 0xFFFF) return KX_ERR_OUT_OF_RANGE;
 
@@ -130,7 +130,7 @@ int RenderGif(ImageTextItem& item, const InclusiveRect& rect, const GenContext& 
                     rect.width());
   for (int i = 0; i < frames; ++i, page += step) {
     const QImage frame = reader.read();
-    if (frame.isNull()) return -16;
+    if (frame.isNull()) return KX_ERR_DRAWING;
     if (work.isNull()) continue;
     work.fill(Qt::black);
     if (item.tile == 0)
@@ -146,19 +146,19 @@ int CopyPak(ImageTextItem& item, const InclusiveRect& rect, const GenContext& ct
   common::FrameFileReader reader;
   switch (reader.Open(QString::fromStdU16String(item.text))) {
     case common::FrameFileStatus::Ok: break;
-    case common::FrameFileStatus::CannotOpen: return -12;
-    default: return -13;
+    case common::FrameFileStatus::CannotOpen: return KX_ERR_OPEN_FILE;
+    default: return KX_ERR_NOT_FRAME_FILE;
   }
   const common::FrameFileHeader& h = reader.header();
-  if (h.width != WorkingWidth(rect, ctx) || h.height != WorkingHeight(rect, ctx)) return -13;
+  if (h.width != WorkingWidth(rect, ctx) || h.height != WorkingHeight(rect, ctx)) return KX_ERR_NOT_FRAME_FILE;
 
   // The last-frame extent gives a page's height (continuous moves up and
   // down) or width (left and right); where it is used it must lie in the frame.
   const int effect = item.playParams.entryEffect;
   const bool extentIsHeight = effect == 94 || (effect == 95 && h.frameCount > 1);
   const bool extentIsWidth = effect == 96 || effect == 97;
-  if (extentIsHeight && (h.lastExtent < 1 || h.lastExtent > h.height)) return -13;
-  if (extentIsWidth && (h.lastExtent < 1 || h.lastExtent > h.width)) return -13;
+  if (extentIsHeight && (h.lastExtent < 1 || h.lastExtent > h.height)) return KX_ERR_NOT_FRAME_FILE;
+  if (extentIsWidth && (h.lastExtent < 1 || h.lastExtent > h.width)) return KX_ERR_NOT_FRAME_FILE;
   const int extent = !(extentIsHeight || extentIsWidth) ? 0 : ctx.virtualPixel ? h.lastExtent * 2 : h.lastExtent;
 
   size_t plane = 0, step = 0;
@@ -172,7 +172,7 @@ int CopyPak(ImageTextItem& item, const InclusiveRect& rect, const GenContext& ct
     if (!last && i == 0 && effect == 95) height = extent;
     WritePageHeader(item.pageData.data() + 8 * static_cast<size_t>(i), effect, pp.speed, pp.delayTime, height,
                     width);
-    if (!reader.ReadNextFrame()) return -12;
+    if (!reader.ReadNextFrame()) return KX_ERR_OPEN_FILE;
     EncodeAreaBitmap(plane, BitOffset(rect), rect.width(), rect.height(), reader.frame(), page, reader.stride(),
                      ctx.colorType, ctx.virtualPixel);
   }

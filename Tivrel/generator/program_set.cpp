@@ -11,6 +11,7 @@
 #include "generator/effect_item.h"
 #include "platform/codepage.h"
 #include "platform/guid.h"
+#include "link/export_guard.h"
 
 namespace tivrel {
 namespace {
@@ -30,13 +31,13 @@ bool Refused(const ProgramSet* set) { return IsRefusedHandle(set); }
 // exclusive, so areas that share only their last column or row do not collide.
 int CheckArea(const ProgramEntry& program, int areaNo, const InclusiveRect& r, int layer) {
   for (const AreaEntry& a : program.areas) {
-    if (a.number == areaNo) return -14;
+    if (a.number == areaNo) return KX_ERR_AREA_EXISTS;
     if (a.layer != layer || a.kind == AREA_WATER_BORDER) continue;
     const int left = std::max(a.rect.left, r.left);
     const int top = std::max(a.rect.top, r.top);
     const int right = std::min(a.rect.right, r.right);
     const int bottom = std::min(a.rect.bottom, r.bottom);
-    if (left < right && top < bottom) return -11;
+    if (left < right && top < bottom) return KX_ERR_AREAS_OVERLAP;
   }
   return 0;
 }
@@ -49,15 +50,16 @@ InclusiveRect ToInclusive(const AreaRect* rect) {
 template <typename Params>
 int AddParamArea(ProgramSet* set, int programNo, int areaNo, const AreaRect* rect, const Params* params, int kind,
                  bool overlapCheck) {
-  if (Refused(set)) return -1;
+  if (Refused(set)) return KX_ERR_INVALID_HANDLE;
+  std::lock_guard edit(set->editMutex);
   ProgramEntry* program = FindProgram(set, programNo);
-  if (!program) return -3;
+  if (!program) return KX_ERR_NO_PROGRAM;
   if (!params || !rect) return KX_ERR_INVALID_ARGUMENT;
   const InclusiveRect r = ToInclusive(rect);
   if (overlapCheck) {
     if (int rc = CheckArea(*program, areaNo, r, 1)) return rc;
   } else if (FindArea(program, areaNo)) {
-    return -14;
+    return KX_ERR_AREA_EXISTS;
   }
   AreaEntry area;
   area.number = areaNo;
@@ -126,7 +128,7 @@ void SetDefaultFont(ImageTextItem& item) {
 
 int ReadTextFile(const std::u16string& path, std::u16string& text) {
   std::vector<uint8_t> bytes;
-  if (!plat::ReadWholeFile(PathFromWide(path), bytes, kMaxTextFileBytes)) return -12;
+  if (!plat::ReadWholeFile(PathFromWide(path), bytes, kMaxTextFileBytes)) return KX_ERR_OPEN_FILE;
   size_t n = bytes.size();
   bool utf16 = false;
   if (n > 2) {
@@ -180,150 +182,181 @@ using namespace tivrel;
 
 KX_API ProgramSet* KX_CreateProgramEx(int width, int height, int colorType, int outputFlavour, const kxchar* name,
                                       int regenerate, int virtualPixel) {
-  std::u16string setName;
-  int generated = 0;
-  if (name) {
-    // Read one character past the limit so that an over-long name is seen.
-    setName.assign(name, plat::Utf16Length(name, 40));
-    if (!IsValidSetName(setName)) return nullptr;
-  } else {
-    setName = MakeProgramSetName();
-    if (setName.empty()) return nullptr;
-    generated = 1;
-  }
-  auto* set = new (std::nothrow) ProgramSet;
-  if (!set) return nullptr;
-  set->width = width;
-  set->height = height;
-  set->colorType = virtualPixel ? 1 : colorType;
-  set->outputFlavour = outputFlavour;
-  set->virtualPixel = virtualPixel ? 1 : 0;
-  set->name = std::move(setName);
-  set->nameIsGenerated = generated;
-  set->regenerate = generated ? 1 : regenerate;
-  set->state = PROGRAM_CHANGED;
-  {
-    std::lock_guard lock(g_registryMutex);
-    Registry().insert(set);
-  }
-  return set;
+  return tivrel::Guarded([&]() -> ProgramSet* {
+    std::u16string setName;
+    int generated = 0;
+    if (name) {
+      // Read one character past the limit so that an over-long name is seen.
+      setName.assign(name, plat::Utf16Length(name, 40));
+      if (!IsValidSetName(setName)) return nullptr;
+    } else {
+      setName = MakeProgramSetName();
+      if (setName.empty()) return nullptr;
+      generated = 1;
+    }
+    auto* set = new (std::nothrow) ProgramSet;
+    if (!set) return nullptr;
+    set->width = width;
+    set->height = height;
+    set->colorType = virtualPixel ? 1 : colorType;
+    set->outputFlavour = outputFlavour;
+    set->virtualPixel = virtualPixel ? 1 : 0;
+    set->name = std::move(setName);
+    set->nameIsGenerated = generated;
+    set->regenerate = generated ? 1 : regenerate;
+    set->state = PROGRAM_CHANGED;
+    {
+      std::lock_guard lock(g_registryMutex);
+      Registry().insert(set);
+    }
+    return set;
+  });
 }
 
 KX_API ProgramSet* KX_CreateProgram(int width, int height, int colorType, int outputFlavour, const kxchar* name,
                                     int regenerate) {
-  return KX_CreateProgramEx(width, height, colorType, outputFlavour, name, regenerate, 0);
+  return tivrel::Guarded([&]() -> ProgramSet* {
+    return KX_CreateProgramEx(width, height, colorType, outputFlavour, name, regenerate, 0);
+  });
 }
 
 KX_API int KX_AddProgram(ProgramSet* set, int programNo, int playTime, int loopCount) {
-  if (Refused(set)) return -1;
-  if (FindProgram(set, programNo)) return -2;
-  ProgramEntry p;
-  p.number = programNo;
-  p.playTime = playTime;
-  p.loopCount = loopCount;
-  set->programs.push_back(std::move(p));
-  set->state = PROGRAM_CHANGED;
-  return 0;
+  return tivrel::Guarded([&]() -> int {
+    if (Refused(set)) return KX_ERR_INVALID_HANDLE;
+    std::lock_guard edit(set->editMutex);
+    if (FindProgram(set, programNo)) return KX_ERR_PROGRAM_EXISTS;
+    ProgramEntry p;
+    p.number = programNo;
+    p.playTime = playTime;
+    p.loopCount = loopCount;
+    set->programs.push_back(std::move(p));
+    set->state = PROGRAM_CHANGED;
+    return 0;
+  });
 }
 
 KX_API int KX_SetProgramTime(ProgramSet* set, int programNo, const ProgramSchedule* schedule) {
-  if (Refused(set)) return -1;
-  ProgramEntry* program = FindProgram(set, programNo);
-  if (!program) return -3;
-  program->schedule = schedule ? *schedule : ProgramSchedule{};
-  return 0;  // the schedule alone does not mark the set changed
+  return tivrel::Guarded([&]() -> int {
+    if (Refused(set)) return KX_ERR_INVALID_HANDLE;
+    std::lock_guard edit(set->editMutex);
+    ProgramEntry* program = FindProgram(set, programNo);
+    if (!program) return KX_ERR_NO_PROGRAM;
+    program->schedule = schedule ? *schedule : ProgramSchedule{};
+    return 0;  // the schedule alone does not mark the set changed
+  });
 }
 
 KX_API int KX_AddImageTextArea(ProgramSet* set, int programNo, int areaNo, const AreaRect* rect, int layer) {
-  if (Refused(set)) return -1;
-  ProgramEntry* program = FindProgram(set, programNo);
-  if (!program) return -3;
-  if (!rect) return KX_ERR_INVALID_ARGUMENT;
-  const InclusiveRect r = ToInclusive(rect);
-  if (int rc = CheckArea(*program, areaNo, r, layer)) return rc;
-  AreaEntry area;
-  area.number = areaNo;
-  area.kind = AREA_IMAGE_TEXT;
-  area.layer = layer;
-  area.rect = r;
-  program->areas.push_back(std::move(area));
-  set->state = PROGRAM_CHANGED;
-  return 0;
+  return tivrel::Guarded([&]() -> int {
+    if (Refused(set)) return KX_ERR_INVALID_HANDLE;
+    std::lock_guard edit(set->editMutex);
+    ProgramEntry* program = FindProgram(set, programNo);
+    if (!program) return KX_ERR_NO_PROGRAM;
+    if (!rect) return KX_ERR_INVALID_ARGUMENT;
+    const InclusiveRect r = ToInclusive(rect);
+    if (int rc = CheckArea(*program, areaNo, r, layer)) return rc;
+    AreaEntry area;
+    area.number = areaNo;
+    area.kind = AREA_IMAGE_TEXT;
+    area.layer = layer;
+    area.rect = r;
+    program->areas.push_back(std::move(area));
+    set->state = PROGRAM_CHANGED;
+    return 0;
+  });
 }
 
 KX_API int KX_AddDigitalClockArea(ProgramSet* set, int programNo, int areaNo, const AreaRect* rect,
                                   const DigitalClockParams* params) {
-  return AddParamArea(set, programNo, areaNo, rect, params, AREA_DIGITAL_CLOCK, true);
+  return tivrel::Guarded([&]() -> int {
+    return AddParamArea(set, programNo, areaNo, rect, params, AREA_DIGITAL_CLOCK, true);
+  });
 }
 
 KX_API int KX_AddClockArea(ProgramSet* set, int programNo, int areaNo, const AreaRect* rect,
                            const ClockAreaParams* params) {
-  return AddParamArea(set, programNo, areaNo, rect, params, AREA_CLOCK, true);
+  return tivrel::Guarded([&]() -> int {
+    return AddParamArea(set, programNo, areaNo, rect, params, AREA_CLOCK, true);
+  });
 }
 
 KX_API int KX_AddTimeArea(ProgramSet* set, int programNo, int areaNo, const AreaRect* rect,
                           const TimerAreaParams* params) {
-  return AddParamArea(set, programNo, areaNo, rect, params, AREA_TIMER, true);
+  return tivrel::Guarded([&]() -> int {
+    return AddParamArea(set, programNo, areaNo, rect, params, AREA_TIMER, true);
+  });
 }
 
 KX_API int KX_AddWaterBorder(ProgramSet* set, int programNo, int areaNo, const AreaRect* rect,
                              const WaterBorderParams* params) {
-  return AddParamArea(set, programNo, areaNo, rect, params, AREA_WATER_BORDER, false);
+  return tivrel::Guarded([&]() -> int {
+    return AddParamArea(set, programNo, areaNo, rect, params, AREA_WATER_BORDER, false);
+  });
 }
 
 KX_API int KX_AddTemperatureArea(ProgramSet* set, int programNo, int areaNo, const AreaRect* rect,
                                  const SensorAreaParams* params) {
-  return AddParamArea(set, programNo, areaNo, rect, params, AREA_SENSOR, true);
+  return tivrel::Guarded([&]() -> int {
+    return AddParamArea(set, programNo, areaNo, rect, params, AREA_SENSOR, true);
+  });
 }
 
 KX_API int KX_AddDynamicArea(ProgramSet* set, int programNo, int areaNo, const AreaRect* rect,
                              const DynamicAreaParams* params) {
-  return AddParamArea(set, programNo, areaNo, rect, params, AREA_DYNAMIC, true);
+  return tivrel::Guarded([&]() -> int {
+    return AddParamArea(set, programNo, areaNo, rect, params, AREA_DYNAMIC, true);
+  });
 }
 
 KX_API int KX_AddVoiceArea(ProgramSet* set, int programNo, int areaNo, const VoiceAreaParams* params) {
-  if (Refused(set)) return -1;
-  ProgramEntry* program = FindProgram(set, programNo);
-  if (!program) return -3;
-  if (!params) return KX_ERR_INVALID_ARGUMENT;
-  VoiceAreaData copy;
-  if (params->VoiceStr) copy.VoiceStr.assign(params->VoiceStr, plat::Utf16Length(params->VoiceStr));
-  copy.DelayTime = params->DelayTime;
-  copy.PlayCount = params->PlayCount;
-  AreaEntry area;
-  area.number = areaNo;  // voice areas may share a number
-  area.kind = AREA_VOICE;
-  area.layer = 1;
-  area.rect = InclusiveRect{0, 0, 0, 0};
-  area.params = std::move(copy);
-  program->areas.push_back(std::move(area));
-  set->state = PROGRAM_CHANGED;
-  return 0;
+  return tivrel::Guarded([&]() -> int {
+    if (Refused(set)) return KX_ERR_INVALID_HANDLE;
+    std::lock_guard edit(set->editMutex);
+    ProgramEntry* program = FindProgram(set, programNo);
+    if (!program) return KX_ERR_NO_PROGRAM;
+    if (!params) return KX_ERR_INVALID_ARGUMENT;
+    VoiceAreaData copy;
+    if (params->VoiceStr) copy.VoiceStr.assign(params->VoiceStr, plat::Utf16Length(params->VoiceStr));
+    copy.DelayTime = params->DelayTime;
+    copy.PlayCount = params->PlayCount;
+    AreaEntry area;
+    area.number = areaNo;  // voice areas may share a number
+    area.kind = AREA_VOICE;
+    area.layer = 1;
+    area.rect = InclusiveRect{0, 0, 0, 0};
+    area.params = std::move(copy);
+    program->areas.push_back(std::move(area));
+    set->state = PROGRAM_CHANGED;
+    return 0;
+  });
 }
 
 KX_API int KX_AddNeiMaArea(ProgramSet* set, int programNo, int areaNo, const AreaRect* rect, const kxchar* text,
                            int fontHeight, int color, const NeiMaParams* params) {
-  if (Refused(set)) return -1;
-  ProgramEntry* program = FindProgram(set, programNo);
-  if (!program) return -3;
-  if (!rect || !params) return KX_ERR_INVALID_ARGUMENT;
-  const InclusiveRect r = ToInclusive(rect);
-  if (int rc = CheckArea(*program, areaNo, r, 1)) return rc;
-  NeiMaAreaData data;
-  if (text) data.text = plat::ToOem(std::u16string_view(text, plat::Utf16Length(text)));
-  data.length = static_cast<int>(data.text.size());
-  data.fontHeight = fontHeight;
-  data.color = color;
-  data.params = *params;
-  AreaEntry area;
-  area.number = areaNo;
-  area.kind = AREA_NEIMA;
-  area.layer = 1;
-  area.rect = r;
-  area.params = std::move(data);
-  program->areas.push_back(std::move(area));
-  set->state = PROGRAM_CHANGED;
-  return 0;
+  return tivrel::Guarded([&]() -> int {
+    if (Refused(set)) return KX_ERR_INVALID_HANDLE;
+    std::lock_guard edit(set->editMutex);
+    ProgramEntry* program = FindProgram(set, programNo);
+    if (!program) return KX_ERR_NO_PROGRAM;
+    if (!rect || !params) return KX_ERR_INVALID_ARGUMENT;
+    const InclusiveRect r = ToInclusive(rect);
+    if (int rc = CheckArea(*program, areaNo, r, 1)) return rc;
+    NeiMaAreaData data;
+    if (text) data.text = plat::ToOem(std::u16string_view(text, plat::Utf16Length(text)));
+    data.length = static_cast<int>(data.text.size());
+    data.fontHeight = fontHeight;
+    data.color = color;
+    data.params = *params;
+    AreaEntry area;
+    area.number = areaNo;
+    area.kind = AREA_NEIMA;
+    area.layer = 1;
+    area.rect = r;
+    area.params = std::move(data);
+    program->areas.push_back(std::move(area));
+    set->state = PROGRAM_CHANGED;
+    return 0;
+  });
 }
 
 namespace {
@@ -337,77 +370,91 @@ AreaEntry* FindImageTextArea(ProgramEntry* program, int areaNo) {
 
 KX_API int KX_AddImageTextAreaDataFromFileEx(ProgramSet* set, int programNo, int areaNo, const kxchar* path,
                                              const ItemPlayParams* playParams, int tile) {
-  if (Refused(set)) return -1;
-  ProgramEntry* program = FindProgram(set, programNo);
-  if (!program) return -3;
-  AreaEntry* area = FindImageTextArea(program, areaNo);
-  if (!area) return -4;
-  if (!path) return -10;
-  const std::u16string widePath(path, plat::Utf16Length(path));
-  const int kind = GetFileKind(widePath);
-  if (kind < 0) return -7;
-  struct stat st;
-  if (stat(PathFromWide(widePath).c_str(), &st) != 0) return -10;
+  return tivrel::Guarded([&]() -> int {
+    if (Refused(set)) return KX_ERR_INVALID_HANDLE;
+    std::lock_guard edit(set->editMutex);
+    ProgramEntry* program = FindProgram(set, programNo);
+    if (!program) return KX_ERR_NO_PROGRAM;
+    AreaEntry* area = FindImageTextArea(program, areaNo);
+    if (!area) return KX_ERR_NO_AREA;
+    if (!path) return KX_ERR_FILE_NOT_FOUND;
+    const std::u16string widePath(path, plat::Utf16Length(path));
+    const int kind = GetFileKind(widePath);
+    if (kind < 0) return KX_ERR_FILE_TYPE;
+    struct stat st;
+    if (stat(PathFromWide(widePath).c_str(), &st) != 0) return KX_ERR_FILE_NOT_FOUND;
 
-  ImageTextItem item;
-  item.contentKind = 0;
-  item.isText = 0;
-  item.fileKind = kind;
-  item.tile = tile;
-  item.text = widePath;
-  if (playParams) item.playParams = *playParams;
-  if (kind == ITEM_TXT) {
-    std::u16string content;
-    if (int rc = ReadTextFile(widePath, content)) return rc;
-    item.text = std::move(content);
-    item.isText = 1;
-    SetDefaultFont(item);
-  }
-  area->items.push_back(std::move(item));
-  set->state = PROGRAM_CHANGED;
-  return 0;
+    ImageTextItem item;
+    item.contentKind = 0;
+    item.isText = 0;
+    item.fileKind = kind;
+    item.tile = tile;
+    item.text = widePath;
+    if (playParams) item.playParams = *playParams;
+    if (kind == ITEM_TXT) {
+      std::u16string content;
+      if (int rc = ReadTextFile(widePath, content)) return rc;
+      item.text = std::move(content);
+      item.isText = 1;
+      SetDefaultFont(item);
+    }
+    area->items.push_back(std::move(item));
+    set->state = PROGRAM_CHANGED;
+    return 0;
+  });
 }
 
 KX_API int KX_AddImageTextAreaDataFromFile(ProgramSet* set, int programNo, int areaNo, const kxchar* path,
                                            const ItemPlayParams* playParams) {
-  return KX_AddImageTextAreaDataFromFileEx(set, programNo, areaNo, path, playParams, 0);
+  return tivrel::Guarded([&]() -> int {
+    return KX_AddImageTextAreaDataFromFileEx(set, programNo, areaNo, path, playParams, 0);
+  });
 }
 
 KX_API int KX_AddSimpleBackToImageTextArea(ProgramSet* set, int programNo, int areaNo, int pattern, int style,
                                            int colorSelection, int speed, int repeat) {
-  if (Refused(set)) return -1;
-  ProgramEntry* program = FindProgram(set, programNo);
-  if (!program) return -3;
-  AreaEntry* area = FindImageTextArea(program, areaNo);
-  if (!area) return -4;
-  if (int rc = CheckSimpleBackground(*area, set->virtualPixel != 0, pattern, style, colorSelection, repeat)) return rc;
-  ImageTextItem item;
-  item.contentKind = 3;
-  item.playParams = ItemPlayParams{93, 0, speed, 0};
-  item.fontEffect = pattern;
-  item.outlineColor = style;
-  item.colorfulMode = colorSelection;
-  item.repeat = repeat;
-  area->items.push_back(std::move(item));
-  set->state = PROGRAM_CHANGED;
-  return 0;
+  return tivrel::Guarded([&]() -> int {
+    if (Refused(set)) return KX_ERR_INVALID_HANDLE;
+    std::lock_guard edit(set->editMutex);
+    ProgramEntry* program = FindProgram(set, programNo);
+    if (!program) return KX_ERR_NO_PROGRAM;
+    AreaEntry* area = FindImageTextArea(program, areaNo);
+    if (!area) return KX_ERR_NO_AREA;
+    if (int rc = CheckSimpleBackground(*area, set->virtualPixel != 0, pattern, style, colorSelection, repeat)) return rc;
+    ImageTextItem item;
+    item.contentKind = 3;
+    item.playParams = ItemPlayParams{93, 0, speed, 0};
+    item.fontEffect = pattern;
+    item.outlineColor = style;
+    item.colorfulMode = colorSelection;
+    item.repeat = repeat;
+    area->items.push_back(std::move(item));
+    set->state = PROGRAM_CHANGED;
+    return 0;
+  });
 }
 
 KX_API int KX_IsProgramChanged(ProgramSet* set) {
-  if (Refused(set)) return 1;
-  return set->state.load();
+  return tivrel::Guarded([&]() -> int {
+    if (Refused(set)) return 1;
+    return set->state.load();
+  });
 }
 
 KX_API int KX_DeleteProgram(ProgramSet* set) {
-  if (Refused(set)) return -1;
-  {
-    std::lock_guard lock(g_registryMutex);
-    if (!Registry().erase(set)) return -1;  // freed by another thread meanwhile
-  }
-  const bool removeFile = set->nameIsGenerated == 1;
-  const std::string path = removeFile ? ProgramDataPath(*set) : std::string();
-  set->mapping.Close();
-  if (removeFile && !path.empty()) plat::RemoveFile(path);
-  delete set;
-  return 1;
+  return tivrel::Guarded([&]() -> int {
+    if (Refused(set)) return KX_ERR_INVALID_HANDLE;
+    // A generation that runs on another thread ends first.
+    { std::lock_guard edit(set->editMutex); }
+    {
+      std::lock_guard lock(g_registryMutex);
+      if (!Registry().erase(set)) return KX_ERR_INVALID_HANDLE;  // freed by another thread meanwhile
+    }
+    const bool removeFile = set->nameIsGenerated == 1;
+    const std::string path = removeFile ? ProgramDataPath(*set) : std::string();
+    set->mapping.Close();
+    if (removeFile && !path.empty()) plat::RemoveFile(path);
+    delete set;
+    return 1;
+  });
 }

@@ -107,6 +107,10 @@ struct ProgramSet {
   // last generation for the threads that waited for it.
   std::mutex genMutex;
   int lastResult = 0;
+  // Held while the set is generated and by every call that changes it, so
+  // that a set is never changed under the thread that renders it. Recursive:
+  // the simplified exports hold it while they call the KX_ export they wrap.
+  std::recursive_mutex editMutex;
 };
 
 namespace tivrel {

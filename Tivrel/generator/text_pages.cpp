@@ -481,7 +481,7 @@ TextLine ReadTextLine(const TextSnapshot& snap, int first, int count, bool colou
 
 int RenderTextPages(TextLayoutHost& host, int colorType, ImageTextItem& item, const InclusiveRect& rect,
                     const common::GlyphEngine& engine) {
-  if (!host.SetPlainText(item)) return -12;
+  if (!host.SetPlainText(item)) return KX_ERR_OPEN_FILE;
   return RenderLaidOutText(host, colorType, item, rect, engine);
 }
 
@@ -506,7 +506,7 @@ int RenderLaidOutText(TextLayoutHost& host, int colorType, ImageTextItem& item, 
 }
 
 int RenderTextItem(ImageTextItem& item, const InclusiveRect& rect, const GenContext& ctx) {
-  if (!EnsureGuiApplication()) return -16;
+  if (!EnsureGuiApplication()) return KX_ERR_DRAWING;
   TextLayoutHost host;
   host.Create(rect.width(), rect.height());
   return RenderTextPages(host, ctx.colorType, item, rect, common::QtGlyphEngine());

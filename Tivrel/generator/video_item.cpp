@@ -21,7 +21,6 @@ namespace tivrel {
 namespace {
 
 constexpr int kVideoEffect = 93;
-constexpr int kCannotOpen = -39;
 // The largest page buffer one video item may take (the same bound that the
 // editor's program check puts on a screen's video data).
 constexpr size_t kMaxVideoPageBytes = 0x1E000000;
@@ -130,14 +129,14 @@ class VideoSource {
 int RenderVideo(ImageTextItem& item, const InclusiveRect& rect, const GenContext& ctx) {
   const VideoRate rate = VideoRateFor(item.playParams.speed);
   VideoSource video;
-  if (!video.Open(PathFromWide(item.text))) return kCannotOpen;
+  if (!video.Open(PathFromWide(item.text))) return KX_ERR_VIDEO;
 
   // The duration cut down to whole tenths of a second sets the page count.
   const int64_t duration = video.DurationMicros();
-  if (duration < 0) return kCannotOpen;
+  if (duration < 0) return KX_ERR_VIDEO;
   const int64_t tenths = duration / 100000;
   const int64_t pages = tenths * rate.framesPerSecond / 10;
-  if (pages < 1) return kCannotOpen;
+  if (pages < 1) return KX_ERR_VIDEO;
   if (pages > 0xFFFF || FrameDataSize(rect, ctx.colorType, static_cast<int>(pages), nullptr) > kMaxVideoPageBytes)
     return KX_ERR_OUT_OF_RANGE;
 
@@ -216,7 +215,7 @@ int RenderVideo(ImageTextItem& item, const InclusiveRect& rect, const GenContext
     return next <= pages;
   });
   if (!failed && next <= pages && pending->data[0] && !scale(pending.get())) failed = true;
-  if (failed) return kCannotOpen;
+  if (failed) return KX_ERR_VIDEO;
   while (next <= pages) emitPage();
   return 0;
 }

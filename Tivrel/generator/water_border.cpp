@@ -85,9 +85,9 @@ void Encode(const QImage& img, uint8_t* at, size_t planeBytes, int colorType) {
 int RenderWaterBorder(AreaEntry& area, const GenContext& ctx, std::vector<uint8_t>& block) {
   const auto* params = std::get_if<WaterBorderParams>(&area.params);
   if (!params) return KX_ERR_INVALID_ARGUMENT;
-  if (!EnsureGuiApplication()) return -16;
+  if (!EnsureGuiApplication()) return KX_ERR_DRAWING;
   QImage top = LoadPattern(*params);
-  if (top.isNull()) return -16;
+  if (top.isNull()) return KX_ERR_DRAWING;
   if (params->BorderType == 0 && params->BorderColor != 255) Recolour(top, params->BorderColor);
   const int h = top.height();
   const int ct = ctx.colorType;

@@ -41,28 +41,85 @@ typedef uint_least16_t kxchar;
 #endif
 
 /* ------------------------------------------------------------------------ */
-/* Result codes without a controller behind them                            */
+/* Result codes                                                             */
 /* ------------------------------------------------------------------------ */
 
-/* A count, size or coordinate that the program data holds in one or two
- * bytes does not fit (programs, areas, loop count, pages, width, height,
- * play time, area rectangles). */
-#define KX_ERR_OUT_OF_RANGE (-76)
-/* A record or string that the call needs was not given (null), or a value
- * outside what the call defines. */
-#define KX_ERR_INVALID_ARGUMENT (-77)
-/* AlterMac: more than one controller answered the search; nothing changed. */
-#define KX_ERR_SEVERAL_CONTROLLERS (-81)
-/* A file larger than the command takes (an FPGA image). */
-#define KX_ERR_FILE_TOO_LARGE (-82)
-/* A multi-target export could not start the worker of a target. */
-#define KX_ERR_NO_WORKER (-83)
-/* A text longer than its field in the command (Wi-Fi names and passwords). */
-#define KX_ERR_TEXT_TOO_LONG (-84)
-/* QW_SetLedCommunicationParameter: new addresses for "any controller" by UDP
- * broadcast would give every controller on the network the same IP and MAC;
- * nothing is sent. */
-#define KX_ERR_BROADCAST_ADDRESS (-85)
+/* What every int-returning export answers: KX_OK, a negative library code,
+ * or a status a controller sent back. KX_GetError gives each code's text. */
+enum KX_Result {
+  KX_OK = 0,
+  KX_ERR_INVALID_HANDLE = -1,      /* NULL, freed or foreign ProgramSet handle */
+  KX_ERR_PROGRAM_EXISTS = -2,      /* the set already has a program of that number */
+  KX_ERR_NO_PROGRAM = -3,          /* no program of that number */
+  KX_ERR_NO_AREA = -4,             /* no (picture-and-text) area of that number */
+  KX_ERR_SOCKET = -5,              /* a socket cannot be made */
+  KX_ERR_BAD_REPLY = -6,           /* a reply too short or with a wrong magic word */
+  KX_ERR_FILE_TYPE = -7,           /* a file type (by extension) the call does not take */
+  KX_ERR_ADDRESS_FORMAT = -8,      /* an IP, gateway, mask or MAC text in the wrong shape */
+  KX_ERR_BAUD_RATE = -9,           /* a baud rate the serial link does not support */
+  KX_ERR_FILE_NOT_FOUND = -10,     /* no file at the path given */
+  KX_ERR_AREAS_OVERLAP = -11,      /* the area overlaps another one on its layer */
+  KX_ERR_OPEN_FILE = -12,          /* a file cannot be opened, read or created */
+  KX_ERR_NOT_FRAME_FILE = -13,     /* a ".pak" item that is not a frame file of its area's size */
+  KX_ERR_AREA_EXISTS = -14,        /* the program already has an area of that number */
+  KX_ERR_LINK_TYPE = -15,          /* a link type outside LINK_TCP..LINK_NONE */
+  KX_ERR_DRAWING = -16,            /* drawing failed (a picture that cannot be read, no Qt) */
+  KX_ERR_CREATE_FOLDER = -17,      /* a folder cannot be created */
+  KX_ERR_SERIAL_OPEN = -30,        /* the serial port cannot be opened */
+  KX_ERR_SERIAL_TIMEOUTS = -31,    /* the serial port's time-outs cannot be set */
+  KX_ERR_SERIAL_BUFFERS = -32,     /* the serial port's buffers cannot be set */
+  KX_ERR_SERIAL_SEND = -33,        /* writing to the serial port failed */
+  KX_ERR_SERIAL_RECEIVE = -34,     /* reading from the serial port failed */
+  KX_ERR_SERIAL_SETTINGS = -35,    /* the serial port's mode cannot be set */
+  KX_ERR_SERIAL_TIMEOUT = -36,     /* no serial reply in time */
+  KX_ERR_NO_GROUP_SEND = -37,      /* a link type that a multi-target export refuses */
+  KX_ERR_CANCELLED = -38,          /* KX_CancelSend stopped the transfer */
+  KX_ERR_VIDEO = -39,              /* a video that cannot be opened or has no decodable frame */
+  KX_ERR_NO_FPGA_FILE = -40,       /* an FPGA image for a USB-disk family without an FPGA file */
+  KX_ERR_OUT_OF_RANGE = -76,       /* a count, size or coordinate too large for the program data; out of memory */
+  KX_ERR_INVALID_ARGUMENT = -77,   /* a record or string the call needs is NULL, or a value it does not define */
+  KX_ERR_SEVERAL_CONTROLLERS = -81, /* AlterMac: more than one controller answered; nothing changed */
+  KX_ERR_FILE_TOO_LARGE = -82,     /* a file larger than the command takes (an FPGA image) */
+  KX_ERR_NO_WORKER = -83,          /* a multi-target export could not start a target's worker */
+  KX_ERR_TEXT_TOO_LONG = -84,      /* a text longer than its field (Wi-Fi names and passwords) */
+  KX_ERR_BROADCAST_ADDRESS = -85,  /* new addresses for every controller by UDP broadcast; nothing sent */
+  KX_ERR_INTERNAL = -86,           /* an unexpected failure inside the library; nothing was kept */
+  KX_ERR_CONNECT = -100,           /* the TCP connection failed */
+  KX_ERR_NET_SEND = -101,          /* sending on the network failed */
+  KX_ERR_NET_RECEIVE = -102,       /* no network reply */
+  KX_ERR_BIND = -103,              /* the UDP socket cannot be bound to a local address */
+  KX_ERR_NO_ADAPTER = -104,        /* no local IPv4 address */
+  KX_ERR_NO_CONTROLLER = -250,     /* AlterMac: no controller answered */
+  KX_STATUS_LOGO_SIZE = 0xC140,    /* controller: the logo does not fit the screen size */
+  KX_STATUS_OVERLOAD = 0xC1BA,     /* controller: beyond the card's load capacity */
+  KX_STATUS_FIRMWARE_MODEL = 0xD5B0, /* controller: firmware for another model */
+  KX_STATUS_FIRMWARE_INVALID = 0xD5B4, /* controller: not a valid firmware image */
+  KX_STATUS_BUSY = 0xDAA3,         /* controller: busy */
+  KX_STATUS_DATA_TOO_LARGE = 0xDAB5, /* controller: program data larger than it takes */
+  KX_STATUS_SCREEN_MISMATCH = 0xDAB8 /* controller: colour or size differ from its screen parameters */
+};
+
+/* ------------------------------------------------------------------------ */
+/* Threads and ownership                                                    */
+/* ------------------------------------------------------------------------ */
+
+/* Every export may be called from any thread. Calls on different program
+ * sets, device commands and sends run at once. Calls on one set are
+ * serialised by the library: a call that builds or changes a set waits while
+ * another thread generates it, and KX_GenerateProgramData on a set that
+ * another thread is generating waits for that generation and returns its
+ * result. A set's program data stays valid until the set is generated again
+ * or freed, so a set that is being sent must not be generated again or freed
+ * until the send has ended. KX_DeleteProgram must be the last call on a set:
+ * it waits for a generation that runs, but no other thread may use the
+ * handle after it is freed. No C++ exception leaves the
+ * library: running out of memory gives KX_ERR_OUT_OF_RANGE, any other
+ * unexpected failure KX_ERR_INTERNAL.
+ *
+ * Ownership: the library owns everything it returns a handle to (ProgramSet,
+ * LedSettingList, KX_NOTIFY) until the matching delete or unregister call;
+ * everything the caller passes stays the caller's, and is only read for the
+ * length of the call (the library keeps copies of what it needs). */
 
 /* ------------------------------------------------------------------------ */
 /* Notify targets (in place of windows that receive posted messages)        */
@@ -313,10 +370,17 @@ KX_API ProgramSet* KX_CreateProgramEx(int width, int height, int colorType, int 
 KX_API ProgramSet* KX_CreateProgram(int width, int height, int colorType, int outputFlavour, const kxchar* name,
                                     int regenerate);
 
+/* Adds program programNo (play time in seconds, loop count). KX_ERR_INVALID_HANDLE, KX_ERR_PROGRAM_EXISTS. */
 KX_API int KX_AddProgram(ProgramSet* set, int programNo, int playTime, int loopCount);
+/* Copies the schedule (NULL: none). KX_ERR_INVALID_HANDLE, KX_ERR_NO_PROGRAM. */
 KX_API int KX_SetProgramTime(ProgramSet* set, int programNo, const ProgramSchedule* schedule);
 
+/* Adds an empty picture-and-text area on a layer. KX_ERR_INVALID_HANDLE, KX_ERR_NO_PROGRAM,
+ * KX_ERR_INVALID_ARGUMENT (no rect), KX_ERR_AREA_EXISTS, KX_ERR_AREAS_OVERLAP (same layer). */
 KX_API int KX_AddImageTextArea(ProgramSet* set, int programNo, int areaNo, const AreaRect* rect, int layer);
+/* The area adders below copy *params; each answers KX_ERR_INVALID_HANDLE, KX_ERR_NO_PROGRAM,
+ * KX_ERR_INVALID_ARGUMENT (no rect or params), KX_ERR_AREA_EXISTS and, except for water borders,
+ * KX_ERR_AREAS_OVERLAP (with a layer-1 area). */
 KX_API int KX_AddDigitalClockArea(ProgramSet* set, int programNo, int areaNo, const AreaRect* rect,
                                   const DigitalClockParams* params);
 KX_API int KX_AddClockArea(ProgramSet* set, int programNo, int areaNo, const AreaRect* rect,
@@ -329,20 +393,35 @@ KX_API int KX_AddTemperatureArea(ProgramSet* set, int programNo, int areaNo, con
                                  const SensorAreaParams* params);
 KX_API int KX_AddDynamicArea(ProgramSet* set, int programNo, int areaNo, const AreaRect* rect,
                              const DynamicAreaParams* params);
+/* Copies the text; voice areas may share a number. KX_ERR_INVALID_HANDLE, KX_ERR_NO_PROGRAM, KX_ERR_INVALID_ARGUMENT. */
 KX_API int KX_AddVoiceArea(ProgramSet* set, int programNo, int areaNo, const VoiceAreaParams* params);
+/* text in the OEM code page, drawn by the controller. Codes as KX_AddDigitalClockArea. */
 KX_API int KX_AddNeiMaArea(ProgramSet* set, int programNo, int areaNo, const AreaRect* rect, const kxchar* text,
                            int fontHeight, int color, const NeiMaParams* params);
 
+/* Adds a file item (the type by extension) to a picture-and-text area; tile
+ * repeats a GIF unscaled. A ".txt" file is read now: UTF-16LE after the mark
+ * FF FE, UTF-16BE after FE FF, UTF-8 after EF BB BF, else the ANSI code page.
+ * Other files are read when the set is generated. Rich text (".rtf") keeps
+ * its own formats: text whose colour is "automatic", as most word processors
+ * save it, is drawn in black, which is dark on an LED screen, so give the
+ * text a colour. KX_ERR_INVALID_HANDLE, KX_ERR_NO_PROGRAM, KX_ERR_NO_AREA,
+ * KX_ERR_FILE_NOT_FOUND, KX_ERR_FILE_TYPE, KX_ERR_OPEN_FILE (".txt"). At
+ * generation: KX_ERR_OPEN_FILE, KX_ERR_NOT_FRAME_FILE, KX_ERR_DRAWING (a
+ * picture that cannot be read), KX_ERR_VIDEO. */
 KX_API int KX_AddImageTextAreaDataFromFileEx(ProgramSet* set, int programNo, int areaNo, const kxchar* path,
                                              const ItemPlayParams* playParams, int tile);
 KX_API int KX_AddImageTextAreaDataFromFile(ProgramSet* set, int programNo, int areaNo, const kxchar* path,
                                            const ItemPlayParams* playParams);
+/* Adds a simple-background item. KX_ERR_INVALID_HANDLE, KX_ERR_NO_PROGRAM, KX_ERR_NO_AREA, KX_ERR_INVALID_ARGUMENT. */
 KX_API int KX_AddSimpleBackToImageTextArea(ProgramSet* set, int programNo, int areaNo, int pattern, int style,
                                            int colorSelection, int speed, int repeat);
 
 /* PROGRAM_GENERATED, PROGRAM_CHANGED or PROGRAM_GENERATING; 1 for a refused handle. */
 KX_API int KX_IsProgramChanged(ProgramSet* set);
-/* Renders the set into its program data (the "<name>.kxtmp" file, mapped). */
+/* Renders the set into its program data (the "<name>.kxtmp" file, mapped).
+ * KX_ERR_INVALID_HANDLE, KX_ERR_OUT_OF_RANGE, or the first item's or area's
+ * code (see KX_AddImageTextAreaDataFromFileEx). */
 KX_API int KX_GenerateProgramData(ProgramSet* set);
 /* Frees the set; returns 1 (-1 for a refused handle). */
 KX_API int KX_DeleteProgram(ProgramSet* set);

@@ -3,6 +3,7 @@
 #include <atomic>
 
 #include "tivrel.h"
+#include "link/export_guard.h"
 
 namespace tivrel {
 namespace {
@@ -17,4 +18,6 @@ void RequestCancel() { g_cancelGeneration.fetch_add(1); }
 
 }  // namespace tivrel
 
-KX_API void KX_CancelSend(void) { tivrel::RequestCancel(); }
+KX_API void KX_CancelSend(void) {
+  return tivrel::Guarded([&]() -> void { tivrel::RequestCancel(); });
+}

@@ -12,7 +12,6 @@ namespace tivrel {
 constexpr size_t kScanTableBytes = 4608;
 constexpr size_t kRouteTableBytes = 4096;
 constexpr size_t kGammaBytes = 1536;
-constexpr int kNoControllerFound = -250;
 
 // Gamma entry i of one colour: floor((i / 255)^gamma * (2^(bits + 1) - 1) + 0.5),
 // with bits clamped to 0..15 and gamma to KX_GAMMA_MIN..KX_GAMMA_MAX (NaN: 1).

@@ -24,6 +24,7 @@
 #include "platform/codepage.h"
 #include "platform/files.h"
 #include "platform/msgqueue.h"
+#include "link/export_guard.h"
 
 namespace tivrel {
 namespace {
@@ -59,7 +60,7 @@ void Finish(SendEntry& e, Posting posting, int result, plat::NotifyHandle wake) 
 
 void SendProgram(SendEntry& e, plat::NotifyHandle wake) {
   if (IsRefusedHandle(e.set)) {
-    Finish(e, Posting::Program, -1, wake);
+    Finish(e, Posting::Program, KX_ERR_INVALID_HANDLE, wake);
     return;
   }
   Post(e, Posting::Program, SEND_STATUS_GENERATING);
@@ -189,7 +190,7 @@ int SendPrograms(const CommTarget* targets, ProgramSet* const* sets, ProgramSet*
     e.set = sets ? sets[i] : one;
     const int type = e.target.linkType;
     if (RefusedForGroups(type)) {
-      batch.Finish(e, -37);
+      batch.Finish(e, KX_ERR_NO_GROUP_SEND);
       continue;
     }
     if (type == LINK_SERIAL) continue;
@@ -216,7 +217,7 @@ int SendPayload(Batch& batch, const std::vector<uint8_t>& payload, uint16_t comm
     SendEntry& e = batch[i];
     const int type = e.target.linkType;
     if (groupMode != 0 && RefusedForGroups(type)) {
-      batch.Finish(e, -37);
+      batch.Finish(e, KX_ERR_NO_GROUP_SEND);
       continue;
     }
     e.data = payload.data();
@@ -242,13 +243,13 @@ int SendPayload(Batch& batch, const std::vector<uint8_t>& payload, uint16_t comm
 // Reads the file of a file export: 0, -12 (missing, unreadable, not a
 // regular file, or changed while read) or KX_ERR_FILE_TOO_LARGE.
 int ReadPayloadFile(const kxchar* path, uint64_t maxBytes, std::vector<uint8_t>& out) {
-  if (!path) return -12;
+  if (!path) return KX_ERR_OPEN_FILE;
   const std::string file = PathFromWide(std::u16string_view(path, plat::Utf16Length(path)));
   struct stat st {};
-  if (stat(file.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return -12;
+  if (stat(file.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return KX_ERR_OPEN_FILE;
   if (static_cast<uint64_t>(st.st_size) > maxBytes) return KX_ERR_FILE_TOO_LARGE;
-  if (!plat::ReadWholeFile(file, out, static_cast<size_t>(maxBytes))) return -12;
-  if (out.size() != static_cast<uint64_t>(st.st_size)) return -12;
+  if (!plat::ReadWholeFile(file, out, static_cast<size_t>(maxBytes))) return KX_ERR_OPEN_FILE;
+  if (out.size() != static_cast<uint64_t>(st.st_size)) return KX_ERR_OPEN_FILE;
   return 0;
 }
 
@@ -278,53 +279,67 @@ WorkerStarter& StartWorker() {
 using namespace tivrel;
 
 KX_API int KX_Send(const CommTarget* target, ProgramSet* set) {
-  if (!target) return KX_ERR_INVALID_ARGUMENT;
-  SendEntry entry;
-  entry.target = *target;
-  entry.set = set;
-  const int rc = RunOnWorker([&entry] {
-    SendProgram(entry, 0);
-    return entry.result.load();
+  return tivrel::Guarded([&]() -> int {
+    if (!target) return KX_ERR_INVALID_ARGUMENT;
+    SendEntry entry;
+    entry.target = *target;
+    entry.set = set;
+    const int rc = RunOnWorker([&entry] {
+      SendProgram(entry, 0);
+      return entry.result.load();
+    });
+    plat::DispatchPendingMessages();  // the result message too reaches the caller within the call
+    return rc;
   });
-  plat::DispatchPendingMessages();  // the result message too reaches the caller within the call
-  return rc;
 }
 
 KX_API int KX_MultiSend(const CommTarget* targets, ProgramSet* const* sets, int* results, int count) {
-  return Guarded(results, count, [&] { return SendPrograms(targets, sets, nullptr, results, count); });
+  return tivrel::Guarded([&]() -> int {
+    return Guarded(results, count, [&] { return SendPrograms(targets, sets, nullptr, results, count); });
+  });
 }
 
 KX_API int KX_MultiSendOne(const CommTarget* targets, ProgramSet* set, int* results, int count) {
-  return Guarded(results, count, [&] { return SendPrograms(targets, nullptr, set, results, count); });
+  return tivrel::Guarded([&]() -> int {
+    return Guarded(results, count, [&] { return SendPrograms(targets, nullptr, set, results, count); });
+  });
 }
 
 KX_API int KX_MultiUpdateCPU(const CommTarget* targets, const kxchar* path, int* results, int count, int groupMode) {
-  return Guarded(results, count, [&] {
-    return SendFile(targets, path, results, count, groupMode, CMD_UPDATE_CPU, std::numeric_limits<uint32_t>::max(),
-                    true);
+  return tivrel::Guarded([&]() -> int {
+    return Guarded(results, count, [&] {
+      return SendFile(targets, path, results, count, groupMode, CMD_UPDATE_CPU, std::numeric_limits<uint32_t>::max(),
+                      true);
+    });
   });
 }
 
 KX_API int KX_MultiUpdateFPGA(const CommTarget* targets, const kxchar* path, int* results, int count, int groupMode) {
-  return Guarded(results, count, [&] {
-    return SendFile(targets, path, results, count, groupMode, CMD_UPDATE_FPGA, KX_FPGA_MAX_BYTES, false);
+  return tivrel::Guarded([&]() -> int {
+    return Guarded(results, count, [&] {
+      return SendFile(targets, path, results, count, groupMode, CMD_UPDATE_FPGA, KX_FPGA_MAX_BYTES, false);
+    });
   });
 }
 
 KX_API int KX_MultiSendFont(const CommTarget* targets, const kxchar* path, int* results, int count, int groupMode) {
-  return Guarded(results, count, [&] {
-    return SendFile(targets, path, results, count, groupMode, CMD_SEND_FONT, std::numeric_limits<uint32_t>::max(),
-                    true);
+  return tivrel::Guarded([&]() -> int {
+    return Guarded(results, count, [&] {
+      return SendFile(targets, path, results, count, groupMode, CMD_SEND_FONT, std::numeric_limits<uint32_t>::max(),
+                      true);
+    });
   });
 }
 
 KX_API int KX_SetLedAllSettingInfo(const CommTarget* targets, const AllSettingsRecord* record, int* results, int count,
                                    int groupMode) {
-  if (count <= 0) return 0;
-  if (!targets || !record) return RefuseCall(results, count, KX_ERR_INVALID_ARGUMENT);
-  return Guarded(results, count, [&] {
-    const std::vector<uint8_t> payload = BuildSettingsPayload(*record, LocalTimeNow());
-    Batch batch(targets, count, Posting::File);
-    return SendPayload(batch, payload, CMD_SET_PARAMS, groupMode, true, results);
+  return tivrel::Guarded([&]() -> int {
+    if (count <= 0) return 0;
+    if (!targets || !record) return RefuseCall(results, count, KX_ERR_INVALID_ARGUMENT);
+    return Guarded(results, count, [&] {
+      const std::vector<uint8_t> payload = BuildSettingsPayload(*record, LocalTimeNow());
+      Batch batch(targets, count, Posting::File);
+      return SendPayload(batch, payload, CMD_SET_PARAMS, groupMode, true, results);
+    });
   });
 }

@@ -6,6 +6,7 @@
 #include "generator/qt_host.h"
 #include "platform/msgqueue.h"
 #include "tivrel.h"
+#include "link/export_guard.h"
 
 namespace {
 
@@ -26,18 +27,26 @@ struct PumpHookInstaller {
 }  // namespace
 
 KX_API KX_NOTIFY Tivrel_RegisterNotifyTarget(KX_NotifyProc proc, void* context) {
-  return plat::RegisterNotifyTarget(reinterpret_cast<plat::NotifyProc>(proc), context);
+  return tivrel::Guarded([&]() -> KX_NOTIFY {
+    return plat::RegisterNotifyTarget(reinterpret_cast<plat::NotifyProc>(proc), context);
+  });
 }
 
 KX_API int Tivrel_UnregisterNotifyTarget(KX_NOTIFY target) {
-  if (!plat::IsNotifyTarget(target)) return -1;
-  plat::UnregisterNotifyTarget(target);
-  return 0;
+  return tivrel::Guarded([&]() -> int {
+    if (!plat::IsNotifyTarget(target)) return KX_ERR_INVALID_HANDLE;
+    plat::UnregisterNotifyTarget(target);
+    return 0;
+  });
 }
 
-KX_API int Tivrel_DispatchMessages(void) { return plat::DispatchPendingMessages(); }
+KX_API int Tivrel_DispatchMessages(void) {
+  return tivrel::Guarded([&]() -> int { return plat::DispatchPendingMessages(); });
+}
 
 KX_API int Tivrel_PumpMessagesFor(int ms) {
-  plat::PumpMessagesFor(ms);
-  return 0;
+  return tivrel::Guarded([&]() -> int {
+    plat::PumpMessagesFor(ms);
+    return 0;
+  });
 }

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "generator/bytes.h"
+#include "tivrel.h"
 
 namespace tivrel {
 
@@ -33,7 +34,7 @@ size_t AnnouncedReplyLength(const uint8_t* header) { return kPacketHeader + GetL
 bool HasReplyMagic(const uint8_t* reply) { return GetLE32(reply) == kMagic; }
 
 int CheckReply(const uint8_t* reply, size_t n, bool checkStatus) {
-  if (n < kMinReply || !HasReplyMagic(reply)) return -6;
+  if (n < kMinReply || !HasReplyMagic(reply)) return KX_ERR_BAD_REPLY;
   if (!checkStatus) return 0;
   const uint32_t status = GetLE32(reply + kPacketHeader);
   return status <= 1 ? 0 : static_cast<int>(status);

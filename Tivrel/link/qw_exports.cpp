@@ -15,20 +15,10 @@
 #include "generator/effect_codes.h"
 #include "generator/program_set.h"
 #include "platform/codepage.h"
+#include "link/export_guard.h"
 
 namespace tivrel {
 namespace {
-
-// No C++ exception crosses the C interface: memory that cannot be had ends
-// the call with a code instead.
-template <class Fn>
-int Guarded(Fn&& call) {
-  try {
-    return call();
-  } catch (const std::exception&) {
-    return KX_ERR_OUT_OF_RANGE;
-  }
-}
 
 // Copies at most maxChars characters of a zero-terminated text (the whole
 // field when it holds no terminator) and terminates the field after them.
@@ -43,11 +33,9 @@ void CopyText(kxchar (&field)[N], const kxchar* text, size_t maxChars) {
 template <class Fn>
 int WithTarget(const SimpleCommTarget* target, Fn&& call) {
   if (!target) return KX_ERR_INVALID_ARGUMENT;
-  return Guarded([&] {
-    CommTarget wide;
-    WidenCommTarget(wide, *target);
-    return call(&wide);
-  });
+  CommTarget wide;
+  WidenCommTarget(wide, *target);
+  return call(&wide);
 }
 
 // The multi-target sends: the widened array, or the caller's null as it is
@@ -115,12 +103,12 @@ int FillContent(ImageTextItem& item, const TextRequest& r) {
     SetFont(item, r.font);
     return 0;
   }
-  if (!r.text) return -10;
+  if (!r.text) return KX_ERR_FILE_NOT_FOUND;
   const std::u16string path(r.text, plat::Utf16Length(r.text));
   const int kind = GetFileKind(path);
-  if (kind != ITEM_RTF && kind != ITEM_TXT) return -7;
+  if (kind != ITEM_RTF && kind != ITEM_TXT) return KX_ERR_FILE_TYPE;
   struct stat st;
-  if (stat(PathFromWide(path).c_str(), &st) != 0) return -10;
+  if (stat(PathFromWide(path).c_str(), &st) != 0) return KX_ERR_FILE_NOT_FOUND;
   item.fileKind = kind;
   if (kind == ITEM_RTF) {
     item.isText = 0;
@@ -134,11 +122,12 @@ int FillContent(ImageTextItem& item, const TextRequest& r) {
 }
 
 int AddTextItem(ProgramSet* set, int programNo, int areaNo, const TextRequest& r) {
-  if (IsRefusedHandle(set)) return -1;
+  if (IsRefusedHandle(set)) return KX_ERR_INVALID_HANDLE;
+  std::lock_guard edit(set->editMutex);
   ProgramEntry* program = FindProgram(set, programNo);
-  if (!program) return -3;
+  if (!program) return KX_ERR_NO_PROGRAM;
   AreaEntry* area = FindArea(program, areaNo);
-  if (!area || area->kind != AREA_IMAGE_TEXT) return -4;
+  if (!area || area->kind != AREA_IMAGE_TEXT) return KX_ERR_NO_AREA;
   ImageTextItem item;
   item.contentKind = r.contentKind;
   item.playParams = r.play;
@@ -153,7 +142,7 @@ int AddTextItem(ProgramSet* set, int programNo, int areaNo, const TextRequest& r
 }
 
 int AddText(ProgramSet* set, int programNo, int areaNo, const TextRequest& r) {
-  return Guarded([&] { return AddTextItem(set, programNo, areaNo, r); });
+  return AddTextItem(set, programNo, areaNo, r);
 }
 
 TextRequest SingleLine(int isFile, const kxchar* text, const QwFontBlock* font, const ItemPlayParams& play) {
@@ -195,6 +184,7 @@ bool GatherFont(QwFontBlock& font, const kxchar* face, int size, int color, int 
 // Removes the area that QW_QuickAddSingleLineTextArea added when its text
 // cannot be had, so that the call changes nothing when it fails.
 void RemoveArea(ProgramSet* set, int programNo, int areaNo) {
+  std::lock_guard edit(set->editMutex);
   if (ProgramEntry* program = FindProgram(set, programNo)) {
     auto& areas = program->areas;
     if (!areas.empty() && areas.back().number == areaNo && areas.back().items.empty()) areas.pop_back();
@@ -274,122 +264,159 @@ int BuildQwNetworkRecord(int linkType, const QwNetParams& params, LedSettingInfo
 using namespace tivrel;
 
 KX_API int QW_GetError(int code, int bufferChars, kxchar* buffer) {
-  return Guarded([&] { return KX_GetError(code, bufferChars, buffer); });
+  return tivrel::Guarded([&]() -> int {
+    return KX_GetError(code, bufferChars, buffer);
+  });
 }
 
 KX_API ProgramSet* QW_CreateProgram(int width, int height, int colorType) {
-  try {
-    return KX_CreateProgramEx(width, height, colorType, 0, nullptr, 1, 0);
-  } catch (const std::exception&) {
-    return nullptr;
-  }
+  return tivrel::Guarded([&]() -> ProgramSet* {
+    try {
+      return KX_CreateProgramEx(width, height, colorType, 0, nullptr, 1, 0);
+    } catch (const std::exception&) {
+      return nullptr;
+    }
+  });
 }
 
 KX_API int QW_AddProgram(ProgramSet* set, int programNo, int playTime, int loopCount) {
-  return Guarded([&] { return KX_AddProgram(set, programNo, playTime, loopCount); });
+  return tivrel::Guarded([&]() -> int {
+    return KX_AddProgram(set, programNo, playTime, loopCount);
+  });
 }
 
 KX_API int QW_SetProgramTime(ProgramSet* set, int programNo, const ProgramSchedule* schedule) {
-  return KX_SetProgramTime(set, programNo, schedule);
+  return tivrel::Guarded([&]() -> int {
+    return KX_SetProgramTime(set, programNo, schedule);
+  });
 }
 
 KX_API int QW_AddDigitalClockArea(ProgramSet* set, int programNo, int areaNo, const AreaRect* rect,
                                   const DigitalClockParams* params) {
-  return Guarded([&] { return KX_AddDigitalClockArea(set, programNo, areaNo, rect, params); });
+  return tivrel::Guarded([&]() -> int {
+    return KX_AddDigitalClockArea(set, programNo, areaNo, rect, params);
+  });
 }
 
 KX_API int QW_AddTimeArea(ProgramSet* set, int programNo, int areaNo, const AreaRect* rect,
                           const TimerAreaParams* params) {
-  return Guarded([&] { return KX_AddTimeArea(set, programNo, areaNo, rect, params); });
+  return tivrel::Guarded([&]() -> int {
+    return KX_AddTimeArea(set, programNo, areaNo, rect, params);
+  });
 }
 
 KX_API int QW_AddClockArea(ProgramSet* set, int programNo, int areaNo, const AreaRect* rect,
                            const ClockAreaParams* params) {
-  return Guarded([&] { return KX_AddClockArea(set, programNo, areaNo, rect, params); });
+  return tivrel::Guarded([&]() -> int {
+    return KX_AddClockArea(set, programNo, areaNo, rect, params);
+  });
 }
 
 KX_API int QW_AddWaterBorder(ProgramSet* set, int programNo, int areaNo, const AreaRect* rect,
                              const WaterBorderParams* params) {
-  return Guarded([&] { return KX_AddWaterBorder(set, programNo, areaNo, rect, params); });
+  return tivrel::Guarded([&]() -> int {
+    return KX_AddWaterBorder(set, programNo, areaNo, rect, params);
+  });
 }
 
-KX_API int QW_DeleteProgram(ProgramSet* set) { return KX_DeleteProgram(set); }
+KX_API int QW_DeleteProgram(ProgramSet* set) {
+  return tivrel::Guarded([&]() -> int { return KX_DeleteProgram(set); });
+}
 
 KX_API int QW_AddImageTextArea(ProgramSet* set, int programNo, int areaNo, const AreaRect* rect, int flag) {
-  return Guarded([&] { return KX_AddImageTextArea(set, programNo, areaNo, rect, flag == 0 ? 1 : 0); });
+  return tivrel::Guarded([&]() -> int {
+    return KX_AddImageTextArea(set, programNo, areaNo, rect, flag == 0 ? 1 : 0);
+  });
 }
 
 KX_API int QW_AddImageTextArea2(ProgramSet* set, int programNo, int areaNo, int x, int y, int width, int height,
                                 int flag) {
-  const AreaRect rect{x, y, width, height};
-  return QW_AddImageTextArea(set, programNo, areaNo, &rect, flag);
+  return tivrel::Guarded([&]() -> int {
+    const AreaRect rect{x, y, width, height};
+    return QW_AddImageTextArea(set, programNo, areaNo, &rect, flag);
+  });
 }
 
 KX_API int QW_AddFileToImageTextArea(ProgramSet* set, int programNo, int areaNo, const kxchar* path,
                                      const ItemPlayParams* playParams) {
-  // The set, program and area codes come before an effect number's.
-  if (IsRefusedHandle(set)) return -1;
-  ProgramEntry* program = FindProgram(set, programNo);
-  if (!program) return -3;
-  if (!FindArea(program, areaNo)) return -4;
-  ItemPlayParams play = PlayOrZeros(playParams);
-  if (!MapEffects(play)) return KX_ERR_INVALID_ARGUMENT;
-  return Guarded([&] { return KX_AddImageTextAreaDataFromFileEx(set, programNo, areaNo, path, &play, 0); });
+  return tivrel::Guarded([&]() -> int {
+    // The set, program and area codes come before an effect number's.
+    if (IsRefusedHandle(set)) return KX_ERR_INVALID_HANDLE;
+    std::lock_guard edit(set->editMutex);
+    ProgramEntry* program = FindProgram(set, programNo);
+    if (!program) return KX_ERR_NO_PROGRAM;
+    if (!FindArea(program, areaNo)) return KX_ERR_NO_AREA;
+    ItemPlayParams play = PlayOrZeros(playParams);
+    if (!MapEffects(play)) return KX_ERR_INVALID_ARGUMENT;
+    return KX_AddImageTextAreaDataFromFileEx(set, programNo, areaNo, path, &play, 0);
+  });
 }
 
 KX_API int QW_AddSingleLineTextToImageTextArea(ProgramSet* set, int programNo, int areaNo, int isFile,
                                                const kxchar* text, const QwFontBlock* font,
                                                const ItemPlayParams* playParams) {
-  return AddText(set, programNo, areaNo, SingleLine(isFile, text, font, PlayOrZeros(playParams)));
+  return tivrel::Guarded([&]() -> int {
+    return AddText(set, programNo, areaNo, SingleLine(isFile, text, font, PlayOrZeros(playParams)));
+  });
 }
 
 KX_API int QW_AddSingleLineTextToImageTextArea2(ProgramSet* set, int programNo, int areaNo, int isFile,
                                                 const kxchar* text, const kxchar* fontFace, int fontSize,
                                                 int fontColor, int bold, int italic, int underline, int entryEffect,
                                                 int delayTime, int speed) {
-  QwFontBlock font;
-  if (!GatherFont(font, fontFace, fontSize, fontColor, bold, italic, underline)) return KX_ERR_INVALID_ARGUMENT;
-  const ItemPlayParams play{entryEffect, 0, speed, delayTime};
-  return QW_AddSingleLineTextToImageTextArea(set, programNo, areaNo, isFile, text, &font, &play);
+  return tivrel::Guarded([&]() -> int {
+    QwFontBlock font;
+    if (!GatherFont(font, fontFace, fontSize, fontColor, bold, italic, underline)) return KX_ERR_INVALID_ARGUMENT;
+    const ItemPlayParams play{entryEffect, 0, speed, delayTime};
+    return QW_AddSingleLineTextToImageTextArea(set, programNo, areaNo, isFile, text, &font, &play);
+  });
 }
 
 KX_API int QW_AddMultiLineTextToImageTextArea(ProgramSet* set, int programNo, int areaNo, int isFile,
                                               const kxchar* text, const QwFontBlock* font,
                                               const ItemPlayParams* playParams, int alignment, int verticalCenter) {
-  return AddText(set, programNo, areaNo,
-                 MultiLine(isFile, text, font, PlayOrZeros(playParams), alignment, verticalCenter));
+  return tivrel::Guarded([&]() -> int {
+    return AddText(set, programNo, areaNo,
+                   MultiLine(isFile, text, font, PlayOrZeros(playParams), alignment, verticalCenter));
+  });
 }
 
 KX_API int QW_AddMultiLineTextToImageTextArea2(ProgramSet* set, int programNo, int areaNo, int isFile,
                                                const kxchar* text, const kxchar* fontFace, int fontSize,
                                                int fontColor, int bold, int italic, int underline, int entryEffect,
                                                int delayTime, int speed, int alignment, int verticalCenter) {
-  QwFontBlock font;
-  if (!GatherFont(font, fontFace, fontSize, fontColor, bold, italic, underline)) return KX_ERR_INVALID_ARGUMENT;
-  const ItemPlayParams play{entryEffect, 0, speed, delayTime};
-  return QW_AddMultiLineTextToImageTextArea(set, programNo, areaNo, isFile, text, &font, &play, alignment,
-                                            verticalCenter);
+  return tivrel::Guarded([&]() -> int {
+    QwFontBlock font;
+    if (!GatherFont(font, fontFace, fontSize, fontColor, bold, italic, underline)) return KX_ERR_INVALID_ARGUMENT;
+    const ItemPlayParams play{entryEffect, 0, speed, delayTime};
+    return QW_AddMultiLineTextToImageTextArea(set, programNo, areaNo, isFile, text, &font, &play, alignment,
+                                              verticalCenter);
+  });
 }
 
 KX_API int QW_AddStaticTextToImageTextArea(ProgramSet* set, int programNo, int areaNo, int isFile,
                                            const kxchar* text, const QwFontBlock* font, int delayTime, int alignment,
                                            int verticalCenter) {
-  return AddText(set, programNo, areaNo, StaticText(isFile, text, font, delayTime, alignment, verticalCenter));
+  return tivrel::Guarded([&]() -> int {
+    return AddText(set, programNo, areaNo, StaticText(isFile, text, font, delayTime, alignment, verticalCenter));
+  });
 }
 
 KX_API int QW_AddStaticTextToImageTextArea2(ProgramSet* set, int programNo, int areaNo, int isFile,
                                             const kxchar* text, const kxchar* fontFace, int fontSize, int fontColor,
                                             int bold, int italic, int underline, int delayTime, int alignment,
                                             int verticalCenter) {
-  QwFontBlock font;
-  if (!GatherFont(font, fontFace, fontSize, fontColor, bold, italic, underline)) return KX_ERR_INVALID_ARGUMENT;
-  return QW_AddStaticTextToImageTextArea(set, programNo, areaNo, isFile, text, &font, delayTime, alignment,
-                                         verticalCenter);
+  return tivrel::Guarded([&]() -> int {
+    QwFontBlock font;
+    if (!GatherFont(font, fontFace, fontSize, fontColor, bold, italic, underline)) return KX_ERR_INVALID_ARGUMENT;
+    return QW_AddStaticTextToImageTextArea(set, programNo, areaNo, isFile, text, &font, delayTime, alignment,
+                                           verticalCenter);
+  });
 }
 
 KX_API int QW_QuickAddSingleLineTextArea(ProgramSet* set, int programNo, int areaNo, const AreaRect* rect,
                                          int isFile, const kxchar* text, const QwFontBlock* font, int speed) {
-  return Guarded([&] {
+  return tivrel::Guarded([&]() -> int {
     if (int rc = KX_AddImageTextArea(set, programNo, areaNo, rect, 1)) return rc;
     constexpr int kContinuousMoveLeft = 6;
     const int rc = AddTextItem(set, programNo, areaNo,
@@ -400,82 +427,116 @@ KX_API int QW_QuickAddSingleLineTextArea(ProgramSet* set, int programNo, int are
 }
 
 KX_API int QW_TcpSend(const kxchar* ipText, ProgramSet* set) {
-  if (!ipText) return KX_ERR_INVALID_ARGUMENT;
-  SimpleCommTarget target{};
-  target.linkType = LINK_TCP;
-  CopyText(target.ipAddress, ipText, 15);
-  target.cardAddress = 1;
-  return QW_Send(&target, set);
+  return tivrel::Guarded([&]() -> int {
+    if (!ipText) return KX_ERR_INVALID_ARGUMENT;
+    SimpleCommTarget target{};
+    target.linkType = LINK_TCP;
+    CopyText(target.ipAddress, ipText, 15);
+    target.cardAddress = 1;
+    return QW_Send(&target, set);
+  });
 }
 
 KX_API int QW_Send(const SimpleCommTarget* target, ProgramSet* set) {
-  return WithTarget(target, [&](const CommTarget* t) { return KX_Send(t, set); });
+  return tivrel::Guarded([&]() -> int {
+    return WithTarget(target, [&](const CommTarget* t) { return KX_Send(t, set); });
+  });
 }
 
 KX_API int QW_MultiSend(const SimpleCommTarget* targets, ProgramSet* const* sets, int* results, int count) {
-  return WithTargets(targets, results, count,
-                     [&](const CommTarget* t) { return KX_MultiSend(t, sets, results, count); });
+  return tivrel::Guarded([&]() -> int {
+    return WithTargets(targets, results, count,
+                       [&](const CommTarget* t) { return KX_MultiSend(t, sets, results, count); });
+  });
 }
 
 KX_API int QW_MultiSendOne(const SimpleCommTarget* targets, ProgramSet* set, int* results, int count) {
-  return WithTargets(targets, results, count,
-                     [&](const CommTarget* t) { return KX_MultiSendOne(t, set, results, count); });
+  return tivrel::Guarded([&]() -> int {
+    return WithTargets(targets, results, count,
+                       [&](const CommTarget* t) { return KX_MultiSendOne(t, set, results, count); });
+  });
 }
 
 KX_API int QW_TestOnline(const SimpleCommTarget* target) {
-  return WithTarget(target, [](const CommTarget* t) { return KX_TestOnline(t); });
+  return tivrel::Guarded([&]() -> int {
+    return WithTarget(target, [](const CommTarget* t) { return KX_TestOnline(t); });
+  });
 }
 
 KX_API int QW_SetBasicInfo(const SimpleCommTarget* target, int colorType, int width, int height) {
-  return WithTarget(target, [&](const CommTarget* t) { return KX_SetLedBasicInfo(t, colorType, width, height); });
+  return tivrel::Guarded([&]() -> int {
+    return WithTarget(target, [&](const CommTarget* t) { return KX_SetLedBasicInfo(t, colorType, width, height); });
+  });
 }
 
 KX_API int QW_SetOEDA(const SimpleCommTarget* target, int oe, int da) {
-  return WithTarget(target, [&](const CommTarget* t) { return KX_SetLedOEDA(t, oe, da); });
+  return tivrel::Guarded([&]() -> int {
+    return WithTarget(target, [&](const CommTarget* t) { return KX_SetLedOEDA(t, oe, da); });
+  });
 }
 
 KX_API int QW_AdjustTime(const SimpleCommTarget* target) {
-  return WithTarget(target, [](const CommTarget* t) { return KX_AdjustTime(t); });
+  return tivrel::Guarded([&]() -> int {
+    return WithTarget(target, [](const CommTarget* t) { return KX_AdjustTime(t); });
+  });
 }
 
 KX_API int QW_PowerOnOff(const SimpleCommTarget* target, int value) {
-  return WithTarget(target, [&](const CommTarget* t) { return KX_PowerOnOff(t, value); });
+  return tivrel::Guarded([&]() -> int {
+    return WithTarget(target, [&](const CommTarget* t) { return KX_PowerOnOff(t, value); });
+  });
 }
 
 KX_API int QW_TimePowerOnOff(const SimpleCommTarget* target, const PowerSchedule* schedule) {
-  return WithTarget(target, [&](const CommTarget* t) { return KX_TimePowerOnOff(t, schedule); });
+  return tivrel::Guarded([&]() -> int {
+    return WithTarget(target, [&](const CommTarget* t) { return KX_TimePowerOnOff(t, schedule); });
+  });
 }
 
 KX_API int QW_SetBrightness(const SimpleCommTarget* target, int level) {
-  return WithTarget(target, [&](const CommTarget* t) { return KX_BrightnessControl(t, level); });
+  return tivrel::Guarded([&]() -> int {
+    return WithTarget(target, [&](const CommTarget* t) { return KX_BrightnessControl(t, level); });
+  });
 }
 
 KX_API int QW_TimeBrightness(const SimpleCommTarget* target, const BrightnessSchedule* schedule) {
-  return WithTarget(target, [&](const CommTarget* t) { return KX_TimeBrightnessControl(t, schedule); });
+  return tivrel::Guarded([&]() -> int {
+    return WithTarget(target, [&](const CommTarget* t) { return KX_TimeBrightnessControl(t, schedule); });
+  });
 }
 
 KX_API int QW_SetLanguage(const SimpleCommTarget* target, int language) {
-  return WithTarget(target, [&](const CommTarget* t) { return KX_SetLanguage(t, language); });
+  return tivrel::Guarded([&]() -> int {
+    return WithTarget(target, [&](const CommTarget* t) { return KX_SetLanguage(t, language); });
+  });
 }
 
 KX_API int QW_LedTest(const SimpleCommTarget* target, int mode) {
-  return WithTarget(target, [&](const CommTarget* t) { return KX_LedTest(t, mode); });
+  return tivrel::Guarded([&]() -> int {
+    return WithTarget(target, [&](const CommTarget* t) { return KX_LedTest(t, mode); });
+  });
 }
 
 KX_API int QW_TimeLocker(const SimpleCommTarget* target, int year, int month, int day, int hour, int minute) {
-  return WithTarget(target,
-                    [&](const CommTarget* t) { return KX_TimeLocker(t, year, month, day, hour, minute, 0); });
+  return tivrel::Guarded([&]() -> int {
+    return WithTarget(target,
+                      [&](const CommTarget* t) { return KX_TimeLocker(t, year, month, day, hour, minute, 0); });
+  });
 }
 
 KX_API int QW_CancelLocker(const SimpleCommTarget* target) {
-  return WithTarget(target, [](const CommTarget* t) { return KX_CancelLocker(t); });
+  return tivrel::Guarded([&]() -> int {
+    return WithTarget(target, [](const CommTarget* t) { return KX_CancelLocker(t); });
+  });
 }
 
 KX_API int QW_SetLedCommunicationParameter(const SimpleCommTarget* target, const QwNetParams* params) {
-  if (!params) return KX_ERR_INVALID_ARGUMENT;
-  return WithTarget(target, [&](const CommTarget* t) {
-    LedSettingInfo record;
-    if (int rc = BuildQwNetworkRecord(t->linkType, *params, record)) return rc;
-    return KX_SetLedCommunicationInfo(t, &record);
+  return tivrel::Guarded([&]() -> int {
+    if (!params) return KX_ERR_INVALID_ARGUMENT;
+    return WithTarget(target, [&](const CommTarget* t) {
+      LedSettingInfo record;
+      if (int rc = BuildQwNetworkRecord(t->linkType, *params, record)) return rc;
+      return KX_SetLedCommunicationInfo(t, &record);
+    });
   });
 }

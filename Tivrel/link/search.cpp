@@ -11,6 +11,7 @@
 #include "link/links.h"
 #include "link/settings.h"
 #include "link/udp_link.h"
+#include "link/export_guard.h"
 
 struct LedSettingList {
   std::mutex mutex;
@@ -132,48 +133,60 @@ void ParseSearchReply(const uint8_t* reply, size_t length, LedSettingInfo& r) {
 using tivrel::FindList;
 
 KX_API LedSettingList* KX_CreateLedSettingList(void) {
-  auto list = std::make_shared<LedSettingList>();
-  std::lock_guard lock(tivrel::g_listsMutex);
-  tivrel::Lists().emplace(list.get(), list);
-  return list.get();
+  return tivrel::Guarded([&]() -> LedSettingList* {
+    auto list = std::make_shared<LedSettingList>();
+    std::lock_guard lock(tivrel::g_listsMutex);
+    tivrel::Lists().emplace(list.get(), list);
+    return list.get();
+  });
 }
 
 KX_API int KX_DeleteLedSettingList(LedSettingList* list) {
-  std::lock_guard lock(tivrel::g_listsMutex);
-  return tivrel::Lists().erase(list) ? 0 : -1;
+  return tivrel::Guarded([&]() -> int {
+    std::lock_guard lock(tivrel::g_listsMutex);
+    return tivrel::Lists().erase(list) ? 0 : KX_ERR_INVALID_HANDLE;
+  });
 }
 
 KX_API int KX_GetLedSettingListCount(LedSettingList* list) {
-  const auto live = FindList(list);
-  if (!live) return -1;
-  std::lock_guard lock(live->mutex);
-  return static_cast<int>(live->records.size());
+  return tivrel::Guarded([&]() -> int {
+    const auto live = FindList(list);
+    if (!live) return KX_ERR_INVALID_HANDLE;
+    std::lock_guard lock(live->mutex);
+    return static_cast<int>(live->records.size());
+  });
 }
 
 KX_API int KX_GetLedSettingListItem(LedSettingList* list, int index, LedSettingInfo* record) {
-  const auto live = FindList(list);
-  if (!live || !record || index < 0) return -1;
-  std::lock_guard lock(live->mutex);
-  if (static_cast<size_t>(index) >= live->records.size()) return -1;
-  *record = live->records[static_cast<size_t>(index)];
-  return 0;
+  return tivrel::Guarded([&]() -> int {
+    const auto live = FindList(list);
+    if (!live || !record || index < 0) return KX_ERR_INVALID_HANDLE;
+    std::lock_guard lock(live->mutex);
+    if (static_cast<size_t>(index) >= live->records.size()) return KX_ERR_INVALID_HANDLE;
+    *record = live->records[static_cast<size_t>(index)];
+    return 0;
+  });
 }
 
 KX_API int KX_SearchLedToList(LedSettingList* list) {
-  const auto live = FindList(list);
-  if (!live) return -1;
-  tivrel::RunOnWorker([&] { return tivrel::SearchThreadProc(*live); });
-  return 0;
+  return tivrel::Guarded([&]() -> int {
+    const auto live = FindList(list);
+    if (!live) return KX_ERR_INVALID_HANDLE;
+    tivrel::RunOnWorker([&] { return tivrel::SearchThreadProc(*live); });
+    return 0;
+  });
 }
 
 KX_API int KX_SearchLed(LedSettingInfo* records, int capacity, int* count) {
-  if (!count || capacity < 0 || (capacity > 0 && !records)) return KX_ERR_INVALID_ARGUMENT;
-  *count = 0;
-  LedSettingList* list = KX_CreateLedSettingList();
-  KX_SearchLedToList(list);
-  const int found = std::min(KX_GetLedSettingListCount(list), capacity);
-  for (int i = 0; i < found; ++i) KX_GetLedSettingListItem(list, i, &records[i]);
-  *count = std::max(found, 0);
-  KX_DeleteLedSettingList(list);
-  return 0;
+  return tivrel::Guarded([&]() -> int {
+    if (!count || capacity < 0 || (capacity > 0 && !records)) return KX_ERR_INVALID_ARGUMENT;
+    *count = 0;
+    LedSettingList* list = KX_CreateLedSettingList();
+    KX_SearchLedToList(list);
+    const int found = std::min(KX_GetLedSettingListCount(list), capacity);
+    for (int i = 0; i < found; ++i) KX_GetLedSettingListItem(list, i, &records[i]);
+    *count = std::max(found, 0);
+    KX_DeleteLedSettingList(list);
+    return 0;
+  });
 }

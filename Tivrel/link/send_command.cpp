@@ -63,7 +63,7 @@ int SendCommand(uint8_t* replyBuffer, int* replyLength, const CommTarget* target
   if (!target) return KX_ERR_INVALID_ARGUMENT;
   const int type = target->linkType;
   if (type == LINK_NONE) return 0;
-  if (type < LINK_TCP || type > LINK_USB_DISK) return -15;
+  if (type < LINK_TCP || type > LINK_USB_DISK) return KX_ERR_LINK_TYPE;
   if (length > std::numeric_limits<uint32_t>::max()) return KX_ERR_OUT_OF_RANGE;
   if (length && !payload) return KX_ERR_INVALID_ARGUMENT;
   if (wantReply && (!replyBuffer || !replyLength || *replyLength < static_cast<int>(kMinReply)))
@@ -109,7 +109,7 @@ int BlockTransfer::Acknowledged(uint32_t index) {
       plat::PostNotify(call_.target.notifyWindow, call_.target.progressMessage, call_.target.messageParam, percent);
     }
   }
-  return CancelRequestedSince(call_.cancelGeneration) ? -38 : 0;
+  return CancelRequestedSince(call_.cancelGeneration) ? KX_ERR_CANCELLED : 0;
 }
 
 void BlockPause() {

@@ -50,9 +50,9 @@ void PauseDispatching() {
 int WaitQueued(const CCommport& port, size_t n, Clock::time_point deadline) {
   for (;;) {
     const int queued = port.Queued();
-    if (queued < 0) return -34;
+    if (queued < 0) return KX_ERR_SERIAL_RECEIVE;
     if (static_cast<size_t>(queued) >= n) return 0;
-    if (Expired(deadline)) return -36;
+    if (Expired(deadline)) return KX_ERR_SERIAL_TIMEOUT;
     PauseDispatching();
   }
 }
@@ -70,8 +70,8 @@ int ReadArriving(const CCommport& port, uint8_t* into, size_t n, Clock::time_poi
       done += static_cast<size_t>(r);
       continue;
     }
-    if (r < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR) return -34;
-    if (Expired(deadline)) return -36;
+    if (r < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR) return KX_ERR_SERIAL_RECEIVE;
+    if (Expired(deadline)) return KX_ERR_SERIAL_TIMEOUT;
     PauseDispatching();
   }
   return 0;
@@ -137,23 +137,23 @@ int CCommport::Open(int baudRate, int port) {
   Close();
   const speed_t speed = SpeedOf(AcceptedBaudRate(baudRate));
   const std::string device = plat::SerialPortDevice(port);
-  if (device.empty()) return -30;
+  if (device.empty()) return KX_ERR_SERIAL_OPEN;
   handle_ = ::open(device.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-  if (handle_ < 0) return -30;
+  if (handle_ < 0) return KX_ERR_SERIAL_OPEN;
   // Not shared: a lock that every transfer takes (it also holds against
   // privileged programs), and the terminal's exclusive mode against others.
   if (flock(handle_, LOCK_EX | LOCK_NB) != 0) {
     Close();
-    return -30;
+    return KX_ERR_SERIAL_OPEN;
   }
   termios mode;
   if (tcgetattr(handle_, &mode) != 0) {
     Close();
-    return -35;
+    return KX_ERR_SERIAL_SETTINGS;
   }
   if (ioctl(handle_, TIOCEXCL) != 0) {
     Close();
-    return -30;
+    return KX_ERR_SERIAL_OPEN;
   }
   exclusive_ = true;
 
@@ -167,14 +167,14 @@ int CCommport::Open(int baudRate, int port) {
       tcgetattr(handle_, &applied) != 0 || cfgetospeed(&applied) != speed ||
       (applied.c_cflag & (CSIZE | PARENB | CSTOPB)) != CS8) {
     Close();
-    return -35;
+    return KX_ERR_SERIAL_SETTINGS;
   }
   // Time-outs: reads never wait in the driver; the link polls with its own.
   applied.c_cc[VMIN] = 0;
   applied.c_cc[VTIME] = 0;
   if (tcsetattr(handle_, TCSANOW, &applied) != 0) {
     Close();
-    return -31;
+    return KX_ERR_SERIAL_TIMEOUTS;
   }
   // The queues are the driver's own; there is no size to set here.
   Purge();
@@ -195,15 +195,15 @@ int SerialReadReply(CCommport& port, uint8_t* buffer, size_t capacity, size_t* o
   int rc = WaitQueued(port, kMinReply, Clock::now() + std::chrono::milliseconds(kSerialPhaseMs));
   if (rc != 0) return rc;
   uint8_t header[kPacketHeader];
-  if (!ReadQueued(port, header, sizeof header)) return -34;
-  if (!HasReplyMagic(header)) return -6;
+  if (!ReadQueued(port, header, sizeof header)) return KX_ERR_SERIAL_RECEIVE;
+  if (!HasReplyMagic(header)) return KX_ERR_BAD_REPLY;
   const size_t rest = GetLE16(header + 18) + kPacketTrailer;
   const auto deadline = Clock::now() + std::chrono::milliseconds(kSerialPhaseMs);
   if (kPacketHeader + rest > capacity) {
     // More than the buffer holds: read what the header announces and drop it,
     // so that it cannot be taken for the next reply.
     ReadArriving(port, nullptr, rest, deadline);
-    return -34;
+    return KX_ERR_SERIAL_RECEIVE;
   }
   std::memcpy(buffer, header, kPacketHeader);
   rc = ReadArriving(port, buffer + kPacketHeader, rest, deadline);
@@ -213,7 +213,7 @@ int SerialReadReply(CCommport& port, uint8_t* buffer, size_t capacity, size_t* o
 }
 
 int SerialSendBlocks(const LinkCall& call) {
-  if (CancelRequestedSince(call.cancelGeneration)) return -38;
+  if (CancelRequestedSince(call.cancelGeneration)) return KX_ERR_CANCELLED;
   CCommport port;
   int rc = port.Open(call.target.baudRate, call.target.serialPort);
   if (rc != 0) return rc;
@@ -222,7 +222,7 @@ int SerialSendBlocks(const LinkCall& call) {
   for (uint32_t i = 0; i < transfer.blocks(); ++i) {
     port.Purge();
     const size_t n = transfer.Packet(i, packet.data());
-    if (!WritePacket(port, packet.data(), n)) return -33;
+    if (!WritePacket(port, packet.data(), n)) return KX_ERR_SERIAL_SEND;
     size_t length = 0;
     rc = SerialReadReply(port, transfer.replyBuffer(), transfer.replyCapacity(), &length);
     if (rc == 0) rc = transfer.Accept(length);

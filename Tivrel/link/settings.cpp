@@ -404,7 +404,7 @@ int BuildNetworkPayload(const LedSettingInfo& r, std::vector<uint8_t>& out) {
         !ParseAddressText(r.subnetMask, 16, p + 8) || !ParseMacText(r.macAddress, 18, p + 12) ||
         !ParseAddressText(r.newIpAddress, 16, p + 18) || !ParseAddressText(r.newGateway, 16, p + 22) ||
         !ParseAddressText(r.newSubnetMask, 16, p + 26) || !ParseMacText(r.newMacAddress, 18, p + 30))
-      return -8;
+      return KX_ERR_ADDRESS_FORMAT;
     p += 36;
   }
   if (mask & NET_VALUES) {
@@ -413,7 +413,7 @@ int BuildNetworkPayload(const LedSettingInfo& r, std::vector<uint8_t>& out) {
     p += 4;
   }
   if (mask & NET_SECOND_ADDRESS) {
-    if (!ParseAddressText(r.secondAddress, 16, p)) return -8;
+    if (!ParseAddressText(r.secondAddress, 16, p)) return KX_ERR_ADDRESS_FORMAT;
     PutLE16(p + 4, r.secondValue);
     p[6] = Low(r.secondByte1);
     p[8] = Low(r.secondByte3);
@@ -422,7 +422,7 @@ int BuildNetworkPayload(const LedSettingInfo& r, std::vector<uint8_t>& out) {
   }
   if (mask & NET_SERIAL) {
     const int code = BaudCodeOf(r.baudRate);
-    if (code < 0) return -9;
+    if (code < 0) return KX_ERR_BAUD_RATE;
     p[0] = static_cast<uint8_t>(code);
     p[1] = Low(r.cardAddress);
     p[2] = Low(r.serialExtra);

@@ -39,12 +39,12 @@ ReplyRead ReadReply(const LinkSocket& link, uint8_t* buffer, size_t capacity, si
 
 bool OpenAndConnect(LinkSocket& link, const CommTarget& target, int* failure) {
   if (!CreateLinkSocket(link, 0)) {
-    *failure = -5;
+    *failure = KX_ERR_SOCKET;
     return false;
   }
   if (!ConnectWithTimeout(link, target.ipAddress)) {
     CloseLinkSocket(link);
-    *failure = -100;
+    *failure = KX_ERR_CONNECT;
     return false;
   }
   return true;
@@ -93,7 +93,7 @@ int TcpSendBlocks(const LinkCall& call) {
     BlockPause();
     if (plat::SendAll(link.socket, packet.data(), n, plat::DeadlineIn(link.timeoutMs)) != plat::NetStatus::Ok) {
       CloseLinkSocket(link);
-      return -101;
+      return KX_ERR_NET_SEND;
     }
     size_t length = 0;
     const ReplyRead read = ReadReply(link, transfer.replyBuffer(), transfer.replyCapacity(), &length);
@@ -101,14 +101,14 @@ int TcpSendBlocks(const LinkCall& call) {
       // One lost reply is survived: reconnect and send the same block again.
       // A reply lost right after a connect ends the transfer.
       CloseLinkSocket(link);
-      if (!replySinceConnect) return -102;
+      if (!replySinceConnect) return KX_ERR_NET_RECEIVE;
       replySinceConnect = false;
       if (!OpenAndConnect(link, call.target, &failure)) return failure;
       continue;
     }
     if (read == ReplyRead::Broken) {
       CloseLinkSocket(link);
-      return -6;
+      return KX_ERR_BAD_REPLY;
     }
     int rc = transfer.Accept(length);
     if (rc == 0) {

@@ -64,13 +64,13 @@ AdapterResult SendThroughAdapter(UdpLinkRecord& record, int adapter, BlockTransf
     const size_t n = transfer.Packet(i, packet.data());
     if (plat::SendDatagram(record.link.socket, packet.data(), n, record.destination, record.destinationPort,
                            plat::DeadlineIn(record.link.timeoutMs)) != plat::NetStatus::Ok)
-      return {Outcome::NextAdapter, -101};
+      return {Outcome::NextAdapter, KX_ERR_NET_SEND};
     size_t got = 0;
     uint32_t from = 0;
     uint16_t fromPort = 0;
     if (ReceiveReply(record, peer, scratch.data(), scratch.size(), &got, &from, &fromPort) != plat::NetStatus::Ok)
-      return {Outcome::NextAdapter, -102};
-    if (got < kMinReply || !HasReplyMagic(scratch.data())) return {Outcome::Done, -6};
+      return {Outcome::NextAdapter, KX_ERR_NET_RECEIVE};
+    if (got < kMinReply || !HasReplyMagic(scratch.data())) return {Outcome::Done, KX_ERR_BAD_REPLY};
     std::memcpy(transfer.replyBuffer(), scratch.data(), got);
     g_lastUdpAdapter.store(adapter);
     if (!peer.known) peer = Peer{true, from, fromPort};
@@ -86,7 +86,7 @@ AdapterResult SendThroughAdapter(UdpLinkRecord& record, int adapter, BlockTransf
 int UdpSendBlocks(const LinkCall& call) {
   UdpLinkRecord record;
   const int count = GetLocalAdapters(record);
-  if (count == 0) return -104;
+  if (count == 0) return KX_ERR_NO_ADAPTER;
   int first = g_lastUdpAdapter.load();
   if (first < 0 || first >= count) {
     first = 0;
@@ -104,20 +104,20 @@ int UdpSendBlocks(const LinkCall& call) {
   for (size_t k = 0; k < order.size(); ++k) {
     const bool last = k + 1 == order.size();
     if (!CreateLinkSocket(record.link, 1)) {
-      if (last) return -5;
+      if (last) return KX_ERR_SOCKET;
       continue;
     }
     MakeBroadcastAddress(record);
     if (!BindToAdapter(record, order[k])) {
       CloseLinkSocket(record.link);
-      if (last) return -103;
+      if (last) return KX_ERR_BIND;
       continue;
     }
     const AdapterResult r = SendThroughAdapter(record, order[k], transfer, peer, scratch);
     CloseLinkSocket(record.link);
     if (r.outcome == Outcome::Done || last) return r.code;
   }
-  return -104;  // not reached: the last adapter always ends the loop
+  return KX_ERR_NO_ADAPTER;  // not reached: the last adapter always ends the loop
 }
 
 }  // namespace tivrel

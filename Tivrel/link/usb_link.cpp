@@ -87,18 +87,18 @@ int UsbDiskWriteFiles(const LinkCall& call) {
   std::string root = plat::Utf16ToUtf8(
       std::u16string_view(call.target.usbRoot, plat::Utf16Length(call.target.usbRoot, std::size(call.target.usbRoot))));
   std::replace(root.begin(), root.end(), '\\', '/');
-  if (root.empty() || root.front() != '/') return -17;
+  if (root.empty() || root.front() != '/') return KX_ERR_CREATE_FOLDER;
   if (root.back() != '/') root += '/';
   const std::string folder = root + "zelmar/";
-  if (!CreateFolderPath(folder)) return -17;
+  if (!CreateFolderPath(folder)) return KX_ERR_CREATE_FOLDER;
   for (const char* family : FamilyFolders(call.target.usbFamily)) {
     const std::string path = folder + family;
-    if (!IsFolder(path) && !MakeFolder(path)) return -17;
+    if (!IsFolder(path) && !MakeFolder(path)) return KX_ERR_CREATE_FOLDER;
   }
-  if (refused) return -40;
+  if (refused) return KX_ERR_NO_FPGA_FILE;
 
   for (const std::string& file : files)
-    if (!plat::WriteFileAtomic(folder + file, call.payload, call.length)) return -12;
+    if (!plat::WriteFileAtomic(folder + file, call.payload, call.length)) return KX_ERR_OPEN_FILE;
   return 0;
 }
 

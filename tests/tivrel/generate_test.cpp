@@ -298,6 +298,31 @@ TEST_F(GenerateTest, GeneratingAgainAfterAChange) {
   KX_DeleteProgram(set);
 }
 
+// A change made on another thread while a set is generated waits for the
+// generation, and the set it leaves is marked changed, not generated.
+TEST_F(GenerateTest, AChangeDuringAGenerationWaitsAndLeavesTheSetChanged) {
+  g_delayMs = 100;
+  g_waitFor = 1;
+  ProgramSet* set = KX_CreateProgram(64, 32, 4, 0, nullptr, 1);
+  ASSERT_EQ(KX_AddProgram(set, 1, 0, 1), 0);
+  AreaRect rect{0, 0, 64, 32};
+  ASSERT_EQ(KX_AddImageTextArea(set, 1, 1, &rect, 1), 0);
+  ASSERT_EQ(KX_AddSimpleBackToImageTextArea(set, 1, 1, 0, 0x42, 0, 1, 2), 0);
+  int generated = 99;
+  std::thread generating([&] { generated = KX_GenerateProgramData(set); });
+  while (g_renders.load() == 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  ++g_entered;  // the renderer now holds the set for g_delayMs
+  EXPECT_EQ(KX_AddProgram(set, 2, 0, 1), 0);
+  EXPECT_EQ(g_renders.load(), 1);
+  generating.join();
+  EXPECT_EQ(generated, 0);
+  EXPECT_EQ(set->data()[21], 1) << "the data of the set as it was when generation began";
+  EXPECT_EQ(KX_IsProgramChanged(set), PROGRAM_CHANGED);
+  ASSERT_EQ(KX_GenerateProgramData(set), 0);
+  EXPECT_EQ(set->data()[21], 2);
+  KX_DeleteProgram(set);
+}
+
 TEST_F(GenerateTest, EightThreadsRenderOnceAndShareTheBytes) {
   for (bool failing : {false, true}) {
     ScopedRenderer<tivrel::ItemRenderer> r{Renderers().effect, failing ? &FailingItem : &FakePages};

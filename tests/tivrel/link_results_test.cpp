@@ -75,7 +75,6 @@ TEST(ResultTexts, CodesWithoutATextAreNamedUndefined) {
   } cases[] = {
       {0, u"错误代码\"0\"未定义。", 11},
       {-13, u"错误代码\"-13\"未定义。", 13},
-      {-39, u"错误代码\"-39\"未定义。", 13},
       {-40, u"错误代码\"-40\"未定义。", 13},
       {-250, u"错误代码\"-250\"未定义。", 14},
       {-1001, u"错误代码\"-1001\"未定义。", 15},
@@ -92,7 +91,8 @@ TEST(ResultTexts, CodesWithoutATextAreNamedUndefined) {
 }
 
 TEST(ResultTexts, ThisBuildsOwnCodesHaveTexts) {
-  for (int code : {KX_ERR_OUT_OF_RANGE, KX_ERR_INVALID_ARGUMENT, KX_ERR_BROADCAST_ADDRESS}) {
+  for (int code : {KX_ERR_VIDEO, KX_ERR_OUT_OF_RANGE, KX_ERR_INVALID_ARGUMENT, KX_ERR_BROADCAST_ADDRESS,
+                   KX_ERR_INTERNAL}) {
     int result = -1;
     const std::u16string text = Text(code, 64, &result);
     EXPECT_EQ(result, 0) << code;
@@ -104,6 +104,8 @@ TEST(ResultTexts, ThisBuildsOwnCodesHaveTexts) {
   int result = -1;
   EXPECT_EQ(KX_ERR_BROADCAST_ADDRESS, -85);
   EXPECT_EQ(Text(-85, 64, &result), u"广播方式不能修改控制卡网络地址。");
+  EXPECT_EQ(KX_ERR_INTERNAL, -86);
+  EXPECT_EQ(Text(-39, 64, &result), u"视频文件无法打开或无可解码画面。");
 }
 
 TEST(ResultTexts, ASmallBufferGetsATerminatedBeginning) {
