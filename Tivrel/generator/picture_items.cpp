@@ -78,6 +78,41 @@ bool OpenPicture(const std::u16string& path, QFile& file, QImageReader& reader) 
   return true;
 }
 
+// A colour table shorter than the indices a damaged file uses is made whole
+// with black, so that such pixels are black rather than whatever the
+// conversion makes of them.
+void FillColourTable(QImage& picture) {
+  if (picture.format() != QImage::Format_Indexed8) return;
+  QList<QRgb> table = picture.colorTable();
+  if (table.size() >= 256) return;
+  table.resize(256, qRgb(0, 0, 0));
+  picture.setColorTable(table);
+}
+
+// Reads a still picture into an image that starts filled with index or
+// colour 0, so that pixels a damaged file leaves unset (run-length pictures
+// that end early or skip ahead) are the same on every run. The image is made
+// beforehand only within the reader's own allocation limit.
+QImage ReadStillPicture(QImageReader& reader) {
+  QImage picture;
+  const QSize size = reader.size();
+  const QImage::Format format = reader.imageFormat();
+  if (size.isValid() && !size.isEmpty() && format != QImage::Format_Invalid) {
+    const qint64 bytes = qint64(size.width()) * size.height() * 4;
+    const qint64 limit = qint64(QImageReader::allocationLimit()) << 20;
+    if (limit == 0 || bytes <= limit) {
+      picture = QImage(size, format);
+      if (!picture.isNull()) {
+        if (format == QImage::Format_Indexed8) picture.setColorCount(256);
+        picture.fill(0);
+      }
+    }
+  }
+  if (!reader.read(&picture)) return {};
+  FillColourTable(picture);
+  return picture;
+}
+
 void DrawStretched(QImage& work, const QImage& picture) {
   QPainter p(&work);
   p.setRenderHint(QPainter::SmoothPixmapTransform);
@@ -97,7 +132,7 @@ int RenderImage(ImageTextItem& item, const InclusiveRect& rect, const GenContext
   QFile file;
   QImageReader reader;
   if (!OpenPicture(item.text, file, reader)) return KX_ERR_DRAWING;
-  const QImage picture = reader.read();
+  const QImage picture = ReadStillPicture(reader);
   if (picture.isNull()) return KX_ERR_DRAWING;
   QImage work = MakeWorkingPicture(rect, ctx);
   if (!work.isNull()) DrawStretched(work, picture);
@@ -129,8 +164,9 @@ int RenderGif(ImageTextItem& item, const InclusiveRect& rect, const GenContext& 
     WritePageHeader(item.pageData.data() + 8 * static_cast<size_t>(i), kGifEffect, speed, 0, rect.height(),
                     rect.width());
   for (int i = 0; i < frames; ++i, page += step) {
-    const QImage frame = reader.read();
+    QImage frame = reader.read();
     if (frame.isNull()) return KX_ERR_DRAWING;
+    FillColourTable(frame);
     if (work.isNull()) continue;
     work.fill(Qt::black);
     if (item.tile == 0)

@@ -129,26 +129,46 @@ void SetDefaultFont(ImageTextItem& item) {
 int ReadTextFile(const std::u16string& path, std::u16string& text) {
   std::vector<uint8_t> bytes;
   if (!plat::ReadWholeFile(PathFromWide(path), bytes, kMaxTextFileBytes)) return KX_ERR_OPEN_FILE;
-  size_t n = bytes.size();
-  bool utf16 = false;
-  if (n > 2) {
-    utf16 = bytes[0] == 0xFF && bytes[1] == 0xFE;
-    n -= 2;
+  // A byte-order mark declares the encoding; a file of two bytes is too short
+  // to carry one and text.
+  enum class Encoding { kAnsi, kUtf16Le, kUtf16Be, kUtf8 } encoding = Encoding::kAnsi;
+  size_t mark = 0;
+  if (bytes.size() > 2) {
+    if (bytes[0] == 0xFF && bytes[1] == 0xFE) {
+      encoding = Encoding::kUtf16Le;
+      mark = 2;
+    } else if (bytes[0] == 0xFE && bytes[1] == 0xFF) {
+      encoding = Encoding::kUtf16Be;
+      mark = 2;
+    } else if (bytes[0] == 0xEF && bytes[1] == 0xBB && bytes[2] == 0xBF) {
+      encoding = Encoding::kUtf8;
+      mark = 3;
+    }
   }
-  if (n == 0) {  // an empty file reads as one blank
-    text = u" ";
+  const uint8_t* body = bytes.data() + mark;
+  const size_t n = bytes.size() - mark;
+  if (bytes.empty()) {
+    text = u" ";  // an empty file reads as one blank
     return 0;
   }
-  if (utf16) {
-    std::u16string t(n / 2, u'\0');
-    for (size_t i = 0; i < n / 2; ++i)
-      t[i] = static_cast<char16_t>(bytes[2 + 2 * i] | (bytes[3 + 2 * i] << 8));
-    text = std::move(t);
-    return 0;
+  switch (encoding) {
+    case Encoding::kUtf16Le:
+    case Encoding::kUtf16Be: {
+      const int high = encoding == Encoding::kUtf16Le ? 1 : 0;
+      std::u16string t(n / 2, u'\0');
+      for (size_t i = 0; i < n / 2; ++i)
+        t[i] = static_cast<char16_t>(body[2 * i + 1 - high] | (body[2 * i + high] << 8));
+      text = std::move(t);
+      return 0;
+    }
+    case Encoding::kUtf8:
+    case Encoding::kAnsi: {
+      const size_t length = static_cast<size_t>(std::find(body, body + n, uint8_t{0}) - body);
+      const std::string_view view(reinterpret_cast<const char*>(body), length);
+      text = encoding == Encoding::kUtf8 ? plat::Utf8ToUtf16(view) : plat::FromAnsi(view);
+      return 0;
+    }
   }
-  const auto zero = std::find(bytes.begin(), bytes.end(), uint8_t{0});
-  text = plat::FromAnsi(std::string_view(reinterpret_cast<const char*>(bytes.data()),
-                                         static_cast<size_t>(zero - bytes.begin())));
   return 0;
 }
 

@@ -128,7 +128,8 @@ AreaEntry* FindArea(ProgramEntry* program, int areaNo);
 // The file-kind table by extension; -1 for anything else.
 int GetFileKind(std::u16string_view path);
 
-// Reads a text file: UTF-16LE after an FF FE mark, else the ANSI code page up
+// Reads a text file: UTF-16LE after an FF FE mark, UTF-16BE after FE FF,
+// UTF-8 after EF BB BF (up to the first zero byte), else the ANSI code page up
 // to the first zero byte. 0, or -12 when the file cannot be opened or is
 // larger than kMaxTextFileBytes.
 constexpr size_t kMaxTextFileBytes = 16u << 20;

@@ -28,6 +28,26 @@ QImage Quadrants(int w, int h) {
   return img;
 }
 
+// A bottom-up BMP file: 40-byte header, a colour table of `colours` entries
+// (entry i red i * 40, entry 0 black) and the pixel bytes as given.
+std::string Bmp(int w, int h, int bits, int compression, int colours, const std::string& pixels) {
+  std::string d;
+  auto le = [&d](uint32_t v, int n) {
+    for (int i = 0; i < n; ++i) d += char(v >> (8 * i));
+  };
+  const uint32_t offset = 14 + 40 + 4 * colours;
+  d += "BM";
+  le(offset + uint32_t(pixels.size()), 4);
+  le(0, 4);
+  le(offset, 4);
+  for (uint32_t v : {40u, uint32_t(w), uint32_t(h)}) le(v, 4);
+  le(1, 2);
+  le(bits, 2);
+  for (uint32_t v : {uint32_t(compression), uint32_t(pixels.size()), 2835u, 2835u, uint32_t(colours), 0u}) le(v, 4);
+  for (int i = 0; i < colours; ++i) d += std::string{0, 0, char(i * 40), 0};
+  return d + pixels;
+}
+
 class PictureTest : public MediaTest {
  protected:
   std::filesystem::path SavePicture(const std::string& name, const QImage& img) {
@@ -179,6 +199,43 @@ TEST_F(PictureTest, PicturesThatCannotBeReadStopTheGeneration) {
     if (c.removeBeforeGenerate) beforeGenerate_.push_back([p = c.path] { std::filesystem::remove(p); });
     EXPECT_EQ(Generate(3, {0, 0, 16, 8}, {{c.path}}, nullptr), c.rc) << c.what;
     EXPECT_FALSE(DataFileWritten()) << c.what;
+  }
+}
+
+// Damaged pictures that leave pixels unset or point past their colour table
+// give the same pages on every run: such pixels are black.
+TEST_F(PictureTest, DamagedPicturesGiveTheSameBlackPixelsEveryTime) {
+  const struct {
+    const char* what;
+    std::string bytes;
+    uint32_t firstPixel;  // the bottom-left pixel, which every case sets
+  } cases[] = {
+      // Run-length 8-bit: two pixels of colour 1, then the end of the picture.
+      {"a run-length picture that ends early", Bmp(16, 8, 8, 1, 2, std::string("\x02\x01\x00\x01", 4)), 0x280000},
+      // Run-length 8-bit: one pixel, a jump of 5 right and 3 up, one pixel, end.
+      {"a run-length picture that skips ahead",
+       Bmp(16, 8, 8, 1, 3, std::string("\x01\x02\x00\x02\x05\x03\x01\x02\x00\x01", 10)), 0x500000},
+      // Uncompressed 8-bit whose bytes are all 7 with a colour table of 2.
+      {"indices past a short colour table", Bmp(16, 8, 8, 0, 2, std::string(16 * 8, '\x07')), 0},
+  };
+  for (const auto& c : cases) {
+    const auto path = Put("damaged.bmp", c.bytes);
+    std::vector<std::vector<uint32_t>> runs;
+    for (int run = 0; run < 2; ++run) {
+      // Leave memory that was written with colours behind for the decoder.
+      std::vector<uint32_t> garbage(16 * 8 * 64, 0x00ABCDEF);
+      garbage = {};
+      sim::AreaBlock area;
+      ASSERT_EQ(Generate(4, {0, 0, 16, 8}, {{path}}, &area), 0) << c.what;
+      ASSERT_EQ(area.pages.size(), 1u);
+      std::vector<uint32_t> pixels;
+      for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 16; ++x) pixels.push_back(area.pages[0].picture.at(x, y));
+      runs.push_back(pixels);
+    }
+    EXPECT_EQ(runs[0], runs[1]) << c.what;
+    EXPECT_EQ(runs[0][7 * 16], c.firstPixel) << c.what;
+    EXPECT_EQ(runs[0][3 * 16 + 10], 0u) << c.what << ": a pixel the file leaves unset or names no colour for";
   }
 }
 

@@ -212,7 +212,10 @@ TEST_F(TextFileTest, Encodings) {
       {"", u" "},                                           // empty: one blank
       {std::string("\xFF\xFE" "A\0\x2D\x4E", 6), u"A中"},   // UTF-16LE after the mark, mark dropped
       {std::string("\xFF\xFE" "A\0B", 5), u"A"},            // odd trailing byte is not text
-      {"\xEF\xBB\xBF\nok", u""},                            // UTF-8 mark: taken as ANSI bytes
+      {"\xEF\xBB\xBF\nok\xE4\xB8\xAD", u"\nok中"},             // UTF-8 after the mark, mark dropped
+      {std::string("\xEF\xBB\xBF" "a\0b", 6), u"a"},           // UTF-8 ends at a zero byte too
+      {std::string("\xFE\xFF" "\0A\x4E\x2D", 6), u"A中"},   // UTF-16BE after its mark, mark dropped
+      {std::string("\xFE\xFF" "\0B\0", 5), u"B"},            // odd trailing byte is not text
       {"\xFF\xFE", u"\uFFFD\uFFFD"},                         // two bytes: no mark test, ANSI
       {std::string("ab\0cd", 5), u"ab"},                    // ANSI ends at a zero byte
       {"\xD6\xD0\xCE\xC4", u"中文"},
@@ -222,12 +225,7 @@ TEST_F(TextFileTest, Encodings) {
     const auto p = WriteFile("t" + std::to_string(i++) + ".txt", c.bytes);
     std::u16string text = u"unchanged";
     ASSERT_EQ(tivrel::ReadTextFile(Wide(p.string()), text), 0);
-    if (c.bytes == "\xEF\xBB\xBF\nok") {
-      // CP936 has no mapping for EF BB BF as one character; what matters is
-      // that the bytes are not read as UTF-8 and the text goes on.
-      EXPECT_EQ(text.substr(text.size() - 2), u"ok");
-      EXPECT_NE(text, u"\nok");
-    } else if (c.bytes == "\xFF\xFE") {
+    if (c.bytes == "\xFF\xFE") {
       EXPECT_NE(text, u"unchanged");
       EXPECT_EQ(text.find(u'\uFEFF'), std::u16string::npos);
     } else {
