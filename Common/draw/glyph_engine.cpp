@@ -1,12 +1,15 @@
 #include "Common/draw/glyph_engine.h"
 
+#include <QCoreApplication>
 #include <QFont>
 #include <QFontMetrics>
 #include <QPainterPath>
 #include <QStringList>
 #include <algorithm>
 #include <cstdlib>
+#include <memory>
 #include <mutex>
+#include <vector>
 
 namespace common {
 
@@ -36,18 +39,70 @@ QFont ToQFont(const GlyphFont& f) {
   return q;
 }
 
+bool SameFont(const GlyphFont& a, const GlyphFont& b) {
+  return a.height == b.height && a.weight == b.weight && a.italic == b.italic && a.underline == b.underline &&
+         a.extra == b.extra && a.charset == b.charset && a.face == b.face;
+}
+
+struct CachedFont {
+  GlyphFont key;
+  QFont font;
+  QFontMetrics metrics;
+};
+
+// The fonts one thread measured and drew with last: building a QFont and its
+// metrics costs more than measuring a short text with them. Per thread,
+// because Qt's font engines are.
+class ThreadFontCache {
+ public:
+  ~ThreadFontCache() {
+    // Fonts must not be destroyed once Qt's font machinery is gone (the
+    // main thread's cache at the end of the process); they are kept,
+    // reachable, until the process ends.
+    if (!QCoreApplication::instance() && !entries_.empty()) {
+      static auto* kept = new std::vector<std::unique_ptr<CachedFont>>;
+      for (auto& e : entries_) kept->push_back(std::move(e));
+    }
+  }
+
+  const CachedFont& Get(const GlyphFont& f) {
+    // A new application object has a new font database.
+    if (QCoreApplication::instance() != app_) {
+      entries_.clear();
+      app_ = QCoreApplication::instance();
+    }
+    for (auto& e : entries_)
+      if (SameFont(e->key, f)) return *e;
+    if (entries_.size() >= kCapacity) entries_.erase(entries_.begin());
+    QFont q = ToQFont(f);
+    entries_.push_back(std::make_unique<CachedFont>(CachedFont{f, q, QFontMetrics(q)}));
+    return *entries_.back();
+  }
+
+ private:
+  static constexpr size_t kCapacity = 16;
+  std::vector<std::unique_ptr<CachedFont>> entries_;
+  const QCoreApplication* app_ = nullptr;
+};
+
+const CachedFont& CachedQFont(const GlyphFont& f) {
+  thread_local ThreadFontCache cache;
+  return cache.Get(f);
+}
+
 class QtEngine final : public GlyphEngine {
  public:
   QSize Measure(const GlyphFont& font, const QString& text) const override {
-    const QFontMetrics m(ToQFont(font));
+    const QFontMetrics& m = CachedQFont(font).metrics;
     return QSize(m.horizontalAdvance(text), m.height());
   }
 
   void Draw(QPainter& p, const GlyphFont& font, int x, int y, const QString& text, GlyphStyle style, QRgb ink,
             QRgb pen) const override {
     if (text.isEmpty()) return;
-    const QFont q = ToQFont(font);
-    const int baseline = y + QFontMetrics(q).ascent();
+    const CachedFont& cached = CachedQFont(font);
+    const QFont& q = cached.font;
+    const int baseline = y + cached.metrics.ascent();
     p.save();
     p.setRenderHint(QPainter::Antialiasing, false);
     p.setRenderHint(QPainter::TextAntialiasing, false);
