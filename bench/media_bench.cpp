@@ -10,6 +10,8 @@
 #include <filesystem>
 #include <fstream>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "../tests/tivrel/media_fixtures.h"
 #include "bench_folder.h"
@@ -77,20 +79,19 @@ std::u16string Wide(const fs::path& p) {
   return std::u16string(s.begin(), s.end());
 }
 
-void BM_GenerateVideoAndGif(benchmark::State& state) {
-  static Fixtures fixtures;
-  const std::u16string video = Wide(fixtures.video), gif = Wide(fixtures.gif);
+// Generates a full-colour width x height set whose one area holds the files
+// (each with its play parameters) on every iteration, and reports the data
+// size and the peak resident memory above the start.
+void GenerateFiles(benchmark::State& state, int width, int height,
+                   const std::vector<std::pair<std::u16string, ItemPlayParams>>& files) {
   size_t bytes = 0;
   long peakKiB = 0;
   for (auto _ : state) {
-    ProgramSet* set = KX_CreateProgram(512, 32, 4, 0, nullptr, 1);
-    KX_AddProgram(set, 1, 60, 1);
-    AreaRect rect{0, 0, 512, 32};
+    ProgramSet* set = KX_CreateProgram(width, height, 4, 0, nullptr, 1);
+    KX_AddProgram(set, 1, 300, 1);
+    AreaRect rect{0, 0, width, height};
     KX_AddImageTextArea(set, 1, 1, &rect, 1);
-    ItemPlayParams videoPlay{0, 0, 6, 0};  // 10 pages per second
-    ItemPlayParams gifPlay{0, 0, 0, 0};
-    KX_AddImageTextAreaDataFromFile(set, 1, 1, video.c_str(), &videoPlay);
-    KX_AddImageTextAreaDataFromFile(set, 1, 1, gif.c_str(), &gifPlay);
+    for (const auto& [path, play] : files) KX_AddImageTextAreaDataFromFile(set, 1, 1, path.c_str(), &play);
     PeakSampler sampler;
     if (KX_GenerateProgramData(set) != 0) state.SkipWithError("generation failed");
     peakKiB = std::max(peakKiB, sampler.Stop());
@@ -99,6 +100,12 @@ void BM_GenerateVideoAndGif(benchmark::State& state) {
   }
   state.counters["data_MB"] = double(bytes) / 1e6;
   state.counters["peak_RSS_above_start_MB"] = double(peakKiB) / 1024.0;
+}
+
+void BM_GenerateVideoAndGif(benchmark::State& state) {
+  static Fixtures fixtures;
+  // The video at 10 pages per second, the GIF at its own speed.
+  GenerateFiles(state, 512, 32, {{Wide(fixtures.video), {0, 0, 6, 0}}, {Wide(fixtures.gif), {0, 0, 0, 0}}});
 }
 
 BENCHMARK(BM_GenerateVideoAndGif)->Unit(benchmark::kMillisecond)->Iterations(5);
@@ -116,24 +123,7 @@ void BM_GenerateLongVideo(benchmark::State& state) {
         "mpeg4");
     return p;
   }();
-  const std::u16string wide = Wide(video);
-  size_t bytes = 0;
-  long peakKiB = 0;
-  for (auto _ : state) {
-    ProgramSet* set = KX_CreateProgram(512, 64, 4, 0, nullptr, 1);
-    KX_AddProgram(set, 1, 300, 1);
-    AreaRect rect{0, 0, 512, 64};
-    KX_AddImageTextArea(set, 1, 1, &rect, 1);
-    ItemPlayParams play{0, 0, 5, 0};  // 8 pages per second
-    KX_AddImageTextAreaDataFromFile(set, 1, 1, wide.c_str(), &play);
-    PeakSampler sampler;
-    if (KX_GenerateProgramData(set) != 0) state.SkipWithError("generation failed");
-    peakKiB = std::max(peakKiB, sampler.Stop());
-    bytes = set->dataSize();
-    KX_DeleteProgram(set);
-  }
-  state.counters["data_MB"] = double(bytes) / 1e6;
-  state.counters["peak_RSS_above_start_MB"] = double(peakKiB) / 1024.0;
+  GenerateFiles(state, 512, 64, {{Wide(video), {0, 0, 5, 0}}});  // 8 pages per second
 }
 
 BENCHMARK(BM_GenerateLongVideo)->Unit(benchmark::kMillisecond)->Iterations(1);

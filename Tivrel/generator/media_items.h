@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <new>
 
+#include "Common/media/pictures.h"
+#include "Common/page_sink.h"
 #include "generator/renderers.h"
 
 namespace tivrel {
@@ -27,9 +29,7 @@ int CopyPakItem(ImageTextItem& item, const InclusiveRect& rect, const GenContext
 // KX_ERR_OUT_OF_RANGE when it would give more pages than an item can hold.
 int RenderVideoItem(ImageTextItem& item, const InclusiveRect& rect, const GenContext& ctx);
 
-// The frame-delay value (hundredths of a second) of a GIF file's first frame,
-// 0 when it has none or the file cannot be read.
-int FirstGifFrameDelay(const std::u16string& path);
+using common::FirstGifFrameDelay;
 
 // Pages of the video rate table by speed 0..10 (values outside are clamped).
 struct VideoRate {
@@ -61,6 +61,30 @@ uint8_t* AllocatePages(ImageTextItem& item, const InclusiveRect& rect, const Gen
 // area's, or half of it in virtual-pixel mode) into one page.
 void EncodeWorkingPicture(const uint8_t* top, ptrdiff_t rowStep, const InclusiveRect& rect, const GenContext& ctx,
                           size_t planeBytes, uint8_t* page);
+
+// The sink that turns drawn pages into the item's pages: the buffer is
+// allocated when the pages begin, every page gets its header and its
+// encoded picture.
+class ItemPageSink final : public common::PageSink {
+ public:
+  ItemPageSink(ImageTextItem& item, const InclusiveRect& rect, const GenContext& ctx)
+      : item_(item), rect_(rect), ctx_(ctx) {}
+  void Begin(int pageCount) override;
+  void Page(const QImage& picture, const common::PageTiming& timing) override;
+  void RepeatPage(const common::PageTiming& timing) override;
+  bool begun() const { return page_ != nullptr; }
+
+ private:
+  void WriteHeader(const common::PageTiming& t);
+
+  ImageTextItem& item_;
+  const InclusiveRect& rect_;
+  const GenContext& ctx_;
+  size_t plane_ = 0, step_ = 0;
+  uint8_t* page_ = nullptr;
+  const uint8_t* previous_ = nullptr;
+  int index_ = 0;
+};
 
 // The working picture's size: the area's, or half of it (truncated) in
 // virtual-pixel mode.

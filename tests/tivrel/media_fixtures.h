@@ -176,4 +176,14 @@ inline bool WriteBytes(const std::string& path, const std::string& bytes) {
   return std::fclose(f) == 0 && ok;
 }
 
+inline std::string ReadBytes(const std::string& path) {
+  std::string bytes;
+  if (FILE* f = std::fopen(path.c_str(), "rb")) {
+    char buffer[4096];
+    for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, f)) > 0;) bytes.append(buffer, n);
+    std::fclose(f);
+  }
+  return bytes;
+}
+
 }  // namespace media_test

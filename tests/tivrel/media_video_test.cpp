@@ -142,10 +142,24 @@ TEST_F(VideoTest, FilesThatGiveNoVideoPagesAreRefused) {
   ASSERT_TRUE(img.save(QString::fromStdString(picture.string()), "PNG"));
   const auto tooShort = root_ / "short.mkv";  // one frame: 0.04 s, no whole tenth
   ASSERT_TRUE(media_test::WriteSolidVideo(tooShort.string(), 16, 8, 25, 1, [](int) { return 0xFF0000u; }));
+  // An MP4 that keeps its index (ftyp, moov) but not its media data (mdat):
+  // it opens and has a duration, yet no frame decodes.
+  const auto whole = root_ / "whole.mp4";
+  ASSERT_TRUE(media_test::WriteSolidVideo(whole.string(), 16, 8, 10, 50, [](int) { return 0xFF0000u; }, "mpeg4"));
+  std::string mp4 = media_test::ReadBytes(whole.string()), indexOnly;
+  for (size_t at = 0; at + 8 <= mp4.size();) {
+    const size_t size = size_t(uint8_t(mp4[at])) << 24 | size_t(uint8_t(mp4[at + 1])) << 16 |
+                        size_t(uint8_t(mp4[at + 2])) << 8 | size_t(uint8_t(mp4[at + 3]));
+    ASSERT_GE(size, 8u);
+    if (mp4.compare(at + 4, 4, "mdat") != 0) indexOnly += mp4.substr(at, size);
+    at += size;
+  }
+  ASSERT_NE(indexOnly.find("moov"), std::string::npos);
   struct Case {
     const char* what;
     std::filesystem::path path;
   } cases[] = {
+      {"an index without media data", Put("index.mp4", indexOnly)},
       {"text", Put("text.mp4", "not a video at all, just some words")},
       {"empty", Put("empty.avi", "")},
       {"a picture", picture},
