@@ -20,6 +20,8 @@
 #include "model/project_file.h"
 #include "model/screen_record.h"
 #include "platform/class_messages.h"
+#include "settings/comm_page.h"
+#include "settings/screen_param_dialog.h"
 #include "widgets/about_box.h"
 #include "widgets/banner.h"
 #include "widgets/color_picker.h"
@@ -131,6 +133,11 @@ void COrvaneDlg::OnInitDialog(bool showSplash) {
   guide->setGeometry(0, 0, kClientWidth, kClientHeight - 6);
   guide->hide();
   g_pageWnd[PAGE_GUIDE] = guide;
+  auto* screens = new CScreenParamDialog(client_, &project_);
+  screens->setGeometry(0, 0, kClientWidth, kClientHeight - 6);
+  screens->hide();
+  connect(screens, &CScreenParamDialog::showPage, this, &COrvaneDlg::OnShowPage);
+  g_pageWnd[PAGE_SCREEN_PARAMS] = screens;
   progress_->setRange(0, 100);
   LoadLangTexts();
   OnTimer();
@@ -311,6 +318,13 @@ void COrvaneDlg::OpenPage(int page) {
   SwapMenu(0);
 }
 
+void COrvaneDlg::OpenScreenParams() {
+  auto* screens = static_cast<CScreenParamDialog*>(g_pageWnd[PAGE_SCREEN_PARAMS]);
+  screens->commPage()->FillSerialPorts();
+  screens->FillScreenList();
+  OpenPage(PAGE_SCREEN_PARAMS);
+}
+
 void COrvaneDlg::OnShowPage(int wParam, int lParam) {
   QWidget* leaving = pageWidget(wParam);
   if (!leaving || wParam == PAGE_EDITOR) return;
@@ -388,7 +402,7 @@ void COrvaneDlg::OnCommand(int id) {
       return;
     }
     case ID_FILE_EXIT: close(); return;
-    case ID_SET_SCREEN:
+    case ID_SET_SCREEN: OpenScreenParams(); return;
     case ID_SET_LOGO: OpenPage(PAGE_LOCK); return;
     case ID_SET_ADMIN:
       if (GetCurrentScreen()) OpenPage(PAGE_LOCK);

@@ -80,6 +80,9 @@ class COrvaneDlg : public QMainWindow, public LangTextsUser {
   void OnCommand(int commandId);
   // Opens page n (the guide page stands in for a page not built yet).
   void OpenPage(int page);
+  // The screen-parameter page with the serial ports and screens anew and the
+  // current screen selected (until the password gate stands in front of it).
+  void OpenScreenParams();
   // WM_SHOW_PAGE: the page wParam is left.
   void OnShowPage(int wParam, int lParam);
   void SwapMenu(int restore);

@@ -10,6 +10,7 @@
 #include <QToolButton>
 
 #include "editors/area_pane.h"
+#include "settings/led_info_pane.h"
 #include "model/text_field.h"
 #include "widgets/toolbar.h"
 
@@ -134,6 +135,9 @@ CMainDialog::CMainDialog(QWidget* parent, Project* project)
   big.setPointSizeF(big.pointSizeF() * 1.3);
   paneLabel_->setFont(big);
   paneLabel_->setWordWrap(true);
+  ledInfo_ = new CLedInfoDialog(paneArea_);
+  ledInfo_->setGeometry(0, 0, 518, 455);
+  ledInfo_->hide();
 
   tab_ = new QTabBar(this);
   tab_->setObjectName(QStringLiteral("c1260"));
@@ -178,12 +182,13 @@ void CMainDialog::ShowItemPane(TreeItemData* d) {
   QString name;
   int32_t kind = 0;
   if (!d->area()) areaPane_.reset();
-  if (ScreenRecord* s = d->screen()) {
-    name = TextOf(s->LedName);
+  ledInfo_->setVisible(d->screen() != nullptr);
+  paneLabel_->setVisible(d->screen() == nullptr);
+  if (d->screen()) {
     tab_->hide();
     paneArea_->setGeometry(275, 0, 518, 455);
     emit loadPane(QStringLiteral("CLedInfoDialog"));
-    paneLabel_->setText(QStringLiteral("%1\n%2*%3").arg(name).arg(s->LedWidth).arg(s->LedHeight));
+    ledInfo_->RefreshInfo();
     paneArea_->show();
     return;
   }

@@ -23,6 +23,7 @@ class AreaPane;
 struct AreaPaneEntry;
 class CMyToolBar;
 class CToolbarFrame;
+class CLedInfoDialog;
 
 class CMainDialog : public QWidget, public LangTextsUser {
   Q_OBJECT
@@ -59,6 +60,7 @@ class CMainDialog : public QWidget, public LangTextsUser {
   QTabBar* tab() const { return tab_; }
   QLabel* paneLabel() const { return paneLabel_; }
   AreaPane* areaPane() const { return areaPane_.get(); }
+  CLedInfoDialog* ledInfo() const { return ledInfo_; }
   QToolButton* addAreaButton(int controlId) const;
   CMyToolBar* pageToolBar() const { return toolBar_; }
 
@@ -91,6 +93,7 @@ class CMainDialog : public QWidget, public LangTextsUser {
   QTabBar* tab_;
   QFrame* paneArea_;
   QLabel* paneLabel_;
+  CLedInfoDialog* ledInfo_;  // the pane of a screen node
   std::unique_ptr<AreaPane> areaPane_;  // the selected area's pane
 };
 

@@ -30,6 +30,11 @@ struct Animation {
 };
 const Animation& ResourceAnimation(int id);
 
+// The pictures of the screen-parameter window's vertical tabs, 72 x 56:
+// four per language (communication, basic, scan, advanced) for the first
+// four languages, index 4 * (language - 1) + tab; null outside 0..15.
+QImage SettingsTabPicture(int index);
+
 // Icon 128: the program's icon.
 QIcon ProgramIcon();
 

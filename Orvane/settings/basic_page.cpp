@@ -1,0 +1,326 @@
+#include "settings/basic_page.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QRadioButton>
+#include <QRegularExpressionValidator>
+#include <QToolButton>
+
+#include "core/app_paths.h"
+#include "model/project.h"
+#include "model/text_field.h"
+#include "settings/screen_edits.h"
+#include "widgets/skin_draw.h"
+
+namespace orvane {
+
+namespace {
+
+template <typename T>
+T* Make(QWidget* parent, int id, const QRect& r) {
+  auto* w = new T(parent);
+  w->setObjectName(QStringLiteral("c%1").arg(id));
+  w->setGeometry(r);
+  return w;
+}
+
+// The tool tip of the information button: data/info.txt (UTF-16 after its
+// byte-order mark), or the file's path when it cannot be read.
+QString InfoText() {
+  const QString path = AppFilePath(AppDir::Data, {u"info.txt"});
+  QFile f(path);
+  if (!f.open(QIODevice::ReadOnly)) return path;
+  const QByteArray bytes = f.readAll();
+  if (bytes.size() < 2) return QString();
+  return QString::fromUtf16(reinterpret_cast<const char16_t*>(bytes.constData() + 2), (bytes.size() - 2) / 2);
+}
+
+// An up-down pair beside an edit: its two arrows step by +1 and -1.
+QWidget* UpDown(QWidget* parent, int id, const QRect& r, const std::function<void(int)>& step) {
+  auto* box = Make<QWidget>(parent, id, r);
+  auto* up = new QToolButton(box);
+  up->setObjectName(QStringLiteral("up"));
+  up->setArrowType(Qt::UpArrow);
+  up->setGeometry(0, 0, r.width(), r.height() / 2);
+  auto* down = new QToolButton(box);
+  down->setObjectName(QStringLiteral("down"));
+  down->setArrowType(Qt::DownArrow);
+  down->setGeometry(0, r.height() / 2, r.width(), r.height() - r.height() / 2);
+  QObject::connect(up, &QToolButton::clicked, box, [step] { step(1); });
+  QObject::connect(down, &QToolButton::clicked, box, [step] { step(-1); });
+  return box;
+}
+
+}  // namespace
+
+CBasicSetDialog::CBasicSetDialog(QWidget* parent, Project& project)
+    : QWidget(parent), LangTextsUser(LangTextsOrder::BasicSetDialog), project_(project) {
+  setObjectName(QStringLiteral("CBasicSetDialog"));
+  const int labelIds[12] = {1460, 1462, 1461, 1463, 1464, 1465, 1466, 1472, 1473, 1468, 1469, 0};
+  const QRect labelRects[11] = {{20, 44, 120, 24},  {20, 76, 120, 24},  {20, 108, 120, 24}, {20, 204, 120, 24},
+                                {270, 204, 90, 24}, {150, 238, 80, 20}, {260, 238, 80, 20}, {20, 260, 120, 24},
+                                {20, 292, 120, 24}, {470, 260, 30, 24}, {470, 292, 30, 24}};
+  for (int i = 0; i < 11; ++i) labels_[i] = Make<QLabel>(this, labelIds[i], labelRects[i]);
+  name_ = Make<QLineEdit>(this, 1148, {145, 44, 220, 24});
+  name_->setMaxLength(63);  // the record holds 63 characters and the zero
+  card_ = Make<QComboBox>(this, 1149, {145, 76, 100, 24});
+  for (int i = 1; i <= 255; ++i) card_->addItem(QString::number(i));
+  colour_ = Make<QComboBox>(this, 1150, {145, 108, 120, 24});
+  pSeries_ = Make<QCheckBox>(this, 1096, {280, 108, 200, 24});
+  standard_ = Make<QRadioButton>(this, 1173, {20, 140, 120, 24});
+  custom_ = Make<QRadioButton>(this, 1174, {20, 172, 120, 24});
+  standardModules_ = Make<QComboBox>(this, 1151, {145, 140, 360, 24});
+  customModules_ = Make<QComboBox>(this, 1152, {145, 172, 120, 24});
+  for (int i = 0; i < kModuleSizeCount; ++i)
+    customModules_->addItem(QStringLiteral("%1 * %2").arg(ModuleSizeAt(i).width).arg(ModuleSizeAt(i).height));
+  oe_ = Make<QComboBox>(this, 1055, {145, 204, 110, 24});
+  da_ = Make<QComboBox>(this, 1056, {365, 204, 110, 24});
+  const QRegularExpression digits(QStringLiteral("[0-9]*"));
+  auto numberEdit = [&](int id, const QRect& r, int limit) {
+    auto* e = Make<QLineEdit>(this, id, r);
+    e->setMaxLength(limit);
+    e->setValidator(new QRegularExpressionValidator(digits, e));
+    return e;
+  };
+  across_ = numberEdit(1153, {150, 260, 80, 24}, 3);
+  down_ = numberEdit(1154, {260, 260, 80, 24}, 3);
+  width_ = numberEdit(1084, {150, 292, 80, 24}, 5);
+  height_ = numberEdit(1086, {260, 292, 80, 24}, 5);
+  modules_ = Make<QLineEdit>(this, 1088, {370, 260, 90, 24});
+  pixels_ = Make<QLineEdit>(this, 1089, {370, 292, 90, 24});
+  modules_->setReadOnly(true);
+  pixels_->setReadOnly(true);
+  UpDown(this, 1175, {231, 260, 16, 24}, [this](int d) { OnCountStep(true, d, true); });
+  UpDown(this, 1176, {341, 260, 16, 24}, [this](int d) { OnCountStep(false, d, true); });
+  UpDown(this, 1177, {231, 292, 16, 24}, [this](int d) { OnCountStep(true, d, false); });
+  UpDown(this, 1178, {341, 292, 16, 24}, [this](int d) { OnCountStep(false, d, false); });
+  info_ = Make<QToolButton>(this, 1157, {480, 44, 28, 28});
+  info_->setText(QStringLiteral("?"));
+  info_->setToolTip(InfoText());
+
+  connect(name_, &QLineEdit::textChanged, this, [this](const QString& text) {
+    if (!screen_ || loading_) return;
+    SetText(screen_->LedName, text);
+    emit nameChanged();
+    project_.ScreenRenamed(screen_);
+  });
+  connect(card_, &QComboBox::activated, this, [this](int i) {
+    if (screen_) screen_->LedNumber = i + 1;
+  });
+  connect(colour_, &QComboBox::activated, this, &CBasicSetDialog::OnColorTypeChanged);
+  connect(pSeries_, &QCheckBox::clicked, this, &CBasicSetDialog::OnPSeriesChanged);
+  connect(standard_, &QRadioButton::clicked, this, &CBasicSetDialog::OnModuleKindChanged);
+  connect(custom_, &QRadioButton::clicked, this, &CBasicSetDialog::OnModuleKindChanged);
+  connect(standardModules_, &QComboBox::activated, this, &CBasicSetDialog::OnStandardModuleChanged);
+  connect(customModules_, &QComboBox::activated, this, &CBasicSetDialog::OnCustomModuleChanged);
+  connect(oe_, &QComboBox::activated, this, [this](int i) {
+    if (screen_) screen_->OE = i;
+  });
+  connect(da_, &QComboBox::activated, this, [this](int i) {
+    if (screen_) screen_->DA = i;
+  });
+  connect(across_, &QLineEdit::textEdited, this, [this] { OnCountEdited(true); });
+  connect(down_, &QLineEdit::textEdited, this, [this] { OnCountEdited(false); });
+  connect(width_, &QLineEdit::editingFinished, this, [this] { OnPixelsLeft(true); });
+  connect(height_, &QLineEdit::editingFinished, this, [this] { OnPixelsLeft(false); });
+  LoadLangTexts();
+}
+
+void CBasicSetDialog::LoadLangTexts() {
+  labels_[0]->setText(LangText(u"IDD_BASICSET_DIALOG", u"1000"));
+  labels_[1]->setText(LangText(u"IDD_BASICSET_DIALOG", u"1001"));
+  labels_[2]->setText(LangText(u"IDD_BASICSET_DIALOG", u"1002"));
+  labels_[3]->setText(LangText(u"IDD_BASICSET_DIALOG", u"1005"));
+  labels_[4]->setText(LangText(u"IDD_BASICSET_DIALOG", u"1006"));
+  labels_[5]->setText(LangText(u"IDD_BASICSET_DIALOG", u"1007"));
+  labels_[6]->setText(LangText(u"IDD_BASICSET_DIALOG", u"1008"));
+  labels_[7]->setText(LangText(u"IDD_BASICSET_DIALOG", u"1010"));
+  labels_[8]->setText(LangText(u"IDD_BASICSET_DIALOG", u"1011"));
+  labels_[9]->setText(LangText(u"IDD_BASICSET_DIALOG", u"1012"));
+  labels_[10]->setText(LangText(u"IDD_BASICSET_DIALOG", u"1013"));
+  standard_->setText(LangText(u"IDD_BASICSET_DIALOG", u"1003"));
+  custom_->setText(LangText(u"IDD_BASICSET_DIALOG", u"1004"));
+  pSeries_->setText(LangText(u"IDD_BASICSET_DIALOG", u"1025"));
+  const QSignalBlocker b1(colour_), b2(oe_), b3(da_);
+  const int c = colour_->currentIndex(), o = oe_->currentIndex(), d = da_->currentIndex();
+  colour_->clear();
+  colour_->addItems({LangText(u"IDD_BASICSET_DIALOG", u"1017"), LangText(u"IDD_BASICSET_DIALOG", u"1018"),
+                     LangText(u"IDD_BASICSET_DIALOG", u"1019"), LangText(u"IDD_BASICSET_DIALOG", u"1020")});
+  oe_->clear();
+  oe_->addItems({LangText(u"IDD_BASICSET_DIALOG", u"1021"), LangText(u"IDD_BASICSET_DIALOG", u"1022")});
+  da_->clear();
+  da_->addItems({LangText(u"IDD_BASICSET_DIALOG", u"1023"), LangText(u"IDD_BASICSET_DIALOG", u"1024")});
+  colour_->setCurrentIndex(c), oe_->setCurrentIndex(o), da_->setCurrentIndex(d);
+  FillModuleNames();
+  update();
+}
+
+void CBasicSetDialog::FillModuleNames() {
+  const QSignalBlocker block(standardModules_);
+  const int at = standardModules_->currentIndex();
+  standardModules_->clear();
+  standardModules_->addItems(ModuleNameList(screen_ ? screen_->LedColor : 0));
+  standardModules_->setCurrentIndex(std::max(at, 0));
+}
+
+void CBasicSetDialog::LoadScreen(ScreenRecord* s) {
+  screen_ = s;
+  if (!s) return;
+  loading_ = true;
+  name_->setText(TextOf(s->LedName));
+  loading_ = false;
+  card_->setCurrentIndex(std::clamp(s->LedNumber - 1, 0, 254));
+  colour_->setCurrentIndex(s->LedColor >= 0 && s->LedColor <= 3 ? s->LedColor : 0);
+  pSeries_->setChecked(s->LedType == 2);
+  pSeries_->setVisible(s->LedColor < 3);
+  (s->ModuleType > 0 ? custom_ : standard_)->setChecked(true);
+  standardModules_->clear();
+  FillModuleNames();
+  const int oe = s->OE, da = s->DA;
+  const int standardCount = standardModules_->count();
+  standardModules_->setCurrentIndex(s->ModuleType > 0 ? 0 : std::clamp(s->ModuleValue, 0, std::max(standardCount - 1, 0)));
+  customModules_->setCurrentIndex(s->ModuleType > 0 ? std::clamp(s->ModuleValue, 0, kModuleSizeCount - 1) : 0);
+  OnModuleKindChanged();
+  s->OE = oe, s->DA = da;
+  oe_->setCurrentIndex(std::clamp(oe, 0, 1));
+  da_->setCurrentIndex(std::clamp(da, 0, 1));
+}
+
+void CBasicSetDialog::ShowSize() {
+  if (!screen_) return;
+  across_->setText(QString::number(screen_->WidthModuleNum));
+  down_->setText(QString::number(screen_->HeightModuleNum));
+  modules_->setText(QString::number(screen_->WidthModuleNum * screen_->HeightModuleNum));
+  width_->setText(QString::number(screen_->LedWidth));
+  height_->setText(QString::number(screen_->LedHeight));
+  pixels_->setText(QString::number(qint64(screen_->LedWidth) * screen_->LedHeight));
+}
+
+void CBasicSetDialog::SizeTail(int oldWidth, int oldHeight) {
+  ShowSize();
+  RescaleFrom(*screen_, oldWidth, oldHeight);
+  emit screenResized(screen_->LedWidth, screen_->LedHeight);
+}
+
+void CBasicSetDialog::OnModuleKindChanged() {
+  if (!screen_) return;
+  const int w = screen_->LedWidth, h = screen_->LedHeight;
+  const bool custom = custom_->isChecked();
+  standardModules_->setEnabled(!custom);
+  customModules_->setEnabled(custom);
+  screen_->ModuleType = custom ? 1 : 0;
+  if (custom) {
+    screen_->ModuleValue = customModules_->currentIndex();
+    ApplyCustomModule(*screen_, screen_->ModuleValue);
+  } else {
+    screen_->ModuleValue = standardModules_->currentIndex();
+    ApplyStandardModule(*screen_, screen_->ModuleValue);
+    oe_->setCurrentIndex(screen_->OE);
+    da_->setCurrentIndex(screen_->DA);
+  }
+  SizeTail(w, h);
+  emit rebuildTabs(custom ? 0 : 1);
+}
+
+void CBasicSetDialog::OnColorTypeChanged(int index) {
+  if (!screen_ || index == screen_->LedColor || index < 0) return;
+  const int w = screen_->LedWidth, h = screen_->LedHeight;
+  screen_->LedColor = index;
+  CleanUpForColorType(*screen_);
+  if (index == 3) {
+    screen_->LedType = 1;
+    pSeries_->hide();
+  } else {
+    screen_->LedType = pSeries_->isChecked() ? 2 : 0;
+    pSeries_->show();
+  }
+  standardModules_->clear();
+  FillModuleNames();
+  standardModules_->setCurrentIndex(0);
+  if (screen_->ModuleType == 0) {
+    screen_->ModuleValue = 0;
+    ApplyStandardModule(*screen_, 0);
+    oe_->setCurrentIndex(screen_->OE);
+    da_->setCurrentIndex(screen_->DA);
+  } else {
+    ApplyCustomModule(*screen_, screen_->ModuleValue);
+  }
+  SizeTail(w, h);
+  emit rebuildTabs(0);
+  emit reloadPages();
+}
+
+void CBasicSetDialog::OnStandardModuleChanged(int index) {
+  if (!screen_) return;
+  const int w = screen_->LedWidth, h = screen_->LedHeight;
+  screen_->ModuleValue = index;
+  ApplyStandardModule(*screen_, index);
+  oe_->setCurrentIndex(screen_->OE);
+  da_->setCurrentIndex(screen_->DA);
+  SizeTail(w, h);
+  if (screen_->LedColor == 0 && screen_->RouteValue == 254) {
+    BrightnessTimeInfo& b = screen_->BrightnessTime;
+    for (int32_t* level : {&b.BrightnessValue1, &b.BrightnessValue2, &b.BrightnessValue3}) *level = std::min(*level, 3);
+  }
+  screen_->BrightnessValue = std::min(screen_->BrightnessValue, 3);
+}
+
+void CBasicSetDialog::OnCustomModuleChanged(int index) {
+  if (!screen_) return;
+  const int w = screen_->LedWidth, h = screen_->LedHeight;
+  screen_->ModuleValue = index;
+  ApplyCustomModule(*screen_, index);
+  SizeTail(w, h);
+}
+
+void CBasicSetDialog::OnPSeriesChanged() {
+  if (!screen_) return;
+  if (screen_->LedColor != 3) screen_->LedType = pSeries_->isChecked() ? 2 : 0;
+  emit rebuildTabs(0);
+  emit reloadPages();
+}
+
+void CBasicSetDialog::OnCountEdited(bool across) {
+  if (!screen_) return;
+  QLineEdit* edit = across ? across_ : down_;
+  const int w = screen_->LedWidth, h = screen_->LedHeight;
+  const int n = ClampModuleCount(edit->text().toInt());
+  (across ? screen_->WidthModuleNum : screen_->HeightModuleNum) = n;
+  RecalcScreenSize(*screen_);
+  SizeTail(w, h);
+}
+
+void CBasicSetDialog::OnCountStep(bool across, int delta, bool limited) {
+  if (!screen_) return;
+  const int w = screen_->LedWidth, h = screen_->LedHeight;
+  int32_t& n = across ? screen_->WidthModuleNum : screen_->HeightModuleNum;
+  n = std::max(1, n + delta);
+  if (limited) n = std::min(n, 999);
+  RecalcScreenSize(*screen_);
+  SizeTail(w, h);
+}
+
+void CBasicSetDialog::OnPixelsLeft(bool across) {
+  if (!screen_) return;
+  QLineEdit* edit = across ? width_ : height_;
+  const int w = screen_->LedWidth, h = screen_->LedHeight;
+  // A size typed as 0 still gives one module, so no later scaling divides by 0.
+  if (across)
+    screen_->WidthModuleNum = ModulesForPixels(edit->text().toInt(), screen_->ModuleWidth);
+  else
+    screen_->HeightModuleNum = ModulesForPixels(edit->text().toInt(), screen_->ModuleHeight);
+  RecalcScreenSize(*screen_);
+  SizeTail(w, h);
+  edit->selectAll();
+}
+
+void CBasicSetDialog::paintEvent(QPaintEvent*) {
+  QPainter p(this);
+  DrawSkinCaption(LangText(u"IDD_BASICSET_DIALOG", u"1016"), true, this, p);
+}
+
+}  // namespace orvane

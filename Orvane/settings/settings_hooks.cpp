@@ -1,0 +1,25 @@
+#include "settings/settings_hooks.h"
+
+#include "widgets/style_message_box.h"
+
+namespace orvane {
+
+namespace {
+SettingsHooks ProgramHooks() {
+  SettingsHooks h;
+  h.messageBox = [](const QString& text, unsigned type) { return ShowStyleMessageBox(text, type); };
+  h.getSettings = [](const CommTarget& t, LedSettingInfo& r) { return KX_GetLedSettingInfo(&t, &r); };
+  h.setCommunication = [](const CommTarget& t, const LedSettingInfo& r) { return KX_SetLedCommunicationInfo(&t, &r); };
+  h.search = [](LedSettingList* list) { return KX_SearchLedToList(list); };
+  return h;
+}
+}  // namespace
+
+SettingsHooks& SettingsSeams() {
+  static SettingsHooks hooks = ProgramHooks();
+  return hooks;
+}
+
+void ResetSettingsSeams() { SettingsSeams() = ProgramHooks(); }
+
+}  // namespace orvane
