@@ -71,9 +71,9 @@ CBasicSetDialog::CBasicSetDialog(QWidget* parent, Project& project)
   for (int i = 1; i <= 255; ++i) card_->addItem(QString::number(i));
   colour_ = Make<QComboBox>(this, 1150, {145, 108, 120, 24});
   pSeries_ = Make<QCheckBox>(this, 1096, {280, 108, 200, 24});
-  standard_ = Make<QRadioButton>(this, 1173, {20, 140, 120, 24});
-  custom_ = Make<QRadioButton>(this, 1174, {20, 172, 120, 24});
-  standardModules_ = Make<QComboBox>(this, 1151, {145, 140, 360, 24});
+  standard_ = Make<QRadioButton>(this, 1173, {20, 140, 124, 24});
+  custom_ = Make<QRadioButton>(this, 1174, {20, 172, 124, 24});
+  standardModules_ = Make<QComboBox>(this, 1151, {150, 140, 355, 24});
   customModules_ = Make<QComboBox>(this, 1152, {145, 172, 120, 24});
   for (int i = 0; i < kModuleSizeCount; ++i)
     customModules_->addItem(QStringLiteral("%1 * %2").arg(ModuleSizeAt(i).width).arg(ModuleSizeAt(i).height));

@@ -76,8 +76,8 @@ CCommunicationSetDialog::CCommunicationSetDialog(QWidget* parent)
   rows_->setColumnCount(9);
   rows_->setSelectionBehavior(QAbstractItemView::SelectRows);
   search_ = Make<QPushButton>(this, 1170, {20, 480, 110, 28});
-  modify_ = Make<QPushButton>(this, 1171, {140, 480, 200, 28});
-  add_ = Make<QPushButton>(this, 1172, {350, 480, 150, 28});
+  modify_ = Make<QPushButton>(this, 1171, {136, 480, 236, 28});
+  add_ = Make<QPushButton>(this, 1172, {378, 480, 134, 28});
 
   connect(sendType_, &QComboBox::activated, this, &CCommunicationSetDialog::OnSendTypeChanged);
   connect(fixedIp_, &QRadioButton::clicked, this, [this] { OnNetworkType(0); });
