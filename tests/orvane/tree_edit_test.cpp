@@ -2,6 +2,7 @@
 // delete, move, and the editor page's keys, buttons and menus.
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QTabBar>
 #include <QToolButton>
@@ -9,6 +10,7 @@
 
 #include "editors/area_pane.h"
 #include "editors/main_dialog.h"
+#include "settings/led_info_pane.h"
 #include "tree_support.h"
 #include "widgets/style_message_box.h"
 
@@ -268,13 +270,18 @@ TEST_F(EditorPageTest, PaneAndTabFollowTheSelection) {
   tree->setCurrentItem(tree->topLevelItem(0));
   EXPECT_TRUE(page.tab()->isHidden());
   EXPECT_EQ(panes, QStringList{"CLedInfoDialog"});
-  EXPECT_TRUE(page.paneLabel()->text().startsWith("LED1"));
+  // A screen node shows the screen information pane in place of the label.
+  ASSERT_TRUE(page.ledInfo());
+  EXPECT_FALSE(page.ledInfo()->isHidden());
+  EXPECT_TRUE(page.paneLabel()->isHidden());
+  EXPECT_EQ(page.ledInfo()->findChild<QLineEdit*>("c1081")->text(), "512 * 32");
 
   panes.clear();
   tree->setCurrentItem(program);
   EXPECT_EQ(page.tab()->count(), 1);
   EXPECT_EQ(panes, (QStringList{"CProgramDialog", "CBorderDialog"}));
   EXPECT_TRUE(page.paneLabel()->text().contains("Program1"));
+  EXPECT_TRUE(page.ledInfo()->isHidden());
 
   panes.clear();
   tree->setCurrentItem(program->child(0));
