@@ -5,6 +5,18 @@
 
 namespace orvane {
 
+void SetDefaultSchedules(ScreenRecord& s) {
+  OnOffTimeInfo& power = s.OnOffTime;
+  power.StartHour1 = 6, power.EndHour1 = 11;
+  power.StartHour2 = 12, power.EndHour2 = 16;
+  power.StartHour3 = 17, power.EndHour3 = 21;
+  BrightnessTimeInfo& bright = s.BrightnessTime;
+  bright.StartHour1 = 6, bright.EndHour1 = 11;
+  bright.StartHour2 = 12, bright.EndHour2 = 16;
+  bright.StartHour3 = 17, bright.EndHour3 = 21;
+  bright.BrightnessValue1 = bright.BrightnessValue2 = bright.BrightnessValue3 = 15;
+}
+
 ScreenRecord DefaultScreenRecord() {
   ScreenRecord s;
   SetText(s.LedName, QString::asprintf("LED%d", 1));
@@ -32,15 +44,7 @@ ScreenRecord DefaultScreenRecord() {
   s.HSXiaoYin = 3;
   s.OEXiaoYin = 3;
   s.GammaRed = s.GammaGreen = s.GammaBlue = 28.0f;
-  OnOffTimeInfo& power = s.OnOffTime;
-  power.StartHour1 = 6, power.EndHour1 = 11;
-  power.StartHour2 = 12, power.EndHour2 = 16;
-  power.StartHour3 = 17, power.EndHour3 = 21;
-  BrightnessTimeInfo& bright = s.BrightnessTime;
-  bright.StartHour1 = 6, bright.EndHour1 = 11;
-  bright.StartHour2 = 12, bright.EndHour2 = 16;
-  bright.StartHour3 = 17, bright.EndHour3 = 21;
-  bright.BrightnessValue1 = bright.BrightnessValue2 = bright.BrightnessValue3 = 15;
+  SetDefaultSchedules(s);
   s.IsShowLogoStart = 1;
   s.IsShowLogoNoProgram = 1;
   s.LogoLeft = 448, s.LogoTop = 0, s.LogoRight = 512, s.LogoBottom = 32;

@@ -114,4 +114,8 @@ struct ScreenRecord {
 // boot logo at the right-most 64 x 32 pixels, a new GUID, modified.
 ScreenRecord DefaultScreenRecord();
 
+// The power and brightness periods of a new screen: 6-11, 12-16 and 17-21
+// o'clock, switched off, brightness 15 in each.
+void SetDefaultSchedules(ScreenRecord& screen);
+
 }  // namespace orvane

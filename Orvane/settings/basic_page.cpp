@@ -14,19 +14,12 @@
 #include "model/project.h"
 #include "model/text_field.h"
 #include "settings/screen_edits.h"
+#include "settings/settings_controls.h"
 #include "widgets/skin_draw.h"
 
 namespace orvane {
 
 namespace {
-
-template <typename T>
-T* Make(QWidget* parent, int id, const QRect& r) {
-  auto* w = new T(parent);
-  w->setObjectName(QStringLiteral("c%1").arg(id));
-  w->setGeometry(r);
-  return w;
-}
 
 // The tool tip of the information button: data/info.txt (UTF-16 after its
 // byte-order mark), or the file's path when it cannot be read.
@@ -41,7 +34,7 @@ QString InfoText() {
 
 // An up-down pair beside an edit: its two arrows step by +1 and -1.
 QWidget* UpDown(QWidget* parent, int id, const QRect& r, const std::function<void(int)>& step) {
-  auto* box = Make<QWidget>(parent, id, r);
+  auto* box = MakeControl<QWidget>(parent, id, r);
   auto* up = new QToolButton(box);
   up->setObjectName(QStringLiteral("up"));
   up->setArrowType(Qt::UpArrow);
@@ -54,7 +47,6 @@ QWidget* UpDown(QWidget* parent, int id, const QRect& r, const std::function<voi
   QObject::connect(down, &QToolButton::clicked, box, [step] { step(-1); });
   return box;
 }
-
 }  // namespace
 
 CBasicSetDialog::CBasicSetDialog(QWidget* parent, Project& project)
@@ -64,24 +56,24 @@ CBasicSetDialog::CBasicSetDialog(QWidget* parent, Project& project)
   const QRect labelRects[11] = {{20, 44, 120, 24},  {20, 76, 120, 24},  {20, 108, 120, 24}, {20, 204, 120, 24},
                                 {270, 204, 90, 24}, {150, 238, 80, 20}, {260, 238, 80, 20}, {20, 260, 120, 24},
                                 {20, 292, 120, 24}, {470, 260, 30, 24}, {470, 292, 30, 24}};
-  for (int i = 0; i < 11; ++i) labels_[i] = Make<QLabel>(this, labelIds[i], labelRects[i]);
-  name_ = Make<QLineEdit>(this, 1148, {145, 44, 220, 24});
+  for (int i = 0; i < 11; ++i) labels_[i] = MakeControl<QLabel>(this, labelIds[i], labelRects[i]);
+  name_ = MakeControl<QLineEdit>(this, 1148, {145, 44, 220, 24});
   name_->setMaxLength(63);  // the record holds 63 characters and the zero
-  card_ = Make<QComboBox>(this, 1149, {145, 76, 100, 24});
+  card_ = MakeControl<QComboBox>(this, 1149, {145, 76, 100, 24});
   for (int i = 1; i <= 255; ++i) card_->addItem(QString::number(i));
-  colour_ = Make<QComboBox>(this, 1150, {145, 108, 120, 24});
-  pSeries_ = Make<QCheckBox>(this, 1096, {280, 108, 200, 24});
-  standard_ = Make<QRadioButton>(this, 1173, {20, 140, 124, 24});
-  custom_ = Make<QRadioButton>(this, 1174, {20, 172, 124, 24});
-  standardModules_ = Make<QComboBox>(this, 1151, {150, 140, 355, 24});
-  customModules_ = Make<QComboBox>(this, 1152, {145, 172, 120, 24});
+  colour_ = MakeControl<QComboBox>(this, 1150, {145, 108, 120, 24});
+  pSeries_ = MakeControl<QCheckBox>(this, 1096, {280, 108, 200, 24});
+  standard_ = MakeControl<QRadioButton>(this, 1173, {20, 140, 124, 24});
+  custom_ = MakeControl<QRadioButton>(this, 1174, {20, 172, 124, 24});
+  standardModules_ = MakeControl<QComboBox>(this, 1151, {150, 140, 355, 24});
+  customModules_ = MakeControl<QComboBox>(this, 1152, {145, 172, 120, 24});
   for (int i = 0; i < kModuleSizeCount; ++i)
     customModules_->addItem(QStringLiteral("%1 * %2").arg(ModuleSizeAt(i).width).arg(ModuleSizeAt(i).height));
-  oe_ = Make<QComboBox>(this, 1055, {145, 204, 110, 24});
-  da_ = Make<QComboBox>(this, 1056, {365, 204, 110, 24});
+  oe_ = MakeControl<QComboBox>(this, 1055, {145, 204, 110, 24});
+  da_ = MakeControl<QComboBox>(this, 1056, {365, 204, 110, 24});
   const QRegularExpression digits(QStringLiteral("[0-9]*"));
   auto numberEdit = [&](int id, const QRect& r, int limit) {
-    auto* e = Make<QLineEdit>(this, id, r);
+    auto* e = MakeControl<QLineEdit>(this, id, r);
     e->setMaxLength(limit);
     e->setValidator(new QRegularExpressionValidator(digits, e));
     return e;
@@ -90,15 +82,15 @@ CBasicSetDialog::CBasicSetDialog(QWidget* parent, Project& project)
   down_ = numberEdit(1154, {260, 260, 80, 24}, 3);
   width_ = numberEdit(1084, {150, 292, 80, 24}, 5);
   height_ = numberEdit(1086, {260, 292, 80, 24}, 5);
-  modules_ = Make<QLineEdit>(this, 1088, {370, 260, 90, 24});
-  pixels_ = Make<QLineEdit>(this, 1089, {370, 292, 90, 24});
+  modules_ = MakeControl<QLineEdit>(this, 1088, {370, 260, 90, 24});
+  pixels_ = MakeControl<QLineEdit>(this, 1089, {370, 292, 90, 24});
   modules_->setReadOnly(true);
   pixels_->setReadOnly(true);
   UpDown(this, 1175, {231, 260, 16, 24}, [this](int d) { OnCountStep(true, d, true); });
   UpDown(this, 1176, {341, 260, 16, 24}, [this](int d) { OnCountStep(false, d, true); });
   UpDown(this, 1177, {231, 292, 16, 24}, [this](int d) { OnCountStep(true, d, false); });
   UpDown(this, 1178, {341, 292, 16, 24}, [this](int d) { OnCountStep(false, d, false); });
-  info_ = Make<QToolButton>(this, 1157, {480, 44, 28, 28});
+  info_ = MakeControl<QToolButton>(this, 1157, {480, 44, 28, 28});
   info_->setText(QStringLiteral("?"));
   info_->setToolTip(InfoText());
 

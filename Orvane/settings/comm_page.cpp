@@ -15,6 +15,7 @@
 #include "model/text_field.h"
 #include "settings/comm_params_dialog.h"
 #include "settings/screen_edits.h"
+#include "settings/settings_controls.h"
 #include "settings/settings_hooks.h"
 #include "widgets/loading_overlay.h"
 #include "widgets/skin_draw.h"
@@ -25,59 +26,38 @@ namespace orvane {
 namespace {
 
 template <size_t N>
-QString Text16(const kxchar (&field)[N]) {
-  const kxchar* end = std::find(field, field + N, kxchar(0));
-  return QString::fromUtf16(reinterpret_cast<const char16_t*>(field), end - field);
-}
-
-template <size_t N>
-void Put(kxchar (&field)[N], const QString& text) {
-  const qsizetype n = std::min<qsizetype>(text.size(), N - 1);
-  for (qsizetype i = 0; i < n; ++i) field[i] = static_cast<kxchar>(text[i].unicode());
-  std::fill(field + n, field + N, kxchar(0));
-}
-
-int32_t IpOf(const kxchar* text, size_t n) {
+int32_t IpOf(const kxchar (&field)[N]) {
   int32_t v = 0;
-  ParseIp(QString::fromUtf16(reinterpret_cast<const char16_t*>(text), std::find(text, text + n, kxchar(0)) - text), &v);
+  ParseIp(KxText(field), &v);
   return v;
 }
-
-template <typename T>
-T* Make(QWidget* parent, int id, const QRect& r) {
-  auto* w = new T(parent);
-  w->setObjectName(QStringLiteral("c%1").arg(id));
-  w->setGeometry(r);
-  return w;
-}
-
 }  // namespace
 
 CCommunicationSetDialog::CCommunicationSetDialog(QWidget* parent)
     : QWidget(parent), LangTextsUser(LangTextsOrder::CommunicationSetDialog) {
   setObjectName(QStringLiteral("CCommunicationSetDialog"));
-  modeLabel_ = Make<QLabel>(this, 1484, {20, 44, 110, 26});
-  sendType_ = Make<QComboBox>(this, 1066, {135, 44, 170, 26});
-  fixedIp_ = Make<QRadioButton>(this, 1318, {20, 80, 160, 24});
-  direct_ = Make<QRadioButton>(this, 1319, {190, 80, 200, 24});
-  ipLabel_ = Make<QLabel>(this, 1165, {20, 112, 110, 26});
-  ip_ = Make<QLineEdit>(this, 1164, {135, 112, 170, 26});
-  hint_ = Make<QLabel>(this, 1320, {20, 112, 480, 40});
+  modeLabel_ = MakeControl<QLabel>(this, 1484, {20, 44, 110, 26});
+  sendType_ = MakeControl<QComboBox>(this, 1066, {135, 44, 170, 26});
+  fixedIp_ = MakeControl<QRadioButton>(this, 1318, {20, 80, 160, 24});
+  direct_ = MakeControl<QRadioButton>(this, 1319, {190, 80, 200, 24});
+  ipLabel_ = MakeControl<QLabel>(this, 1165, {20, 112, 110, 26});
+  ip_ = MakeControl<QLineEdit>(this, 1164, {135, 112, 170, 26});
+  hint_ = MakeControl<QLabel>(this, 1320, {20, 112, 480, 40});
   hint_->setWordWrap(true);
-  portLabel_ = Make<QLabel>(this, 1166, {20, 80, 110, 26});
-  port_ = Make<QComboBox>(this, 1167, {135, 80, 170, 26});
-  baudLabel_ = Make<QLabel>(this, 1168, {20, 112, 110, 26});
-  baud_ = Make<QComboBox>(this, 1169, {135, 112, 170, 26});
+  portLabel_ = MakeControl<QLabel>(this, 1166, {20, 80, 110, 26});
+  port_ = MakeControl<QComboBox>(this, 1167, {135, 80, 170, 26});
+  baudLabel_ = MakeControl<QLabel>(this, 1168, {20, 112, 110, 26});
+  baud_ = MakeControl<QComboBox>(this, 1169, {135, 112, 170, 26});
   baud_->addItems({QStringLiteral("9600"), QStringLiteral("57600"), QStringLiteral("115200")});
-  test_ = Make<QPushButton>(this, 1437, {20, 160, 140, 28});
-  params_ = Make<QPushButton>(this, 1438, {170, 160, 180, 28});
-  rows_ = Make<QTreeWidget>(this, 1067, {8, 200, 505, 270});
+  test_ = MakeControl<QPushButton>(this, 1437, {20, 160, 140, 28});
+  params_ = MakeControl<QPushButton>(this, 1438, {170, 160, 180, 28});
+  rows_ = MakeControl<QTreeWidget>(this, 1067, {8, 200, 505, 270});
   rows_->setRootIsDecorated(false);
   rows_->setColumnCount(9);
   rows_->setSelectionBehavior(QAbstractItemView::SelectRows);
-  search_ = Make<QPushButton>(this, 1170, {20, 480, 110, 28});
-  modify_ = Make<QPushButton>(this, 1171, {136, 480, 236, 28});
-  add_ = Make<QPushButton>(this, 1172, {378, 480, 134, 28});
+  search_ = MakeControl<QPushButton>(this, 1170, {20, 480, 110, 28});
+  modify_ = MakeControl<QPushButton>(this, 1171, {136, 480, 236, 28});
+  add_ = MakeControl<QPushButton>(this, 1172, {378, 480, 134, 28});
 
   connect(sendType_, &QComboBox::activated, this, &CCommunicationSetDialog::OnSendTypeChanged);
   connect(fixedIp_, &QRadioButton::clicked, this, [this] { OnNetworkType(0); });
@@ -246,13 +226,13 @@ void CCommunicationSetDialog::AppendFoundRows() {
     LedSettingInfo r{};
     if (KX_GetLedSettingListItem(list_, i, &r) != 0) break;
     found_.push_back(r);
-    const QString model = Text16(r.name);
+    const QString model = KxText(r.name);
     auto* row = new QTreeWidgetItem(rows_);
     row->setText(0, QString::number(i + 1));
     row->setText(1, ModelColumn(model, 0));
     row->setText(2, ModelColumn(model, 1));
     row->setText(3, QString::number(r.cardAddress));
-    row->setText(4, Text16(r.ipAddress));
+    row->setText(4, KxText(r.ipAddress));
     row->setText(5, QString::number(r.baudRate));
     row->setText(6, QString::number(r.width));
     row->setText(7, QString::number(r.height));
@@ -267,19 +247,19 @@ void CCommunicationSetDialog::OnModifyCommParams() {
   const int index = row ? rows_->indexOfTopLevelItem(row) : -1;
   if (index < 0 || size_t(index) >= found_.size()) return;
   LedSettingInfo& r = found_[size_t(index)];
-  const QString model = Text16(r.name);
+  const QString model = KxText(r.name);
   const bool wifi = !model.isEmpty() && model.front().toUpper() == u'W';
   CLedCommunicationParamSetDialog dialog(this);
   dialog.target().linkType = LINK_UDP;
-  dialog.SetCurrentParams(IpOf(r.ipAddress, 16), IpOf(r.subnetMask, 16), IpOf(r.gateway, 16), Text16(r.macAddress),
+  dialog.SetCurrentParams(IpOf(r.ipAddress), IpOf(r.subnetMask), IpOf(r.gateway), KxText(r.macAddress),
                           r.cardAddress - 1, std::max(BaudIndex(r.baudRate), 0),
                           wifi ? CLedCommunicationParamSetDialog::MODE_WIFI : CLedCommunicationParamSetDialog::MODE_NETWORK);
   connect(&dialog, &CLedCommunicationParamSetDialog::statusEvent, this, &CCommunicationSetDialog::statusEvent);
   if (dialog.exec() != QDialog::Accepted) return;
-  Put(r.ipAddress, dialog.newIpText());
-  Put(r.subnetMask, dialog.newMaskText());
-  Put(r.gateway, dialog.newGatewayText());
-  Put(r.macAddress, dialog.newMacText());
+  PutKxText(r.ipAddress, dialog.newIpText());
+  PutKxText(r.subnetMask, dialog.newMaskText());
+  PutKxText(r.gateway, dialog.newGatewayText());
+  PutKxText(r.macAddress, dialog.newMacText());
   row->setText(4, dialog.newIpText());
 }
 
@@ -304,7 +284,7 @@ void CCommunicationSetDialog::OnTestLink() {
   if (rc != 0) {
     SettingsSeams().messageBox(LangText(u"IDD_COMMUNICATIONSET_DIALOG", u"1028"), MB_ICONHAND);
   } else {
-    SetText(screen_->LedTypeStr, Text16(info.name));
+    SetText(screen_->LedTypeStr, KxText(info.name));
     SettingsSeams().messageBox(LangText(u"IDD_COMMUNICATIONSET_DIALOG", u"1029"), MB_ICONINFORMATION);
   }
   test_->setEnabled(true);

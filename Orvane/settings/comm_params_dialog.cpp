@@ -11,6 +11,7 @@
 #include "core/lang.h"
 #include "model/current_screen.h"
 #include "settings/screen_edits.h"
+#include "settings/settings_controls.h"
 #include "settings/settings_hooks.h"
 #include "widgets/style_message_box.h"
 
@@ -18,25 +19,10 @@ namespace orvane {
 
 namespace {
 
-// Copies text into a terminated field of the library's record, cut to fit.
-template <size_t N>
-void Put(kxchar (&field)[N], const QString& text) {
-  const qsizetype n = std::min<qsizetype>(text.size(), N - 1);
-  for (qsizetype i = 0; i < n; ++i) field[i] = static_cast<kxchar>(text[i].unicode());
-  std::fill(field + n, field + N, kxchar(0));
-}
-
-template <size_t N>
-void Wipe(kxchar (&field)[N]) {
-  volatile kxchar* p = field;
-  for (size_t i = 0; i < N; ++i) p[i] = 0;
-}
-
 void WipeEdit(QLineEdit* e) {
   e->setText(QString(e->text().size(), u' '));
   e->clear();
 }
-
 }  // namespace
 
 CLedCommunicationParamSetDialog::CLedCommunicationParamSetDialog(QWidget* parent) : QDialog(parent) {
@@ -123,10 +109,10 @@ void CLedCommunicationParamSetDialog::SetCurrentParams(int32_t ip, int32_t mask,
   cardIndex_ = std::clamp(cardIndex, 0, 254);
   baudIndex_ = baudIndex >= 0 && baudIndex <= 2 ? baudIndex : 0;
   mode_ = mode >= MODE_NETWORK && mode <= MODE_WIFI ? mode : MODE_NETWORK;
-  Put(record_.ipAddress, IpText(ip));
-  Put(record_.subnetMask, IpText(mask));
-  Put(record_.gateway, IpText(gateway));
-  Put(record_.macAddress, mac_);
+  PutKxText(record_.ipAddress, IpText(ip));
+  PutKxText(record_.subnetMask, IpText(mask));
+  PutKxText(record_.gateway, IpText(gateway));
+  PutKxText(record_.macAddress, mac_);
   addresses_[0]->setText(IpText(ip));
   addresses_[1]->setText(IpText(mask));
   addresses_[2]->setText(IpText(gateway));
@@ -180,10 +166,10 @@ void CLedCommunicationParamSetDialog::ReadControls() {
 void CLedCommunicationParamSetDialog::OnSet() {
   ReadControls();
   auto writeAddresses = [this] {
-    Put(record_.newIpAddress, newIpText_);
-    Put(record_.newSubnetMask, newMaskText_);
-    Put(record_.newGateway, newGatewayText_);
-    Put(record_.newMacAddress, mac_);
+    PutKxText(record_.newIpAddress, newIpText_);
+    PutKxText(record_.newSubnetMask, newMaskText_);
+    PutKxText(record_.newGateway, newGatewayText_);
+    PutKxText(record_.newMacAddress, mac_);
   };
   switch (mode_) {
     case MODE_SERIAL:
@@ -205,13 +191,13 @@ void CLedCommunicationParamSetDialog::OnSet() {
       }
       if (routerCheck_->isChecked()) {
         record_.sectionMask |= NET_WIFI_ROUTER;
-        Put(record_.wifiSsid, routerSsid_->text());
-        Put(record_.wifiPassword, routerPassword_->text());
+        PutKxText(record_.wifiSsid, routerSsid_->text());
+        PutKxText(record_.wifiPassword, routerPassword_->text());
       }
       if (apCheck_->isChecked()) {
         record_.sectionMask |= NET_WIFI_AP;
-        Put(record_.apSsid, apSsid_->text());
-        Put(record_.apPassword, apPassword_->text());
+        PutKxText(record_.apSsid, apSsid_->text());
+        PutKxText(record_.apPassword, apPassword_->text());
       }
       record_.sectionMask |= NET_ADDRESSES;
       writeAddresses();
@@ -224,8 +210,8 @@ void CLedCommunicationParamSetDialog::OnSet() {
   }
   emit statusEvent(9, 0);
   const int rc = SettingsSeams().setCommunication(target_, record_);
-  Wipe(record_.wifiPassword);
-  Wipe(record_.apPassword);
+  WipeKxText(record_.wifiPassword);
+  WipeKxText(record_.apPassword);
   if (rc == 0) {
     emit statusEvent(10, 0);
     accept();
@@ -235,8 +221,8 @@ void CLedCommunicationParamSetDialog::OnSet() {
 }
 
 void CLedCommunicationParamSetDialog::WipeSecrets() {
-  Wipe(record_.wifiPassword);
-  Wipe(record_.apPassword);
+  WipeKxText(record_.wifiPassword);
+  WipeKxText(record_.apPassword);
   WipeEdit(routerPassword_);
   WipeEdit(apPassword_);
 }
@@ -245,14 +231,6 @@ void CLedCommunicationParamSetDialog::done(int result) {
   WipeSecrets();
   QDialog::done(result);
 }
-
-namespace {
-template <size_t N>
-QString Text16(const kxchar (&field)[N]) {
-  const kxchar* end = std::find(field, field + N, kxchar(0));
-  return QString::fromUtf16(reinterpret_cast<const char16_t*>(field), end - field);
-}
-}  // namespace
 
 bool ModifyScreenCommParams(QWidget* parent, ScreenRecord& screen, const std::function<void(int, int)>& status) {
   if (screen.SendType == SEND_USB_DISK) return false;
@@ -272,8 +250,8 @@ bool ModifyScreenCommParams(QWidget* parent, ScreenRecord& screen, const std::fu
       SettingsSeams().messageBox(LangText(u"IDD_COMMUNICATIONSET_DIALOG", u"1028"), MB_ICONHAND);
       return false;
     }
-    ip = Text16(reply.ipAddress), mask = Text16(reply.subnetMask), gateway = Text16(reply.gateway);
-    mac = Text16(reply.macAddress);
+    ip = KxText(reply.ipAddress), mask = KxText(reply.subnetMask), gateway = KxText(reply.gateway);
+    mac = KxText(reply.macAddress);
   }
   int32_t v[3] = {};
   ParseIp(ip, &v[0]);
@@ -281,10 +259,10 @@ bool ModifyScreenCommParams(QWidget* parent, ScreenRecord& screen, const std::fu
   ParseIp(gateway, &v[2]);
   dialog.SetCurrentParams(v[0], v[1], v[2], mac, screen.LedNumber - 1, std::max(BaudIndex(screen.Bps), 0), mode);
   if (mode == CLedCommunicationParamSetDialog::MODE_WIFI) {
-    dialog.SetWifiTexts(Text16(reply.wifiSsid), Text16(reply.wifiPassword), Text16(reply.apSsid),
-                        Text16(reply.apPassword));
-    Wipe(reply.wifiPassword);
-    Wipe(reply.apPassword);
+    dialog.SetWifiTexts(KxText(reply.wifiSsid), KxText(reply.wifiPassword), KxText(reply.apSsid),
+                        KxText(reply.apPassword));
+    WipeKxText(reply.wifiPassword);
+    WipeKxText(reply.apPassword);
   }
   QObject::connect(&dialog, &CLedCommunicationParamSetDialog::statusEvent, status);
   if (dialog.exec() != QDialog::Accepted) return false;

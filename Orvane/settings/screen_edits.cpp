@@ -8,6 +8,7 @@
 #include "core/gui_routines.h"
 #include "core/lang.h"
 #include "model/text_field.h"
+#include "settings/settings_controls.h"
 
 namespace orvane {
 
@@ -60,15 +61,7 @@ QStringList ModuleKeys(int colorType) {
 // periods, the logo at the right-most 64 x 32 pixels, a new GUID, modified.
 void SetNewScreenDefaults(ScreenRecord& s) {
   s.BrightnessValue = 15;
-  OnOffTimeInfo& power = s.OnOffTime;
-  power.StartHour1 = 6, power.EndHour1 = 11;
-  power.StartHour2 = 12, power.EndHour2 = 16;
-  power.StartHour3 = 17, power.EndHour3 = 21;
-  BrightnessTimeInfo& bright = s.BrightnessTime;
-  bright.StartHour1 = 6, bright.EndHour1 = 11;
-  bright.StartHour2 = 12, bright.EndHour2 = 16;
-  bright.StartHour3 = 17, bright.EndHour3 = 21;
-  bright.BrightnessValue1 = bright.BrightnessValue2 = bright.BrightnessValue3 = 15;
+  SetDefaultSchedules(s);
   s.LogoLeft = s.LedWidth > 64 ? s.LedWidth - 64 : 0;
   s.LogoTop = 0;
   s.LogoRight = s.LedWidth;
@@ -81,12 +74,6 @@ void SetNewScreenDefaults(ScreenRecord& s) {
 }
 
 int32_t Clamped(int32_t v, int32_t lo, int32_t hi, int32_t otherwise) { return v >= lo && v <= hi ? v : otherwise; }
-
-template <size_t N>
-QString Text16(const kxchar (&field)[N]) {
-  const kxchar* end = std::find(field, field + N, kxchar(0));
-  return QString::fromUtf16(reinterpret_cast<const char16_t*>(field), end - field);
-}
 
 void RemoveFrameFile(QStringView guid) {
   const QString path = GuidFilePath(AppDir::Temp, guid, u".pak");
@@ -111,7 +98,6 @@ void ForEachArea(ScreenRecord& screen, Fn fn) {
       if (AreaRecord* a = program->child(j)->data.area()) fn(*program->data.program(), *a);
   }
 }
-
 }  // namespace
 
 std::span<const StandardModuleRow> StandardModuleTable(int colorType) {
@@ -192,7 +178,7 @@ FoundFault CheckFoundController(const LedSettingInfo& f) {
   if (f.width < 1 || f.width > 65535 || f.height < 1 || f.height > 65535) return FoundFault::Size;
   if (f.cardAddress < 1 || f.cardAddress > 255) return FoundFault::CardAddress;
   int32_t ip = 0;
-  if (!ParseIp(Text16(f.ipAddress), &ip)) return FoundFault::Address;
+  if (!ParseIp(KxText(f.ipAddress), &ip)) return FoundFault::Address;
   const ModuleSize m = ModuleSizeAt(FindModuleSizeIndex(f.moduleWidth, f.moduleHeight));
   if (f.width / m.width < 1 || f.height / m.height < 1) return FoundFault::ModuleCount;
   return FoundFault::None;
@@ -202,7 +188,7 @@ ScreenRecord ScreenFromFound(const std::list<ScreenRecord>& screens, const LedSe
   ScreenRecord s;
   SetText(s.LedName, NewScreenName(screens));
   s.LedNo = NextScreenNumber(screens);
-  ParseIp(Text16(f.ipAddress), &s.LedIp);
+  ParseIp(KxText(f.ipAddress), &s.LedIp);
   s.Bps = f.baudRate;
   s.LedWidth = f.width;
   s.LedHeight = f.height;
@@ -213,7 +199,7 @@ ScreenRecord ScreenFromFound(const std::list<ScreenRecord>& screens, const LedSe
   s.ScanType = f.scanType;
   s.DataHeight = f.dataHeight;
   s.RedGreenExchange = f.redGreenExchange;
-  const QString model = Text16(f.name);
+  const QString model = KxText(f.name);
   SetText(s.LedTypeStr, model);
   s.BrightnessValue = 15;
 

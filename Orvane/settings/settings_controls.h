@@ -1,0 +1,44 @@
+// Small helpers of the screen-setting pages: a control made with its
+// object name "c<id>", and the texts of the library's records.
+#pragma once
+
+#include <QRect>
+#include <QString>
+#include <QWidget>
+#include <algorithm>
+
+#include "tivrel.h"
+
+namespace orvane {
+
+template <typename T>
+T* MakeControl(QWidget* parent, int id, const QRect& r) {
+  auto* w = new T(parent);
+  w->setObjectName(QStringLiteral("c%1").arg(id));
+  w->setGeometry(r);
+  return w;
+}
+
+// The text of a terminated field of a library record.
+template <size_t N>
+QString KxText(const kxchar (&field)[N]) {
+  const kxchar* end = std::find(field, field + N, kxchar(0));
+  return QString::fromUtf16(reinterpret_cast<const char16_t*>(field), end - field);
+}
+
+// Stores text into the field, cut to fit its terminator; the rest is zero.
+template <size_t N>
+void PutKxText(kxchar (&field)[N], const QString& text) {
+  const qsizetype n = std::min<qsizetype>(text.size(), N - 1);
+  for (qsizetype i = 0; i < n; ++i) field[i] = static_cast<kxchar>(text[i].unicode());
+  std::fill(field + n, field + N, kxchar(0));
+}
+
+// Zeroes the field in a way the compiler keeps (it may hold a password).
+template <size_t N>
+void WipeKxText(kxchar (&field)[N]) {
+  volatile kxchar* p = field;
+  for (size_t i = 0; i < N; ++i) p[i] = 0;
+}
+
+}  // namespace orvane
