@@ -319,7 +319,10 @@ TEST_F(AppTest, ASecondProgramEndsWithTheNoticeAndTheFirstRunsOn) {
 
   EXPECT_EQ(first.state(), QProcess::Running);
   EXPECT_TRUE(plat::ClassExists(kOrvaneClass));
-  for (const char* dir : {"project", "UserData", "Temp"}) EXPECT_TRUE(fs::is_directory(root_ / dir)) << dir;
+  // The first program listens before it fills its folder, so the folders
+  // may come a little after its class.
+  for (const char* dir : {"project", "UserData", "Temp"})
+    EXPECT_TRUE(WaitFor([&] { return fs::is_directory(root_ / dir); })) << dir;
 
   // The updater's "end now" ends the first with 0.
   ASSERT_TRUE(plat::PostClassMessage(kOrvaneClass, WM_ORVANE_END_NOW));
