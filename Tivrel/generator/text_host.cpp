@@ -1,216 +1,22 @@
 #include "generator/text_host.h"
 
-#include <QAbstractTextDocumentLayout>
-#include <QFont>
-#include <QTextBlock>
-#include <QTextCursor>
-#include <QTextLayout>
-#include <QTextOption>
-#include <algorithm>
-#include <cmath>
-#include <unordered_map>
-
-#include "Common/draw/glyph_engine.h"
-#include "Common/rtf/rtf.h"
-#include "platform/files.h"
-
 namespace tivrel {
-
-namespace {
-
-// Tab stops of the layout, as the renderers place tabs.
-constexpr int kTabStop = 48;
-// Dots per metre of a 96-dpi device.
-constexpr int kDotsPerMeter96 = 3780;
-// Largest line spacing taken from a format, in twentieths of a line.
-constexpr double kMaxSpacing = 1 << 20;
-// Largest character height taken from a format (32767 points).
-constexpr double kMaxTwips = 32767.0 * 20.0;
-
-// The document's layout: none. The host breaks lines itself, block by block,
-// on the calling thread (the document's own layout would continue in timer
-// steps, which a thread without an event loop cannot run).
-class LineBreakOnlyLayout final : public QAbstractTextDocumentLayout {
- public:
-  explicit LineBreakOnlyLayout(QTextDocument* doc) : QAbstractTextDocumentLayout(doc) {}
-  void draw(QPainter*, const PaintContext&) override {}
-  int hitTest(const QPointF&, Qt::HitTestAccuracy) const override { return -1; }
-  int pageCount() const override { return 1; }
-  QSizeF documentSize() const override { return {}; }
-  QRectF frameBoundingRect(QTextFrame*) const override { return {}; }
-  QRectF blockBoundingRect(const QTextBlock&) const override { return {}; }
-
- protected:
-  void documentChanged(int, int, int) override {}
-};
-
-QString Normalised(const std::u16string& text) {
-  QString s = QString::fromStdU16String(text);
-  s.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-  s.replace(QChar(u'\r'), QChar(u'\n'));
-  return s;
-}
-
-}  // namespace
-
-TextLayoutHost::TextLayoutHost() = default;
-TextLayoutHost::~TextLayoutHost() = default;
-
-bool TextLayoutHost::Create(int width, int height) {
-  (void)height;  // the layout's height does not limit the text
-  common::InstallFontSubstitutions();
-  doc_ = std::make_unique<QTextDocument>();
-  doc_->setUndoRedoEnabled(false);
-  doc_->setDocumentMargin(0);
-  device_ = QImage(1, 1, QImage::Format_RGB32);
-  device_.setDotsPerMeterX(kDotsPerMeter96);
-  device_.setDotsPerMeterY(kDotsPerMeter96);
-  auto* layout = new LineBreakOnlyLayout(doc_.get());
-  layout->setPaintDevice(&device_);
-  doc_->setDocumentLayout(layout);  // owned by the document
-  QFont base(QString::fromUtf16(common::kDefaultGuiFontFace));
-  base.setPointSize(kDefaultTextPointSize);
-  base.setStyleStrategy(QFont::NoAntialias);
-  base.setKerning(false);
-  doc_->setDefaultFont(base);
-  QTextOption option = doc_->defaultTextOption();
-  option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-  option.setTabStopDistance(kTabStop);
-  doc_->setDefaultTextOption(option);
-  wrapWidth_ = width + kWrapSlack;
-  return true;
-}
-
-bool TextLayoutHost::LoadRtfText(const std::u16string& path) {
-  std::vector<uint8_t> bytes;
-  if (!plat::ReadWholeFile(PathFromWide(path), bytes, kMaxRtfFileBytes)) return false;
-  doc_->clear();
-  // A damaged file keeps what could be read of it.
-  common::ReadRtf(QByteArray(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size())),
-                  *doc_);
-  return true;
-}
 
 bool TextLayoutHost::SetPlainText(const ImageTextItem& item) {
   if (item.isText == 0) return LoadRtfText(item.text);
-  doc_->setPlainText(Normalised(item.text));
-  QTextCursor cursor(doc_.get());
-  cursor.select(QTextCursor::Document);
-
-  QTextCharFormat chars;
-  chars.setFontFamilies(QStringList{QString::fromStdU16String(item.fontFace.substr(0, 31))});
-  // A size that no font has leaves the document's default size.
-  if (item.fontSize > 0) chars.setFontPointSize(std::min(item.fontSize, 32767));
-  chars.setForeground(QColor::fromRgb(common::RgbFromColorRef(static_cast<common::ColorRef>(item.fontColor))));
-  chars.setFontWeight(item.bold ? QFont::Bold : QFont::Normal);
-  chars.setFontItalic(item.italic != 0);
-  chars.setFontUnderline(item.underline != 0);
-  cursor.mergeCharFormat(chars);
-  cursor.mergeBlockCharFormat(chars);
-
-  if (item.contentKind == 0 || item.contentKind == 2) {
-    QTextBlockFormat para;
-    para.setAlignment(item.alignment == 1   ? Qt::AlignRight | Qt::AlignAbsolute
-                      : item.alignment == 2 ? Qt::AlignHCenter
-                                            : Qt::AlignLeft | Qt::AlignAbsolute);
-    // Spacing in twentieths of a line: 20 is single spacing.
-    const long long twentieths = static_cast<long long>(item.lineSpacing) + 20;
-    para.setLineHeight(twentieths > 0 ? twentieths * 5.0 : 0.0, QTextBlockFormat::ProportionalHeight);
-    cursor.mergeBlockFormat(para);
-  }
+  common::PlainTextFormat format;
+  // A face name holds at most 31 characters.
+  format.face = QString::fromStdU16String(item.fontFace.substr(0, 31));
+  format.pointSize = item.fontSize;
+  format.colour = static_cast<common::ColorRef>(item.fontColor);
+  format.bold = item.bold != 0;
+  format.italic = item.italic != 0;
+  format.underline = item.underline != 0;
+  format.paragraph = item.contentKind == 0 || item.contentKind == 2;
+  format.alignment = item.alignment;
+  format.lineSpacing = item.lineSpacing;
+  SetPlainText(item.text, format);
   return true;
-}
-
-void TextLayoutHost::SetText(const QString& text) {
-  QTextCursor cursor(doc_.get());
-  const QTextCharFormat format = cursor.charFormat();
-  cursor.select(QTextCursor::Document);
-  cursor.insertText(text, format);
-}
-
-TextSnapshot TextLayoutHost::Snapshot() {
-  {
-    // Lay out with the fonts the renderers draw with.
-    QTextCursor cursor(doc_.get());
-    cursor.select(QTextCursor::Document);
-    QTextCharFormat led;
-    led.setFontStyleStrategy(QFont::NoAntialias);
-    led.setFontKerning(false);
-    cursor.mergeCharFormat(led);
-  }
-
-  TextSnapshot snap;
-  std::unordered_map<int, int> formatOf;  // document format index -> snapshot format
-  const QFont base = doc_->defaultFont();
-  auto format = [&](int docIndex, const QTextCharFormat& f) {
-    auto it = formatOf.find(docIndex);
-    if (it != formatOf.end()) return it->second;
-    TextFormat t;
-    const QStringList families = f.fontFamilies().toStringList();
-    t.face = !families.isEmpty() ? families.first() : base.family();
-    t.charset = f.property(common::kRtfCharsetProperty).toInt();
-    double twips;
-    if (f.hasProperty(QTextFormat::FontPointSize))
-      twips = f.fontPointSize() * 20.0;
-    else if (f.hasProperty(QTextFormat::FontPixelSize))
-      twips = f.intProperty(QTextFormat::FontPixelSize) * 1440.0 / common::kLogPixelsY;
-    else
-      twips = base.pointSizeF() * 20.0;
-    t.twips = static_cast<int>(std::lround(std::clamp(twips, -kMaxTwips, kMaxTwips)));
-    t.bold = f.fontWeight() >= QFont::DemiBold;
-    t.italic = f.fontItalic();
-    t.underline = f.fontUnderline();
-    t.colour = f.foreground().style() != Qt::NoBrush ? common::ColorRefFromRgb(f.foreground().color().rgb()) : 0;
-    snap.formats.push_back(t);
-    formatOf.emplace(docIndex, static_cast<int>(snap.formats.size() - 1));
-    return static_cast<int>(snap.formats.size() - 1);
-  };
-
-  for (QTextBlock block = doc_->begin(); block.isValid(); block = block.next()) {
-    const QTextBlockFormat bf = block.blockFormat();
-    TextParagraph para;
-    const Qt::Alignment align = bf.alignment() & Qt::AlignHorizontal_Mask;
-    para.alignment = (align & Qt::AlignRight) ? 1 : (align & Qt::AlignHCenter) ? 2 : 0;
-    if (bf.lineHeightType() == QTextBlockFormat::ProportionalHeight)
-      para.spacing = static_cast<int>(std::lround(std::clamp(bf.lineHeight() / 5.0, 0.0, kMaxSpacing)));
-    snap.paragraphs.push_back(para);
-    const int paragraph = static_cast<int>(snap.paragraphs.size() - 1);
-
-    const int blockStart = static_cast<int>(snap.chars.size());
-    int lastFormat = -1;
-    for (QTextBlock::iterator it = block.begin(); !it.atEnd(); ++it) {
-      const QTextFragment fragment = it.fragment();
-      if (!fragment.isValid()) continue;
-      lastFormat = format(fragment.charFormatIndex(), fragment.charFormat());
-      for (QChar ch : fragment.text()) {
-        const char16_t c = (ch == QChar::LineSeparator || ch == QChar::ParagraphSeparator) ? u'\r' : ch.unicode();
-        snap.chars.push_back({c, lastFormat});
-      }
-    }
-    const int blockLength = static_cast<int>(snap.chars.size()) - blockStart;
-    // The paragraph's end mark: an empty paragraph's own format.
-    if (lastFormat < 0) lastFormat = format(block.charFormatIndex(), block.charFormat());
-    snap.chars.push_back({u'\r', lastFormat});
-
-    // Break the paragraph into lines at the wrap width.
-    QTextLayout* layout = block.layout();
-    if (layout) {
-      layout->setTextOption(doc_->defaultTextOption());
-      layout->beginLayout();
-      for (QTextLine line = layout->createLine(); line.isValid(); line = layout->createLine())
-        line.setLineWidth(wrapWidth_);
-      layout->endLayout();
-    }
-    const int lineCount = layout ? layout->lineCount() : 0;
-    for (int i = 0; i < lineCount; ++i) {
-      const QTextLine line = layout->lineAt(i);
-      const int start = std::clamp(line.textStart(), 0, blockLength);
-      const int length = std::clamp(line.textLength(), 0, blockLength - start);
-      snap.lines.push_back({blockStart + start, length, paragraph});
-    }
-    if (lineCount == 0) snap.lines.push_back({blockStart, blockLength, paragraph});
-  }
-  return snap;
 }
 
 }  // namespace tivrel

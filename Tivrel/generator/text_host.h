@@ -1,101 +1,30 @@
-// The layout host of one text item: a QTextDocument that breaks the item's
-// text into lines at the area's width (plus 4 pixels of slack) and holds the
-// character and paragraph formats, which the text renderers read back.
+// The layout host of one text item: the shared layout host, filled from the
+// item (its rich-text file, or its text in the item's format).
 //
 // Made, used and dropped on the generating thread; no window is involved.
 #pragma once
 
-#include <QImage>
-#include <QString>
-#include <QTextDocument>
-#include <memory>
-#include <string>
-#include <vector>
-
-#include "Common/draw/raster.h"
+#include "Common/text/text_layout.h"
 #include "generator/program_set.h"
 
 namespace tivrel {
 
-// Lines wrap this many pixels beyond the area's width.
-inline constexpr int kWrapSlack = 4;
-// Point size of text that names none (an empty document).
-inline constexpr int kDefaultTextPointSize = 10;
-// Largest rich-text file that is read.
-inline constexpr size_t kMaxRtfFileBytes = 64u << 20;
+using common::kDefaultTextPointSize;
+using common::kMaxRtfFileBytes;
+using common::kWrapSlack;
+using common::TextFormat;
+using common::TextParagraph;
+using common::TextSnapshot;
 
-// The character format of one character as the renderers see it.
-struct TextFormat {
-  QString face;
-  int charset = 0;
-  int twips = 0;  // character height in twentieths of a point
-  bool bold = false;
-  bool italic = false;
-  bool underline = false;
-  common::ColorRef colour = 0;
-};
-
-// Paragraph format: alignment 0 left, 1 right, 2 centre; spacing the line
-// spacing in twentieths of a line (20 single), or -1 when the paragraph
-// gives none in that unit.
-struct TextParagraph {
-  int alignment = 0;
-  int spacing = -1;
-};
-
-// The laid-out text: every character with its format, every display line.
-// Paragraph ends and line breaks read as '\r'; every paragraph, the last
-// one too, ends with one.
-struct TextSnapshot {
-  struct Char {
-    char16_t c;
-    int format;
-  };
-  struct Line {
-    int first;      // index of the first character
-    int length;     // characters on the line, without the paragraph end
-    int paragraph;  // index into paragraphs
-  };
-  std::vector<Char> chars;
-  std::vector<TextFormat> formats;
-  std::vector<TextParagraph> paragraphs;
-  std::vector<Line> lines;
-};
-
-class TextLayoutHost {
+class TextLayoutHost : public common::TextLayoutHost {
  public:
-  TextLayoutHost();
-  ~TextLayoutHost();
-  TextLayoutHost(const TextLayoutHost&) = delete;
-  TextLayoutHost& operator=(const TextLayoutHost&) = delete;
-
-  // Prepares the document for an area of width x height pixels: lines wrap
-  // at width + kWrapSlack. Always true.
-  bool Create(int width, int height);
-
-  // Replaces the content with the rich-text file at path. False when the
-  // file cannot be read; a damaged file loads as far as it can be read.
-  bool LoadRtfText(const std::u16string& path);
+  using common::TextLayoutHost::SetPlainText;
 
   // Fills the document from the item: its rich-text file when isText is 0
   // (the file's own formats), else its text in the item's font, colour and
   // styles, and for pages and static text its alignment and line spacing.
   // False only when a rich-text file cannot be read.
   bool SetPlainText(const ImageTextItem& item);
-
-  // Replaces the whole text with text in the format of the paragraph end.
-  void SetText(const QString& text);
-
-  QTextDocument& document() { return *doc_; }
-  int wrapWidth() const { return wrapWidth_; }
-
-  // Lays the document out and reads it back.
-  TextSnapshot Snapshot();
-
- private:
-  std::unique_ptr<QTextDocument> doc_;
-  QImage device_;  // a 96-dpi paint device for the layout
-  int wrapWidth_ = 0;
 };
 
 }  // namespace tivrel

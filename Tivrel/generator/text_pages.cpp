@@ -1,7 +1,7 @@
 #include "generator/text_pages.h"
 
-#include <QPainter>
-#include <algorithm>
+#include <cstring>
+#include <vector>
 
 #include "generator/effect_codes.h"
 #include "generator/qt_host.h"
@@ -10,474 +10,74 @@ namespace tivrel {
 
 namespace {
 
-constexpr int kMaxPages = 0xFFFF;
-constexpr QRgb kWhite = 0xFFFFFFu;
-// Positions on a line stop growing here; such a line needs more pages than
-// a block holds anyway.
-constexpr long long kMaxLinePosition = 1LL << 30;
-
-int Saturated(long long x) { return static_cast<int>(std::min(x, kMaxLinePosition)); }
-
-common::GlyphRun MakeRun(const TextSnapshot& snap, int index, bool colourful) {
-  const TextSnapshot::Char& ch = snap.chars[static_cast<size_t>(index)];
-  const TextFormat& f = snap.formats[static_cast<size_t>(ch.format)];
-  common::GlyphRun r;
-  r.text = QString(QChar(ch.c));
-  r.face = f.face;
-  r.charset = f.charset;
-  r.lfHeight = common::kLogPixelsY * f.twips / -1440;
-  r.weight = f.bold ? 700 : 400;
-  r.italic = f.italic;
-  r.underline = f.underline;
-  r.colour = colourful ? 0xFFFFFF : f.colour;
-  return r;
-}
-
-// Exchanges leading and trailing white space (a right-to-left run).
-void SwapOuterSpace(QString& text) {
-  int lead = 0;
-  while (lead < text.size() && text[lead].isSpace()) ++lead;
-  if (lead == text.size()) return;
-  int trail = 0;
-  while (text[text.size() - 1 - trail].isSpace()) ++trail;
-  text = QString(trail, u' ') + text.mid(lead, text.size() - lead - trail) + QString(lead, u' ');
-}
-
-void PlaceRightToLeft(std::vector<common::GlyphRun>& runs) {
-  for (size_t i = 0; i < runs.size();) {
-    if (runs[i].charset != kArabicCharset) {
-      ++i;
-      continue;
-    }
-    size_t j = i;
-    while (j < runs.size() && runs[j].charset == kArabicCharset) ++j;
-    if (j - i >= 2) {
-      runs[j - 1].x = runs[i].x;
-      for (size_t k = j - 1; k-- > i;) runs[k].x = runs[k + 1].x + runs[k + 1].width;
-    }
-    for (size_t k = i; k < j; ++k) SwapOuterSpace(runs[k].text);
-    i = j;
-  }
-}
-
-// Draws text pages of one item and collects them.
-class PageMaker {
+// Encodes the text's pages into the item: the headers are kept apart from
+// the bodies until the end, when they go first.
+class TextItemSink final : public common::PageSink {
  public:
-  PageMaker(ImageTextItem& item, const InclusiveRect& rect, int colorType, const common::GlyphEngine& engine)
-      : item_(item), rect_(rect), w_(rect.width()), h_(rect.height()), engine_(engine) {
-    colorType_ = colorType >= 4 ? 4 : colorType;
+  TextItemSink(const InclusiveRect& rect, int colorType) : rect_(rect), colorType_(colorType >= 4 ? 4 : colorType) {
     const size_t one = FrameDataSize(rect, colorType, 1, &planeBytes_);
     bodyBytes_ = one >= 8 ? one - 8 : 0;
-    // Colour effects outside the three fills draw the text in its own colours.
-    colourful_ =
-        item.colorfulMode >= common::COLOR_EFFECT_COLUMNS && item.colorfulMode <= common::COLOR_EFFECT_DIAGONALS;
-    page_ = QImage(w_, h_, QImage::Format_BGR888);
-    if (colourful_) {
-      pattern_ = common::raster::BlackPicture(w_, h_);
-      common::DrawRainbow(pattern_, item.colorfulMode);
-    }
   }
 
-  bool colourful() const { return colourful_; }
-  int width() const { return w_; }
-  int height() const { return h_; }
-  const common::GlyphEngine& engine() const { return engine_; }
-
-  // A painter on a black text surface, set up for the item's runs.
-  static void Clear(QImage& surface) { surface.fill(Qt::black); }
-
-  // Draws one run with its top-left corner at (x, top).
-  void DrawRun(QPainter& p, const common::GlyphRun& run, int x, int top) const {
-    if (run.text.isEmpty()) return;
-    common::DrawGlyphRunEffect(p, engine_, run.font(), x, top, run.text, run.colour,
-                               static_cast<common::ColorRef>(item_.outlineColor), item_.fontEffect);
+  void Begin(int pageCount) override {
+    headers_.reserve(static_cast<size_t>(pageCount) * 8);
+    bodies_.reserve(static_cast<size_t>(pageCount) * bodyBytes_);
   }
 
-  // Draws a line's runs bottom-aligned on bottom, shifted by offset.
-  void DrawLine(QPainter& p, const TextLine& line, int bottom, int offset) const {
-    for (const common::GlyphRun& run : line.runs) DrawRun(p, run, run.x + offset, bottom - run.height);
+  void Page(const QImage& picture, const common::PageTiming& t) override {
+    uint8_t* body = NextPage(t);
+    EncodeBitPlanes(PixelRows{picture.constBits(), picture.bytesPerLine()}, rect_.width(), rect_.height(), body,
+                    planeBytes_, BitOffset(rect_), colorType_);
   }
 
-  // Turns the region of text starting at (sx, sy) into the next page: the
-  // page is black, and copyWidth x copyHeight pixels of the region are
-  // copied to its top-left corner (through the rainbow when colourful).
-  // headerWidth goes into the page header's width field.
-  bool AddPage(const QImage& text, int sx, int sy, int copyWidth, int copyHeight, int headerWidth) {
-    if (pages_ >= kMaxPages) return false;
-    page_.fill(0);
-    for (int y = 0; y < std::min(copyHeight, h_); ++y) {
-      const int ty = sy + y;
-      if (ty < 0 || ty >= text.height()) continue;
-      const QRgb* in = reinterpret_cast<const QRgb*>(text.constScanLine(ty));
-      const QRgb* rainbow = colourful_ ? reinterpret_cast<const QRgb*>(pattern_.constScanLine(y)) : nullptr;
-      uchar* out = page_.scanLine(y);
-      for (int x = 0; x < std::min(copyWidth, w_); ++x) {
-        const int tx = sx + x;
-        if (tx < 0 || tx >= text.width()) continue;
-        QRgb px = in[tx] & 0xFFFFFFu;
-        if (rainbow && px == kWhite) px = rainbow[x];
-        out[3 * x] = static_cast<uchar>(qBlue(px));
-        out[3 * x + 1] = static_cast<uchar>(qGreen(px));
-        out[3 * x + 2] = static_cast<uchar>(qRed(px));
-      }
-    }
-    uint8_t header[8];
-    WritePageHeader(header, item_.playParams.entryEffect, item_.playParams.speed, item_.playParams.delayTime, h_,
-                    headerWidth);
-    headers_.insert(headers_.end(), header, header + 8);
-    const size_t at = bodies_.size();
-    bodies_.resize(at + bodyBytes_, 0xFF);
-    EncodeBitPlanes(PixelRows{page_.constBits(), page_.bytesPerLine()}, w_, h_, bodies_.data() + at, planeBytes_,
-                    BitOffset(rect_), colorType_);
-    ++pages_;
-    return true;
+  void RepeatPage(const common::PageTiming& t) override {
+    uint8_t* body = NextPage(t);
+    if (pages_ > 1) std::memcpy(body, body - bodyBytes_, bodyBytes_);
   }
 
-  void Reserve(int pages) {
-    headers_.reserve(static_cast<size_t>(pages) * 8);
-    bodies_.reserve(static_cast<size_t>(pages) * bodyBytes_);
-  }
-
-  int Finish() {
-    item_.pageCount = pages_;
-    item_.pageData = std::move(headers_);
-    item_.pageData.insert(item_.pageData.end(), bodies_.begin(), bodies_.end());
+  void Finish(ImageTextItem& item) {
+    item.pageCount = pages_;
+    item.pageData = std::move(headers_);
+    item.pageData.insert(item.pageData.end(), bodies_.begin(), bodies_.end());
     std::vector<uint8_t>().swap(bodies_);
-    return 0;
   }
 
  private:
-  ImageTextItem& item_;
+  // Writes the next page's header; its body, all pixels off.
+  uint8_t* NextPage(const common::PageTiming& t) {
+    uint8_t header[8];
+    WritePageHeader(header, t.effect, t.speed, t.delayTime, t.height, t.width);
+    headers_.insert(headers_.end(), header, header + 8);
+    const size_t at = bodies_.size();
+    bodies_.resize(at + bodyBytes_, 0xFF);
+    ++pages_;
+    return bodies_.data() + at;
+  }
+
   const InclusiveRect& rect_;
-  int w_, h_;
-  const common::GlyphEngine& engine_;
-  int colorType_ = 1;
+  int colorType_;
   size_t planeBytes_ = 0;
   size_t bodyBytes_ = 0;
-  bool colourful_ = false;
-  QImage page_;     // 24-bit page picture
-  QImage pattern_;  // the rainbow behind white text
   std::vector<uint8_t> headers_;
   std::vector<uint8_t> bodies_;
   int pages_ = 0;
 };
 
-// A line of the page layouts: its runs, spacing factor and x offset.
-struct PagedLine {
-  TextLine line;
-  float factor = 0.0f;
-  int offset = 0;
-};
-
-class TextRenderer {
- public:
-  TextRenderer(TextLayoutHost& host, ImageTextItem& item, PageMaker& pages)
-      : host_(host), item_(item), pages_(pages), snap_(host.Snapshot()) {}
-
-  int Static();
-  int Paged();
-  int ContinuousUp();
-  int PerLine();
-  int Strip(bool fromRight);
-
- private:
-  TextLine Read(const TextSnapshot::Line& l) const {
-    return ReadTextLine(snap_, l.first, std::max(1, l.length), pages_.colourful(), pages_.engine());
+common::TextPageLayout LayoutOf(const ImageTextItem& item) {
+  const int effect = item.playParams.entryEffect;
+  switch (item.contentKind) {
+    case 1:
+      if (effect == EFFECT_CODE_CONTINUOUS_RIGHT) return common::TextPageLayout::kStripFromRight;
+      if (effect == EFFECT_CODE_CONTINUOUS_LEFT) return common::TextPageLayout::kStripFromLeft;
+      return common::TextPageLayout::kPerLine;
+    case 2: return common::TextPageLayout::kStatic;
+    default:
+      return effect == EFFECT_CODE_CONTINUOUS_UP ? common::TextPageLayout::kContinuousUp
+                                                 : common::TextPageLayout::kPaged;
   }
-  PagedLine ReadPaged(const TextSnapshot::Line& l) const {
-    PagedLine p;
-    p.line = Read(l);
-    const TextParagraph& para = snap_.paragraphs[static_cast<size_t>(l.paragraph)];
-    if (para.spacing >= 0) p.factor = std::max(0.0f, (static_cast<float>(para.spacing) - 20.0f) / 20.0f);
-    const int w = pages_.width();
-    if (para.alignment == 1)
-      p.offset = w - p.line.width;
-    else if (para.alignment == 2)
-      p.offset = (w - p.line.width) / 2;
-    return p;
-  }
-  int CentredTop(int y) const { return item_.verticalCenter ? -((pages_.height() - y) / 2) : 0; }
-  // Extra rows below a line: trunc(height x factor), kept to a sane size.
-  static int Spacing(const PagedLine& l) {
-    return static_cast<int>(std::min(static_cast<double>(l.line.height) * l.factor, static_cast<double>(1 << 28)));
-  }
-  static int Below(int bottom, const PagedLine& l) { return bottom + Spacing(l); }
-  // Pages per band of a strip: as many as fit the band memory, at least one.
-  int PagesPerBand() const {
-    const size_t page = static_cast<size_t>(pages_.width()) * static_cast<size_t>(pages_.height()) * 4;
-    return static_cast<int>(std::clamp<size_t>(kStripBandBytes / std::max<size_t>(page, 1), 1, kMaxPages));
-  }
-
-  TextLayoutHost& host_;
-  ImageTextItem& item_;
-  PageMaker& pages_;
-  TextSnapshot snap_;
-};
-
-int TextRenderer::Static() {
-  const int w = pages_.width(), h = pages_.height();
-  QImage text = common::raster::BlackPicture(w, h);
-  int y = 0, drawn = 0;
-  {
-    QPainter p(&text);
-    for (const TextSnapshot::Line& l : snap_.lines) {
-      const PagedLine line = ReadPaged(l);
-      const int bottom = y + line.line.height;
-      if (bottom > h) {
-        if (drawn == 0) {
-          pages_.DrawLine(p, line.line, line.line.height, line.offset);
-          p.end();
-          pages_.AddPage(text, 0, 0, w, h, w);
-          return pages_.Finish();
-        }
-        break;  // the rest does not fit
-      }
-      pages_.DrawLine(p, line.line, bottom, line.offset);
-      ++drawn;
-      y = Below(bottom, line);
-    }
-  }
-  pages_.AddPage(text, 0, CentredTop(y), w, h, w);
-  return pages_.Finish();
-}
-
-int TextRenderer::Paged() {
-  const int w = pages_.width(), h = pages_.height();
-  QImage text = common::raster::BlackPicture(w, h);
-  int y = 0, onPage = 0;
-  bool lastWasTall = false;
-  auto painter = std::make_unique<QPainter>(&text);
-  // Finishes the page on the surface and starts a clear one.
-  auto flush = [&](int top) {
-    painter.reset();
-    if (!pages_.AddPage(text, 0, top, w, h, w)) return false;
-    PageMaker::Clear(text);
-    painter = std::make_unique<QPainter>(&text);
-    return true;
-  };
-  for (const TextSnapshot::Line& l : snap_.lines) {
-    const PagedLine line = ReadPaged(l);
-    int bottom = y + line.line.height;
-    lastWasTall = false;
-    while (bottom > h) {
-      if (onPage > 0) {
-        if (!flush(CentredTop(y))) return KX_ERR_OUT_OF_RANGE;
-        y = 0;
-        bottom = line.line.height;
-        onPage = 0;
-        continue;
-      }
-      // A line taller than the area has a page of its own, cut at the bottom.
-      pages_.DrawLine(*painter, line.line, line.line.height, line.offset);
-      if (!flush(0)) return KX_ERR_OUT_OF_RANGE;
-      y = 0;
-      lastWasTall = true;
-      break;
-    }
-    if (lastWasTall) continue;
-    pages_.DrawLine(*painter, line.line, bottom, line.offset);
-    ++onPage;
-    y = Below(bottom, line);
-  }
-  painter.reset();
-  if (!lastWasTall && !pages_.AddPage(text, 0, CentredTop(y), w, h, w)) return KX_ERR_OUT_OF_RANGE;
-  return pages_.Finish();
-}
-
-int TextRenderer::ContinuousUp() {
-  const int w = pages_.width(), h = pages_.height();
-  struct Placed {
-    TextLine line;
-    int offset;
-    long long bottom;
-  };
-  std::vector<Placed> lines;
-  lines.reserve(snap_.lines.size());
-  long long total = 0;
-  for (const TextSnapshot::Line& l : snap_.lines) {
-    PagedLine p = ReadPaged(l);
-    const int spacing = Spacing(p);
-    const long long bottom = total + p.line.height;
-    total = bottom + spacing;
-    lines.push_back({std::move(p.line), p.offset, bottom});
-  }
-  const long long pageCount = (total + h - 1) / h;
-  if (pageCount > kMaxPages) return KX_ERR_OUT_OF_RANGE;
-  const int count = static_cast<int>(pageCount);
-  const int rest = static_cast<int>(total % h);
-  pages_.Reserve(count);
-
-  // The strip is drawn band by band; each band holds whole pages.
-  const int perBand = PagesPerBand();
-  QImage band = common::raster::BlackPicture(w, h * std::min(perBand, std::max(count, 1)));
-  for (int k0 = 0; k0 < count; k0 += perBand) {
-    const int k1 = std::min(count, k0 + perBand);
-    const long long top = static_cast<long long>(k0) * h;
-    const long long bandBottom = top + static_cast<long long>(k1 - k0) * h;
-    PageMaker::Clear(band);
-    {
-      QPainter p(&band);
-      // Nothing is drawn below the end of the strip.
-      p.setClipRect(QRect(0, 0, w, static_cast<int>(std::min<long long>(band.height(), total - top))));
-      for (const Placed& l : lines) {
-        const long long margin = l.line.height + 8;
-        if (l.bottom + margin <= top || l.bottom - l.line.height - margin >= bandBottom) continue;
-        pages_.DrawLine(p, l.line, static_cast<int>(l.bottom - top), l.offset);
-      }
-    }
-    for (int k = k0; k < k1; ++k) {
-      const int rows = (k == count - 1 && rest != 0) ? rest : h;
-      pages_.AddPage(band, 0, (k - k0) * h, w, rows, w);
-    }
-  }
-  return pages_.Finish();
-}
-
-int TextRenderer::PerLine() {
-  const int w = pages_.width(), h = pages_.height();
-  if (snap_.lines.size() > static_cast<size_t>(kMaxPages)) return KX_ERR_OUT_OF_RANGE;
-  pages_.Reserve(static_cast<int>(snap_.lines.size()));
-  QImage text = common::raster::BlackPicture(w, h);
-  for (const TextSnapshot::Line& l : snap_.lines) {
-    const TextLine line = Read(l);
-    PageMaker::Clear(text);
-    {
-      QPainter p(&text);
-      const int offset = (w - line.width) / 2;
-      for (const common::GlyphRun& run : line.runs) pages_.DrawRun(p, run, run.x + offset, (h - run.height) / 2);
-    }
-    pages_.AddPage(text, 0, 0, w, h, w);
-  }
-  return pages_.Finish();
-}
-
-int TextRenderer::Strip(bool fromRight) {
-  const int w = pages_.width(), h = pages_.height();
-  int length = static_cast<int>(snap_.chars.size()) - 1;  // without the final paragraph end
-  if (length <= 0) {
-    host_.SetText(QStringLiteral(" "));
-    snap_ = host_.Snapshot();
-    length = static_cast<int>(snap_.chars.size()) - 1;
-  }
-  const TextLine line = ReadTextLine(snap_, 0, std::max(1, length), pages_.colourful(), pages_.engine());
-  long long stripWidth = line.width == 0 ? 4 : line.width;
-  int start = 0;
-  if (item_.headToTail == 0) {
-    stripWidth += w;
-    start = fromRight ? w : 0;
-  }
-  const long long pageCount = (stripWidth + w - 1) / w;
-  if (pageCount > kMaxPages) return KX_ERR_OUT_OF_RANGE;
-  const int count = static_cast<int>(pageCount);
-  const long long S = stripWidth;
-  const int rest = static_cast<int>(S - static_cast<long long>(count - 1) * w);
-  pages_.Reserve(count);
-
-  const int perBand = PagesPerBand();
-  QImage band = common::raster::BlackPicture(w * std::min(perBand, count), h);
-  for (int k0 = 0; k0 < count; k0 += perBand) {
-    const int k1 = std::min(count, k0 + perBand);
-    // Strip column of the band's left edge (negative on the last band of a
-    // strip that runs from the right).
-    const long long left = fromRight ? S - static_cast<long long>(k1) * w : static_cast<long long>(k0) * w;
-    const long long right = left + band.width();
-    PageMaker::Clear(band);
-    {
-      QPainter p(&band);
-      // Only the strip's own columns are drawn.
-      const int clipLeft = static_cast<int>(std::max(0LL, -left));
-      const int clipRight = static_cast<int>(std::min<long long>(band.width(), S - left));
-      p.setClipRect(QRect(clipLeft, 0, clipRight - clipLeft, h));
-      for (const common::GlyphRun& run : line.runs) {
-        const long long x = start + run.x;
-        const int margin = run.height + 8;
-        if (x + run.width + margin <= left || x - margin >= right) continue;
-        pages_.DrawRun(p, run, static_cast<int>(x - left), (h - run.height) / 2);
-      }
-    }
-    for (int k = k0; k < k1; ++k) {
-      const bool last = k == count - 1;
-      const int columns = last ? rest : w;
-      const long long from =
-          fromRight ? (last ? 0 : S - static_cast<long long>(k + 1) * w) : static_cast<long long>(k) * w;
-      pages_.AddPage(band, static_cast<int>(from - left), 0, columns, h, columns);
-    }
-  }
-  return pages_.Finish();
 }
 
 }  // namespace
-
-bool IsSameRunFormat(const common::GlyphRun& a, const common::GlyphRun& b) { return common::IsSameGlyphRun(a, b); }
-
-TextLine ReadTextLine(const TextSnapshot& snap, int first, int count, bool colourful,
-                      const common::GlyphEngine& engine) {
-  TextLine line;
-  std::vector<common::GlyphRun>& runs = line.runs;
-  const auto charAt = [&](int j) { return snap.chars[static_cast<size_t>(first + j)].c; };
-  const auto measure = [&](common::GlyphRun& r, const QString& text) {
-    const QSize s = engine.Measure(r.font(), text);
-    r.width = s.width();
-    r.height = s.height();
-  };
-  // Places and measures run q; a tab run becomes a gap to the next stop.
-  const auto finish = [&](size_t q, bool tabRule) {
-    common::GlyphRun& r = runs[q];
-    r.x = q == 0 ? 0 : Saturated(static_cast<long long>(runs[q - 1].x) + runs[q - 1].width);
-    if (tabRule && r.text == u"\t") {
-      r.text.clear();
-      r.lfHeight = 0;
-      r.height = 1;
-      r.width = kTabWidth - r.x % kTabWidth;
-    } else {
-      measure(r, r.text);
-    }
-    line.width = Saturated(static_cast<long long>(r.x) + r.width);
-  };
-
-  if (count <= 1) {
-    common::GlyphRun r = MakeRun(snap, first, colourful);
-    const char16_t c = charAt(0);
-    if (c != u'\r' && c != u'\t') {
-      measure(r, r.text);
-    } else {
-      // An empty line (or a lone tab) is as high as a digit of its font.
-      measure(r, QStringLiteral("0"));
-      r.text.clear();
-      r.lfHeight = 0;
-    }
-    line.width = r.width;
-    runs.push_back(std::move(r));
-  } else {
-    runs.reserve(static_cast<size_t>(count));
-    for (int j = 0; j < count; ++j) {
-      const char16_t c = charAt(j);
-      if (j == 0) {
-        runs.push_back(MakeRun(snap, first, colourful));
-        if (c == u'\t') runs.back().lfHeight = 0;
-        continue;
-      }
-      const bool last = j == count - 1;
-      if (last && (c == u'\t' || c == u'\r')) {
-        finish(runs.size() - 1, true);
-        break;
-      }
-      common::GlyphRun next = MakeRun(snap, first + j, colourful);
-      common::GlyphRun& prev = runs.back();
-      if (c != u'\t' && prev.charset == next.charset && IsSameRunFormat(prev, next)) {
-        prev.text += QChar(c);
-      } else {
-        finish(runs.size() - 1, true);
-        if (c == u'\t') next.lfHeight = 0;
-        runs.push_back(std::move(next));
-      }
-      if (last) finish(runs.size() - 1, false);
-    }
-  }
-  PlaceRightToLeft(runs);
-  for (const common::GlyphRun& r : runs) line.height = std::max(line.height, r.height);
-  return line;
-}
 
 int RenderTextPages(TextLayoutHost& host, int colorType, ImageTextItem& item, const InclusiveRect& rect,
                     const common::GlyphEngine& engine) {
@@ -490,19 +90,20 @@ int RenderLaidOutText(TextLayoutHost& host, int colorType, ImageTextItem& item, 
   item.pageCount = 0;
   item.pageData.clear();
   if (rect.width() <= 0 || rect.height() <= 0) return 0;
-  PageMaker pages(item, rect, colorType, engine);
-  TextRenderer renderer(host, item, pages);
-  const int effect = item.playParams.entryEffect;
-  switch (item.contentKind) {
-    case 1:
-      if (effect == EFFECT_CODE_CONTINUOUS_RIGHT || effect == EFFECT_CODE_CONTINUOUS_LEFT)
-        return renderer.Strip(effect == EFFECT_CODE_CONTINUOUS_RIGHT);
-      return renderer.PerLine();
-    case 2:
-      return renderer.Static();
-    default:
-      return effect == EFFECT_CODE_CONTINUOUS_UP ? renderer.ContinuousUp() : renderer.Paged();
-  }
+  common::TextPageStyle style;
+  style.layout = LayoutOf(item);
+  style.timing = common::PageTiming{item.playParams.entryEffect, item.playParams.speed, item.playParams.delayTime,
+                                    rect.height(), rect.width()};
+  style.verticalCenter = item.verticalCenter != 0;
+  style.headToTail = item.headToTail != 0;
+  style.colorfulMode = item.colorfulMode;
+  style.outlineColor = static_cast<common::ColorRef>(item.outlineColor);
+  style.fontEffect = item.fontEffect;
+  TextItemSink sink(rect, colorType);
+  if (common::DrawTextPages(host, style, rect.width(), rect.height(), engine, sink) != common::TextPagesResult::kOk)
+    return KX_ERR_OUT_OF_RANGE;
+  sink.Finish(item);
+  return 0;
 }
 
 int RenderTextItem(ImageTextItem& item, const InclusiveRect& rect, const GenContext& ctx) {

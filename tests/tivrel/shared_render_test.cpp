@@ -8,6 +8,7 @@
 
 #include "Common/media/pictures.h"
 #include "Common/media/video_frames.h"
+#include "Common/text/text_pages.h"
 #include "media_set.h"
 
 using namespace tivrel_test;
@@ -42,6 +43,9 @@ class SharedRender : public MediaTest {
       const sim::Page& page = area.pages[i];
       EXPECT_EQ(kept.timings[i].effect, page.effect) << i;
       EXPECT_EQ(kept.timings[i].speed, page.speed) << i;
+      EXPECT_EQ(kept.timings[i].delayTime, page.delay) << i;
+      EXPECT_EQ(kept.timings[i].height, page.height) << i;
+      EXPECT_EQ(kept.timings[i].width, page.width) << i;
       ASSERT_EQ(image.width(), page.picture.width);
       ASSERT_EQ(image.height(), page.picture.height);
       int differing = 0;
@@ -84,6 +88,29 @@ TEST_F(SharedRender, APictureDrawnIntoAnImageEqualsTheEncodedPage) {
   KeepingSink kept;
   ASSERT_TRUE(common::DrawPicturePage(reader, 17, 9, common::PageTiming{3, 2, 1, 9, 17}, kept));
   ExpectSamePages(kept, area);
+}
+
+TEST_F(SharedRender, RichTextDrawnIntoImagesEqualsTheEncodedPages) {
+  // Two colours, a larger second paragraph and wrapped lines: several pages.
+  const auto path = Put("lines.rtf",
+                        "{\\rtf1\\ansi{\\fonttbl{\\f0 DejaVu Sans;}}{\\colortbl;\\red255\\green0\\blue0;"
+                        "\\red0\\green200\\blue255;}\\f0\\fs16\\cf1 One two three four\\par"
+                        "\\fs24\\cf2 Five\\cf1  six\\par\\fs16 seven eight nine ten\\par}");
+  sim::AreaBlock area;
+  ASSERT_EQ(Generate(4, {0, 0, 45, 20}, {{path, {1, 0, 3, 4}}}, &area), 0);
+  ASSERT_GT(area.pages.size(), 2u);
+
+  common::TextLayoutHost host;
+  host.Create(45, 20);
+  ASSERT_TRUE(host.LoadRtfText(Wide(path.string())));
+  common::TextPageStyle style;
+  style.layout = common::TextPageLayout::kPaged;
+  style.timing = common::PageTiming{1, 3, 4, 20, 45};
+  KeepingSink kept;
+  ASSERT_EQ(common::DrawTextPages(host, style, 45, 20, common::QtGlyphEngine(), kept), common::TextPagesResult::kOk);
+  ExpectSamePages(kept, area);
+  const QImage black = common::raster::BlackPicture(45, 20).convertToFormat(QImage::Format_RGB32);
+  for (const QImage& page : kept.pages) EXPECT_NE(page, black);
 }
 
 }  // namespace
