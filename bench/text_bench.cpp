@@ -1,5 +1,6 @@
 // Text pages of long texts with real fonts: multi-line pages, a continuous
-// tall strip and a continuous wide strip, plus one drawn background. Reports
+// tall strip and a continuous wide strip, the multi-line pages drawn without
+// encoding, plus one drawn background. Reports
 // the time, the pages made and the process's peak resident memory (run one
 // benchmark per process, with --benchmark_filter, to read a case's own peak).
 #include <benchmark/benchmark.h>
@@ -7,6 +8,7 @@
 
 #include <string>
 
+#include "Common/text/text_pages.h"
 #include "generator/effect_item.h"
 #include "generator/qt_host.h"
 #include "generator/text_pages.h"
@@ -63,6 +65,41 @@ void BM_StripText(benchmark::State& state) { RenderText(state, 1, 97); }
 BENCHMARK(BM_PagedText)->Arg(20000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ContinuousUpText)->Arg(20000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StripText)->Arg(20000)->Arg(200000)->Unit(benchmark::kMillisecond);
+
+// The drawing alone, into a sink that drops the pages (what a preview pays
+// before it shows them); the difference to BM_PagedText is the encoding.
+class DroppingSink final : public common::PageSink {
+ public:
+  void Begin(int) override {}
+  void Page(const QImage& picture, const common::PageTiming&) override {
+    benchmark::DoNotOptimize(picture.constBits());
+  }
+  void RepeatPage(const common::PageTiming&) override {}
+};
+
+void BM_DrawPagedTextOnly(benchmark::State& state) {
+  tivrel::EnsureGuiApplication();
+  const std::u16string text = LongText(static_cast<int>(state.range(0)), true);
+  common::PlainTextFormat format;
+  format.face = QStringLiteral("DejaVu Sans");
+  format.pointSize = 12;
+  format.colour = 0x0000FF;
+  format.paragraph = true;
+  common::TextPageStyle style;
+  style.timing = common::PageTiming{1, 0, 1, 32, 128};
+  DroppingSink sink;
+  for (auto _ : state) {
+    common::TextLayoutHost host;
+    host.Create(128, 32);
+    host.SetPlainText(text, format);
+    if (common::DrawTextPages(host, style, 128, 32, common::QtGlyphEngine(), sink) != common::TextPagesResult::kOk) {
+      state.SkipWithError("draw failed");
+      break;
+    }
+  }
+  state.counters["peak_MB"] = PeakMegabytes();
+}
+BENCHMARK(BM_DrawPagedTextOnly)->Arg(20000)->Unit(benchmark::kMillisecond);
 
 void BM_SimpleBackground(benchmark::State& state) {
   tivrel::EnsureGuiApplication();

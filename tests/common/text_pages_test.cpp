@@ -1,0 +1,108 @@
+// Text drawn into pages for any sink: the sink learns the page count before
+// the first page and gets exactly that many full-size pictures, in every
+// layout; a text that needs too many pages reaches the sink not at all.
+#include "Common/text/text_pages.h"
+
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+#include "gui_app.h"
+#include "support/box_font.h"
+
+namespace {
+
+using common::TextPageLayout;
+
+// Counts what arrives, in the order the sink contract demands.
+class CountingSink final : public common::PageSink {
+ public:
+  void Begin(int pageCount) override {
+    EXPECT_EQ(begun, -1) << "Begin twice";
+    begun = pageCount;
+  }
+  void Page(const QImage& picture, const common::PageTiming& t) override {
+    EXPECT_GE(begun, 0) << "a page before Begin";
+    sizes.push_back(picture.size());
+    widths.push_back(t.width);
+  }
+  void RepeatPage(const common::PageTiming&) override { ADD_FAILURE() << "text pages never repeat"; }
+  int begun = -1;
+  std::vector<QSize> sizes;
+  std::vector<int> widths;
+};
+
+// Lays text out in the box font (16-pixel lines, characters 8 wide) in an
+// area of width x height and draws it in layout.
+CountingSink Draw(const std::u16string& text, TextPageLayout layout, int width, int height,
+                  common::TextPagesResult* result = nullptr) {
+  common_test::EnsureGuiApp();
+  common::TextLayoutHost host;
+  host.Create(width, height);
+  common::PlainTextFormat format;
+  format.face = QStringLiteral("Box");
+  format.pointSize = 12;
+  format.colour = 0x0000FF;
+  host.SetPlainText(text, format);
+  common::TextPageStyle style;
+  style.layout = layout;
+  CountingSink sink;
+  const common::TextPagesResult r = common::DrawTextPages(host, style, width, height, test_support::BoxFont(), sink);
+  if (result) *result = r;
+  return sink;
+}
+
+TEST(TextPages, EveryLayoutAnnouncesThePagesItHandsOver) {
+  struct Case {
+    const char* name;
+    std::u16string text;
+    TextPageLayout layout;
+    int height;
+    int pages;
+    int lastWidth;
+  };
+  const Case cases[] = {
+      {"static", u"A\nB\nC", TextPageLayout::kStatic, 40, 1, 64},
+      {"paged: two lines, then one", u"A\nB\nC", TextPageLayout::kPaged, 40, 2, 64},
+      {"paged: lines taller than the area, a page each", u"A\nB", TextPageLayout::kPaged, 10, 2, 64},
+      {"continuous up: 48 rows", u"A\nB\nC", TextPageLayout::kContinuousUp, 40, 2, 64},
+      {"one page per line", u"A\nB\nC", TextPageLayout::kPerLine, 40, 3, 64},
+      {"strip of 80 + 64 columns", u"ABCDEFGHIJ", TextPageLayout::kStripFromLeft, 16, 3, 16},
+      {"the same from the right", u"ABCDEFGHIJ", TextPageLayout::kStripFromRight, 16, 3, 16},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const CountingSink sink = Draw(c.text, c.layout, 64, c.height);
+    EXPECT_EQ(sink.begun, c.pages);
+    ASSERT_EQ(int(sink.sizes.size()), c.pages);
+    for (const QSize& s : sink.sizes) EXPECT_EQ(s, QSize(64, c.height));
+    EXPECT_EQ(sink.widths.back(), c.lastWidth);
+  }
+}
+
+TEST(TextPages, TooManyPagesReachNoSink) {
+  struct Case {
+    const char* name;
+    std::u16string text;
+    TextPageLayout layout;
+    int width, height;
+  };
+  // 4,200 lines of 16 rows in an area one row high: 67,200 pages; 8,200
+  // characters of 8 columns in an area one column wide: 65,601 pages.
+  std::u16string lines, wide(8200, u'A');
+  for (int i = 0; i < 4200; ++i) lines += u"A\n";
+  const Case cases[] = {
+      {"continuous up", lines, TextPageLayout::kContinuousUp, 8, 1},
+      {"strip", wide, TextPageLayout::kStripFromLeft, 1, 16},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    common::TextPagesResult result = common::TextPagesResult::kOk;
+    const CountingSink sink = Draw(c.text, c.layout, c.width, c.height, &result);
+    EXPECT_EQ(result, common::TextPagesResult::kTooManyPages);
+    EXPECT_EQ(sink.begun, -1);
+    EXPECT_TRUE(sink.sizes.empty());
+  }
+}
+
+}  // namespace
