@@ -12,6 +12,12 @@ constexpr QRgb kWhite = 0xFFFFFFu;
 // a block holds anyway.
 constexpr long long kMaxLinePosition = 1LL << 30;
 
+void PutBgr(uchar* out, QRgb px) {
+  out[0] = static_cast<uchar>(qBlue(px));
+  out[1] = static_cast<uchar>(qGreen(px));
+  out[2] = static_cast<uchar>(qRed(px));
+}
+
 int Saturated(long long x) { return static_cast<int>(std::min(x, kMaxLinePosition)); }
 
 GlyphRun MakeRun(const TextSnapshot& snap, int index, bool colourful) {
@@ -96,20 +102,20 @@ class PageMaker {
   // headerWidth is the width the page says it covers.
   void AddPage(const QImage& text, int sx, int sy, int copyWidth, int copyHeight, int headerWidth) {
     page_.fill(0);
-    for (int y = 0; y < std::min(copyHeight, h_); ++y) {
-      const int ty = sy + y;
-      if (ty < 0 || ty >= text.height()) continue;
-      const QRgb* in = reinterpret_cast<const QRgb*>(text.constScanLine(ty));
-      const QRgb* rainbow = colourful_ ? reinterpret_cast<const QRgb*>(pattern_.constScanLine(y)) : nullptr;
+    // The part of the region that lies on the text surface.
+    const int x0 = std::max(0, -sx), x1 = std::min({copyWidth, w_, text.width() - sx});
+    const int y0 = std::max(0, -sy), y1 = std::min({copyHeight, h_, text.height() - sy});
+    for (int y = y0; y < y1; ++y) {
+      const QRgb* in = reinterpret_cast<const QRgb*>(text.constScanLine(sy + y));
       uchar* out = page_.scanLine(y);
-      for (int x = 0; x < std::min(copyWidth, w_); ++x) {
-        const int tx = sx + x;
-        if (tx < 0 || tx >= text.width()) continue;
-        QRgb px = in[tx] & 0xFFFFFFu;
-        if (rainbow && px == kWhite) px = rainbow[x];
-        out[3 * x] = static_cast<uchar>(qBlue(px));
-        out[3 * x + 1] = static_cast<uchar>(qGreen(px));
-        out[3 * x + 2] = static_cast<uchar>(qRed(px));
+      if (colourful_) {
+        const QRgb* rainbow = reinterpret_cast<const QRgb*>(pattern_.constScanLine(y));
+        for (int x = x0; x < x1; ++x) {
+          const QRgb px = in[sx + x] & 0xFFFFFFu;
+          PutBgr(out + 3 * x, px == kWhite ? rainbow[x] : px);
+        }
+      } else {
+        for (int x = x0; x < x1; ++x) PutBgr(out + 3 * x, in[sx + x]);
       }
     }
     PageTiming timing = style_.timing;
