@@ -63,6 +63,14 @@ int CheckDescriptors(const std::vector<ClockSegment>& segs, int digitWidth) {
   return 0;
 }
 
+uint8_t* StartSegmentBlock(std::vector<uint8_t>& block, size_t headBytes, const std::vector<ClockSegment>& segs,
+                           const GlyphArea& glyphs, int blockType, const InclusiveRect& rect) {
+  const size_t size = headBytes + kDescriptorBytes * segs.size() + glyphs.size;
+  block.assign(size, 0);
+  WriteAreaPrefix(block.data(), 1, static_cast<uint32_t>(size), blockType, rect);
+  return block.data();
+}
+
 void WriteSegments(uint8_t* at, uint8_t* glyphs, std::vector<ClockSegment>& segs, GlyphArea& area, int digitWidth,
                    bool virtualPixel) {
   auto even = [virtualPixel](int v) { return virtualPixel ? v / 2 * 2 : v; };

@@ -11,6 +11,7 @@
 #include "Common/clock/clock_layout.h"
 #include "generator/color_code.h"
 #include "generator/glyph_strips.h"
+#include "generator/renderers.h"
 #include "platform/codepage.h"
 #include "tivrel.h"
 
@@ -100,6 +101,11 @@ void RenderSegmentStrips(std::vector<ClockSegment>& segs, const GlyphDc& dc, con
 // KX_ERR_OUT_OF_RANGE when a descriptor would not hold a segment's data
 // offset, width or height in its 16 bits; else 0.
 int CheckDescriptors(const std::vector<ClockSegment>& segs, int digitWidth);
+
+// Sizes block for a head of headBytes, the descriptors of segs and the glyph
+// area, writes the area prefix, and gives the block's first byte.
+uint8_t* StartSegmentBlock(std::vector<uint8_t>& block, size_t headBytes, const std::vector<ClockSegment>& segs,
+                           const GlyphArea& glyphs, int blockType, const InclusiveRect& rect);
 
 // Writes the descriptors of segs from at, then the glyph area at glyphs: the
 // digit strip and every segment's strip at its offset. Digit kinds carry the

@@ -87,10 +87,7 @@ int RenderAnalogClockArea(AreaEntry& area, const GenContext& ctx, std::vector<ui
   if (int rc = CheckDescriptors(segs, dm.D)) return rc;
 
   const size_t n = segs.size();
-  const size_t size = 30 + faceBytes + kDescriptorBytes * n + glyphs.size;
-  block.assign(size, 0);
-  uint8_t* b = block.data();
-  WriteAreaPrefix(b, 1, static_cast<uint32_t>(size), kBlockType, rect);
+  uint8_t* b = StartSegmentBlock(block, 30 + faceBytes, segs, glyphs, kBlockType, rect);
   PutLE16(b + 14, TimeOffsetField(p->TimeLagType, p->HourNum, p->MiniteNum));
   PutColour3(b + 16, p->HourPointerColor, ctx.colorType);
   PutColour3(b + 19, p->MinitePointerColor, ctx.colorType);

@@ -63,10 +63,7 @@ int RenderDigitalClockArea(AreaEntry& area, const GenContext& ctx, std::vector<u
   if (int rc = CheckDescriptors(segs, m.D)) return rc;
 
   const size_t n = segs.size();
-  const size_t bytes = kHeadBytes + kDescriptorBytes * n + glyphs.size;
-  block.assign(bytes, 0);
-  uint8_t* b = block.data();
-  WriteAreaPrefix(b, 1, static_cast<uint32_t>(bytes), kBlockType, area.rect);
+  uint8_t* b = StartSegmentBlock(block, kHeadBytes, segs, glyphs, kBlockType, area.rect);
   PutLE16(b + 14, TimeOffsetField(p->TimeLagType, p->HourNum, p->MiniteNum));
   PutLE16(b + 16, static_cast<int64_t>(kDescriptorBytes * n));
   WriteSegments(b + kHeadBytes, b + kHeadBytes + kDescriptorBytes * n, segs, glyphs, m.D, vp);

@@ -52,10 +52,7 @@ int RenderSensorArea(AreaEntry& area, const GenContext& ctx, std::vector<uint8_t
   if (int rc = CheckDescriptors(segs, m.D)) return rc;
 
   const size_t n = segs.size();
-  const size_t size = kSensorHeadBytes + kDescriptorBytes * n + glyphs.size;
-  block.assign(size, 0);
-  uint8_t* b = block.data();
-  WriteAreaPrefix(b, 1, static_cast<uint32_t>(size), BlockTypeOf(p->nType), area.rect);
+  uint8_t* b = StartSegmentBlock(block, kSensorHeadBytes, segs, glyphs, BlockTypeOf(p->nType), area.rect);
   b[16] = static_cast<uint8_t>(p->PrecisionLevel);
   b[17] = p->WarningType ? 2 : 1;
   b[18] = static_cast<uint8_t>(p->WarningValue);

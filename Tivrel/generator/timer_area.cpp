@@ -46,10 +46,7 @@ int RenderTimerArea(AreaEntry& area, const GenContext& ctx, std::vector<uint8_t>
   if (int rc = CheckDescriptors(segs, m.D)) return rc;
 
   const size_t n = segs.size();
-  const size_t size = kHeadBytes + kDescriptorBytes * n + glyphs.size;
-  block.assign(size, 0);
-  uint8_t* b = block.data();
-  WriteAreaPrefix(b, 1, static_cast<uint32_t>(size), kBlockType, area.rect);
+  uint8_t* b = StartSegmentBlock(block, kHeadBytes, segs, glyphs, kBlockType, area.rect);
   PutLE16(b + 17, p->nYear);
   b[19] = static_cast<uint8_t>(p->nMonth);
   b[20] = static_cast<uint8_t>(p->nDay);
