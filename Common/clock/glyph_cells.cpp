@@ -3,6 +3,7 @@
 #include <QImage>
 #include <QPainter>
 #include <algorithm>
+#include <array>
 #include <new>
 
 namespace common {
@@ -52,25 +53,42 @@ const char16_t* WeekdayCellName(int weekFormat, int cell) {
   return WeekdayListName(weekFormat, cell);
 }
 
-std::vector<GlyphCell> DigitCells() { return SignCells(u"0123456789: "); }
-
-std::vector<GlyphCell> SensorDigitCells() { return SignCells(u"0123456789-."); }
-
-std::vector<GlyphCell> GlyphTableCells() {
-  std::vector<GlyphCell> cells;
-  for (int i = 0; i < 128; ++i) cells.push_back({QString(QChar(static_cast<char16_t>(i))), CellPlace::kRight});
+const std::vector<GlyphCell>& DigitCells() {
+  static const std::vector<GlyphCell> cells = SignCells(u"0123456789: ");
   return cells;
 }
 
-std::vector<GlyphCell> WeekdayCells(int weekFormat) {
-  std::vector<GlyphCell> cells;
-  for (int i = 0; i < 7; ++i) cells.push_back({QString::fromUtf16(WeekdayCellName(weekFormat, i)), CellPlace::kCentre});
+const std::vector<GlyphCell>& SensorDigitCells() {
+  static const std::vector<GlyphCell> cells = SignCells(u"0123456789-.");
   return cells;
 }
 
-std::vector<GlyphCell> AmPmCells(bool english) {
-  if (english) return {{QStringLiteral("AM"), CellPlace::kLeft}, {QStringLiteral("PM"), CellPlace::kLeft}};
-  return {{QStringLiteral(u"上午"), CellPlace::kLeft}, {QStringLiteral(u"下午"), CellPlace::kLeft}};
+const std::vector<GlyphCell>& GlyphTableCells() {
+  static const std::vector<GlyphCell> cells = [] {
+    std::vector<GlyphCell> table;
+    for (int i = 0; i < 128; ++i) table.push_back({QString(QChar(static_cast<char16_t>(i))), CellPlace::kRight});
+    return table;
+  }();
+  return cells;
+}
+
+const std::vector<GlyphCell>& WeekdayCells(int weekFormat) {
+  // Set kWeekdaySets stands for every set outside 0..9: seven empty names.
+  static const auto sets = [] {
+    std::array<std::vector<GlyphCell>, kWeekdaySets + 1> all;
+    for (int set = 0; set <= kWeekdaySets; ++set)
+      for (int i = 0; i < 7; ++i) all[set].push_back({QString::fromUtf16(WeekdayCellName(set, i)), CellPlace::kCentre});
+    return all;
+  }();
+  return sets[weekFormat >= 0 && weekFormat < kWeekdaySets ? weekFormat : kWeekdaySets];
+}
+
+const std::vector<GlyphCell>& AmPmCells(bool english) {
+  static const std::vector<GlyphCell> kEnglish = {{QStringLiteral("AM"), CellPlace::kLeft},
+                                                  {QStringLiteral("PM"), CellPlace::kLeft}};
+  static const std::vector<GlyphCell> kChinese = {{QStringLiteral(u"上午"), CellPlace::kLeft},
+                                                  {QStringLiteral(u"下午"), CellPlace::kLeft}};
+  return english ? kEnglish : kChinese;
 }
 
 std::vector<GlyphCell> TextCells(const QString& text) { return {{text, CellPlace::kLeft}}; }

@@ -45,16 +45,17 @@ struct GlyphCell {
   CellPlace place = CellPlace::kLeft;
 };
 
+// The runs that do not depend on the area are built once and shared.
 // 12 cells "0123456789: ": the colon centred, the others right-aligned.
-std::vector<GlyphCell> DigitCells();
+const std::vector<GlyphCell>& DigitCells();
 // 12 cells "0123456789-.": the minus centred, the others right-aligned.
-std::vector<GlyphCell> SensorDigitCells();
+const std::vector<GlyphCell>& SensorDigitCells();
 // 128 cells, character codes 0 to 127, right-aligned.
-std::vector<GlyphCell> GlyphTableCells();
+const std::vector<GlyphCell>& GlyphTableCells();
 // 7 cells, the weekday names of a set, centred.
-std::vector<GlyphCell> WeekdayCells(int weekFormat);
+const std::vector<GlyphCell>& WeekdayCells(int weekFormat);
 // 2 cells: "AM", "PM" (english) or "上午", "下午", at the left edge.
-std::vector<GlyphCell> AmPmCells(bool english);
+const std::vector<GlyphCell>& AmPmCells(bool english);
 // 1 cell: the whole text from the left edge, cut at the right edge.
 std::vector<GlyphCell> TextCells(const QString& text);
 
