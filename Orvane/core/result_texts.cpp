@@ -23,6 +23,8 @@ const TextRow kResultTexts[] = {
     {-36, u"IDD_ORVANE_DIALOG", u"2010"},     // no serial reply in time
     {-37, u"IDD_ORVANE_DIALOG", u"2011"},     // link type refused by a multi-target command
     {-38, u"PUBLIC", u"4040"},                // cancelled
+    {-39, u"IDD_ORVANE_DIALOG", u"2015"},     // video cannot be opened or has no decodable frame
+    {-86, u"IDD_ORVANE_DIALOG", u"2016"},     // internal failure in the library
     {-100, u"IDD_ORVANE_DIALOG", u"2012"},    // TCP connect failed
     {-102, u"IDD_ORVANE_DIALOG", u"2013"},    // no network reply
     {-104, u"IDD_ORVANE_DIALOG", u"2014"},    // no network adapter

@@ -2,13 +2,14 @@
 // data and keeps it mapped from the set's program-data file.
 //
 // Layout: a 30-byte header, then per program a 25-byte program block followed
-// by its area blocks. Every renderer runs before the file is made, so the
-// image's size is known and the file is created at its final size, written in
-// place through the mapping, and only then renamed to its real name.
+// by its area blocks. The file is written under a temporary name as the
+// renderers give their pages, the sizes patched in when an area or program
+// ends, and only then renamed to its real name and mapped.
 #include <limits>
 #include <mutex>
 
 #include "generator/bytes.h"
+#include "generator/data_file.h"
 #include "generator/program_set.h"
 #include "generator/renderers.h"
 #include "platform/msgqueue.h"
@@ -19,7 +20,6 @@ namespace {
 
 constexpr size_t kHeaderSize = 30;
 constexpr size_t kProgramBlockSize = 25;
-constexpr size_t kImageTextHeaderSize = 16;
 constexpr size_t kAreaPrefixSize = 14;
 
 // Serialises the generation of full-colour sets across the process.
@@ -129,83 +129,65 @@ uint8_t FlavourByte(int outputFlavour) {
   }
 }
 
-// Renders every area and item; fills programSizes and returns the image size.
-int RenderAll(ProgramSet& set, std::vector<uint64_t>& programSizes, uint64_t& total) {
-  const GenContext ctx{set.width, set.height, set.colorType, set.virtualPixel != 0};
-  total = kHeaderSize;
-  programSizes.clear();
-  for (ProgramEntry& program : set.programs) {
-    uint64_t programSize = kProgramBlockSize;
-    for (AreaEntry& area : program.areas) {
-      if (area.kind == AREA_IMAGE_TEXT) {
-        uint64_t blockSize = kImageTextHeaderSize;
-        int pages = 0;
-        for (ImageTextItem& item : area.items) {
-          if (ItemRenderer render = ChooseItemRenderer(item)) {
-            if (int rc = render(item, area.rect, ctx)) return rc;
-          }
-          if (item.pageCount < 0 || item.pageData.size() < static_cast<size_t>(item.pageCount) * 8) return KX_ERR_DRAWING;
-          pages += item.pageCount;
-          if (pages > 0xFFFF) return KX_ERR_OUT_OF_RANGE;
-          blockSize += item.pageData.size();
-        }
-        area.pageCount = pages;
-        if (blockSize > std::numeric_limits<uint32_t>::max()) return KX_ERR_OUT_OF_RANGE;
-        programSize += blockSize;
-      } else if (area.kind >= 2 && area.kind <= 9) {
-        AreaRenderer render = Renderers().area[area.kind];
-        if (render) {
-          if (int rc = render(area, ctx, area.block)) return rc;
-        }
-        programSize += area.block.size();
-      }
+// Renders one picture-and-text area into the file.
+void WriteImageTextArea(AreaEntry& area, GenContext ctx, DataFileWriter& out) {
+  AreaPageWriter pages(out);
+  ctx.pages = &pages;
+  for (size_t i = 0; i < area.items.size(); ++i) {
+    ImageTextItem& item = area.items[i];
+    pages.StartItem(i + 1 == area.items.size());
+    if (ItemRenderer render = ChooseItemRenderer(item)) {
+      if (int rc = render(item, area.rect, ctx)) throw GenerationStop{rc};
     }
-    if (programSize > std::numeric_limits<uint32_t>::max()) return KX_ERR_OUT_OF_RANGE;
-    programSizes.push_back(programSize);
-    total += programSize;
+    // A renderer that does not draw into a page sink leaves its pages in the item.
+    if (!pages.itemBegun()) {
+      if (item.pageCount < 0 || item.pageData.size() < static_cast<size_t>(item.pageCount) * 8)
+        throw GenerationStop{KX_ERR_DRAWING};
+      pages.PutItemData(item.pageCount, item.pageData);
+      std::vector<uint8_t>().swap(item.pageData);
+    }
+    pages.EndItem();
   }
-  return 0;
+  area.pageCount = pages.pageCount();
+  pages.Finish(area);
 }
 
-void WriteImage(ProgramSet& set, const std::vector<uint64_t>& programSizes, uint8_t* out) {
-  size_t off = kHeaderSize;
-  for (size_t pi = 0; pi < set.programs.size(); ++pi) {
-    ProgramEntry& program = set.programs[pi];
-    WriteProgramBlock(out + off, static_cast<int>(pi), static_cast<uint32_t>(programSizes[pi]), program);
-    off += kProgramBlockSize;
-    for (AreaEntry& area : program.areas) {
-      if (area.kind == AREA_IMAGE_TEXT) {
-        uint64_t blockSize = kImageTextHeaderSize;
-        for (const ImageTextItem& item : area.items) blockSize += item.pageData.size();
-        WriteAreaPrefix(out + off, area.layer, static_cast<uint32_t>(blockSize), 1, area.rect);
-        PutLE16(out + off + 14, area.pageCount);
-        off += kImageTextHeaderSize;
-        size_t table = off;
-        size_t pixels = off + static_cast<size_t>(area.pageCount) * 8;
-        for (ImageTextItem& item : area.items) {
-          const size_t headers = static_cast<size_t>(item.pageCount) * 8;
-          if (!item.pageData.empty()) {
-            std::copy_n(item.pageData.data(), headers, out + table);
-            std::copy(item.pageData.begin() + static_cast<ptrdiff_t>(headers), item.pageData.end(), out + pixels);
+// Renders every program and area into the file; 0 or a result code.
+int WriteSet(ProgramSet& set, DataFileWriter& out) {
+  const GenContext ctx{set.width, set.height, set.colorType, set.virtualPixel != 0};
+  try {
+    out.Skip(kHeaderSize);
+    for (size_t pi = 0; pi < set.programs.size(); ++pi) {
+      ProgramEntry& program = set.programs[pi];
+      const uint64_t programStart = out.Skip(kProgramBlockSize);
+      for (AreaEntry& area : program.areas) {
+        if (area.kind == AREA_IMAGE_TEXT) {
+          WriteImageTextArea(area, ctx, out);
+        } else if (area.kind >= 2 && area.kind <= 9) {
+          if (AreaRenderer render = Renderers().area[area.kind]) {
+            if (int rc = render(area, ctx, area.block)) return rc;
           }
-          table += headers;
-          pixels += item.pageData.size() - headers;
-          std::vector<uint8_t>().swap(item.pageData);
+          out.Append(area.block.data(), area.block.size());
+          std::vector<uint8_t>().swap(area.block);
         }
-        off = pixels;
-      } else {
-        std::copy(area.block.begin(), area.block.end(), out + off);
-        off += area.block.size();
-        std::vector<uint8_t>().swap(area.block);
       }
+      const uint64_t programSize = out.position() - programStart;
+      if (programSize > std::numeric_limits<uint32_t>::max()) return KX_ERR_OUT_OF_RANGE;
+      uint8_t block[kProgramBlockSize];
+      WriteProgramBlock(block, static_cast<int>(pi), static_cast<uint32_t>(programSize), program);
+      out.Patch(programStart, block, sizeof block);
     }
+    uint8_t header[kHeaderSize] = {};
+    PutLE16(header + 16, set.width);
+    PutLE16(header + 18, set.height);
+    header[20] = static_cast<uint8_t>(set.colorType);
+    header[21] = static_cast<uint8_t>(set.programs.size());
+    header[22] = FlavourByte(set.outputFlavour);
+    out.Patch(0, header, sizeof header);
+  } catch (const GenerationStop& stop) {
+    return stop.result;
   }
-  std::fill_n(out, kHeaderSize, uint8_t{0});
-  PutLE16(out + 16, set.width);
-  PutLE16(out + 18, set.height);
-  out[20] = static_cast<uint8_t>(set.colorType);
-  out[21] = static_cast<uint8_t>(set.programs.size());
-  out[22] = FlavourByte(set.outputFlavour);
+  return 0;
 }
 
 int Generate(ProgramSet& set) {
@@ -227,24 +209,14 @@ int Generate(ProgramSet& set) {
   std::unique_lock<std::mutex> fullColour;
   if (set.colorType > 3) fullColour = std::unique_lock(g_generateMutex);
 
-  std::vector<uint64_t> programSizes;
-  uint64_t total = 0;
-  int rc = RenderAll(set, programSizes, total);
-  if (rc != 0) {
+  DataFileWriter out(path);
+  if (int rc = WriteSet(set, out)) {
     ReleaseRendered(set);
     return rc;
   }
-  if (path.empty() || total > std::numeric_limits<size_t>::max()) {
-    ReleaseRendered(set);
-    return KX_ERR_OPEN_FILE;
-  }
+  if (!out.Commit()) return KX_ERR_OPEN_FILE;
   plat::MappedFile file;
-  if (!file.CreateForWrite(path, static_cast<size_t>(total))) {
-    ReleaseRendered(set);
-    return KX_ERR_OPEN_FILE;
-  }
-  WriteImage(set, programSizes, file.data());
-  if (!file.Commit()) return KX_ERR_OPEN_FILE;
+  if (!file.OpenReadOnly(path)) return KX_ERR_OPEN_FILE;
   set.mapping = std::move(file);
   return 0;
 }

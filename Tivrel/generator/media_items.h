@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <new>
+#include <vector>
 
 #include "Common/media/pictures.h"
 #include "Common/page_sink.h"
@@ -62,9 +63,10 @@ uint8_t* AllocatePages(ImageTextItem& item, const InclusiveRect& rect, const Gen
 void EncodeWorkingPicture(const uint8_t* top, ptrdiff_t rowStep, const InclusiveRect& rect, const GenContext& ctx,
                           size_t planeBytes, uint8_t* page);
 
-// The sink that turns drawn pages into the item's pages: the buffer is
-// allocated when the pages begin, every page gets its header and its
-// encoded picture.
+// The sink that turns drawn pages into the item's pages: every page gets its
+// header and its encoded picture. While the generator writes an area
+// (ctx.pages) each page goes on to the file as it comes; otherwise the
+// item's buffer is allocated when the pages begin and holds them all.
 class ItemPageSink final : public common::PageSink {
  public:
   ItemPageSink(ImageTextItem& item, const InclusiveRect& rect, const GenContext& ctx)
@@ -75,7 +77,8 @@ class ItemPageSink final : public common::PageSink {
   bool begun() const { return page_ != nullptr; }
 
  private:
-  void WriteHeader(const common::PageTiming& t);
+  // Gives the page at page_ with its header, and moves on to the next.
+  void Put(const common::PageTiming& t);
 
   ImageTextItem& item_;
   const InclusiveRect& rect_;
@@ -84,6 +87,7 @@ class ItemPageSink final : public common::PageSink {
   uint8_t* page_ = nullptr;
   const uint8_t* previous_ = nullptr;
   int index_ = 0;
+  std::vector<uint8_t> scratch_;  // the one page in hand when pages go to the file
 };
 
 // The working picture's size: the area's, or half of it (truncated) in

@@ -9,12 +9,22 @@
 #include <new>
 
 #include "Common/framefile.h"
+#include "generator/data_file.h"
 #include "generator/media_items.h"
 #include "generator/qt_host.h"
 
 namespace tivrel {
 
 namespace media {
+
+namespace {
+
+// The bytes from one page to the next: the planes of one page.
+size_t PageStep(size_t plane, const GenContext& ctx) {
+  return ctx.colorType >= 4 ? plane : plane * static_cast<size_t>(ctx.colorType);
+}
+
+}  // namespace
 
 uint8_t* AllocatePages(ImageTextItem& item, const InclusiveRect& rect, const GenContext& ctx, int pageCount,
                        size_t* planeBytes, size_t* pageStep) {
@@ -24,7 +34,7 @@ uint8_t* AllocatePages(ImageTextItem& item, const InclusiveRect& rect, const Gen
   item.pageData.assign(size, 0xFF);
   item.pageCount = pageCount;
   *planeBytes = plane;
-  *pageStep = ctx.colorType >= 4 ? plane : plane * static_cast<size_t>(ctx.colorType);
+  *pageStep = PageStep(plane, ctx);
   return item.pageData.data() + static_cast<size_t>(pageCount) * 8;
 }
 
@@ -40,32 +50,47 @@ void EncodeWorkingPicture(const uint8_t* top, ptrdiff_t rowStep, const Inclusive
 }
 
 void ItemPageSink::Begin(int pageCount) {
+  if (AreaPageWriter* out = ctx_.pages) {
+    if (pageCount < 1 || pageCount > 0xFFFF) throw std::bad_alloc();
+    FrameDataSize(rect_, ctx_.colorType, 1, &plane_);
+    step_ = PageStep(plane_, ctx_);
+    scratch_.assign(std::max<size_t>(step_, 1), 0xFF);
+    item_.pageCount = pageCount;
+    out->BeginItem(pageCount, step_);
+    page_ = scratch_.data();
+    return;
+  }
   page_ = AllocatePages(item_, rect_, ctx_, pageCount, &plane_, &step_);
   if (!page_) throw std::bad_alloc();
 }
 
-void ItemPageSink::WriteHeader(const common::PageTiming& t) {
-  WritePageHeader(item_.pageData.data() + 8 * static_cast<size_t>(index_++), t.effect, t.speed, t.delayTime,
-                  t.height, t.width);
+void ItemPageSink::Put(const common::PageTiming& t) {
+  uint8_t header[8];
+  WritePageHeader(header, t.effect, t.speed, t.delayTime, t.height, t.width);
+  if (ctx_.pages) {
+    // The page stays in hand: a repeated page is the same bytes again.
+    ctx_.pages->PutPage(header, page_);
+    return;
+  }
+  std::memcpy(item_.pageData.data() + 8 * static_cast<size_t>(index_++), header, sizeof header);
+  previous_ = page_;
+  page_ += step_;
 }
 
 void ItemPageSink::Page(const QImage& picture, const common::PageTiming& timing) {
-  WriteHeader(timing);
+  if (ctx_.pages) std::fill(scratch_.begin(), scratch_.end(), uint8_t{0xFF});
   if (!picture.isNull()) {
     const QImage bgr =
         picture.format() == QImage::Format_BGR888 ? picture : picture.convertToFormat(QImage::Format_BGR888);
     if (bgr.isNull()) throw std::bad_alloc();
     EncodeWorkingPicture(bgr.constBits(), bgr.bytesPerLine(), rect_, ctx_, plane_, page_);
   }
-  previous_ = page_;
-  page_ += step_;
+  Put(timing);
 }
 
 void ItemPageSink::RepeatPage(const common::PageTiming& timing) {
-  WriteHeader(timing);
-  std::memcpy(page_, previous_, step_);
-  previous_ = page_;
-  page_ += step_;
+  if (!ctx_.pages) std::memcpy(page_, previous_, step_);
+  Put(timing);
 }
 
 }  // namespace media

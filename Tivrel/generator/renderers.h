@@ -12,11 +12,17 @@
 
 namespace tivrel {
 
+class AreaPageWriter;
+
 struct GenContext {
   int width;
   int height;
   int colorType;  // 1 in virtual-pixel mode
   bool virtualPixel;
+  // While the generator writes a picture-and-text area: where the pages that
+  // an item gives to a page sink go, straight into the file. Null elsewhere
+  // (the pages stay in the item).
+  AreaPageWriter* pages = nullptr;
 };
 
 using AreaRenderer = int (*)(AreaEntry& area, const GenContext& ctx, std::vector<uint8_t>& block);

@@ -139,6 +139,62 @@ void MappedFile::Close() {
   }
 }
 
+NewFile::~NewFile() { Discard(); }
+
+bool NewFile::Create(const std::string& finalPath) {
+  Discard();
+  std::string tmpl = finalPath + ".XXXXXX";
+  const int fd = mkostemp(tmpl.data(), O_CLOEXEC);
+  if (fd < 0) return false;
+  fd_ = fd;
+  tempPath_ = std::move(tmpl);
+  finalPath_ = finalPath;
+  return true;
+}
+
+bool NewFile::WriteAt(uint64_t offset, const void* data, size_t size) {
+  if (fd_ < 0) {
+    errno = EBADF;
+    return false;
+  }
+  const auto* p = static_cast<const uint8_t*>(data);
+  while (size > 0) {
+    const ssize_t n = pwrite(fd_, p, size, static_cast<off_t>(offset));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      if (n == 0) errno = ENOSPC;
+      return false;
+    }
+    p += n;
+    offset += static_cast<uint64_t>(n);
+    size -= static_cast<size_t>(n);
+  }
+  return true;
+}
+
+bool NewFile::Commit() {
+  if (fd_ < 0) return false;
+  const int rc = close(fd_);
+  fd_ = -1;
+  if (rc != 0 || rename(tempPath_.c_str(), finalPath_.c_str()) != 0) {
+    Discard();
+    return false;
+  }
+  tempPath_.clear();
+  return true;
+}
+
+void NewFile::Discard() {
+  if (fd_ >= 0) close(fd_);
+  fd_ = -1;
+  if (!tempPath_.empty()) {
+    const int e = errno;
+    unlink(tempPath_.c_str());
+    errno = e;
+    tempPath_.clear();
+  }
+}
+
 bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& out, size_t maxBytes) {
   out.clear();
   int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);

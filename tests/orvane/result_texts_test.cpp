@@ -1,6 +1,7 @@
 #include "core/result_texts.h"
 
 #include "fixture.h"
+#include "tivrel.h"
 
 namespace orvane_test {
 namespace {
@@ -37,6 +38,15 @@ TEST_F(ResultTextsTest, EveryResultCode) {
       {0, "(unknown:0)"}, {-1, "(unknown:-1)"},     {-101, "(unknown:-101)"}, {0xDAB5, "(unknown:55989)"},
   };
   for (const auto& c : cases) EXPECT_EQ(GetResultText(c.code), c.want) << c.code;
+}
+
+// The library's own failures (a video without a decodable frame, an internal
+// error) have texts of their own.
+TEST_F(ResultTextsTest, LibraryFailures) {
+  WriteFile("language/english.ini", "[IDD_ORVANE_DIALOG]\n3001=unknown\n2015=O2015\n2016=O2016\n");
+  SelectLanguage(2);
+  EXPECT_EQ(GetResultText(KX_ERR_VIDEO), "(O2015)");
+  EXPECT_EQ(GetResultText(KX_ERR_INTERNAL), "(O2016)");
 }
 
 TEST_F(ResultTextsTest, ScanModes) {

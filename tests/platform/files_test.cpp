@@ -90,6 +90,29 @@ TEST_F(FilesTest, MappedWriteTakesTheNameOnlyWhenCommitted) {
   EXPECT_EQ(r.data()[50], 0x5A);
 }
 
+TEST_F(FilesTest, PieceByPieceWriteTakesTheNameOnlyWhenCommitted) {
+  const std::string path = (root_ / "pieces.bin").string();
+  {
+    plat::NewFile f;
+    ASSERT_TRUE(f.Create(path));
+    ASSERT_TRUE(f.WriteAt(0, "abc", 3));
+  }
+  EXPECT_TRUE(fs::is_empty(root_)) << "dropped without Commit: nothing remains";
+
+  plat::NewFile f;
+  ASSERT_TRUE(f.Create(path));
+  ASSERT_TRUE(f.WriteAt(4, "tail", 4));  // a hole first, filled afterwards
+  ASSERT_TRUE(f.WriteAt(0, "head", 4));
+  EXPECT_FALSE(plat::FileExists(path));
+  ASSERT_TRUE(f.Commit());
+  EXPECT_FALSE(f.WriteAt(0, "x", 1)) << "closed by Commit";
+  std::vector<uint8_t> bytes;
+  ASSERT_TRUE(plat::ReadWholeFile(path, bytes));
+  EXPECT_EQ(std::string(bytes.begin(), bytes.end()), "headtail");
+  EXPECT_EQ(std::distance(fs::directory_iterator(root_), fs::directory_iterator()), 1);
+  EXPECT_FALSE(plat::NewFile().Create((root_ / "no" / "such" / "dir").string()));
+}
+
 TEST_F(FilesTest, MappingRefusesMissingEmptyAndSpecialFiles) {
   plat::MappedFile f;
   EXPECT_FALSE(f.OpenReadOnly((root_ / "missing").string()));

@@ -56,6 +56,34 @@ class MappedFile {
   std::string finalPath_;
 };
 
+// A new file written piece by piece, at any offset, under a temporary name
+// next to its final path. Commit() renames it into place; destroying the
+// object without Commit() removes it, so a half-written file never takes the
+// final name. Unlike a mapping, a full disk is a failed write, not a signal.
+class NewFile {
+ public:
+  NewFile() = default;
+  ~NewFile();
+  NewFile(const NewFile&) = delete;
+  NewFile& operator=(const NewFile&) = delete;
+
+  // False (errno set) when the temporary file cannot be created.
+  bool Create(const std::string& finalPath);
+  // Writes size bytes at offset; false (errno set) unless all are written.
+  bool WriteAt(uint64_t offset, const void* data, size_t size);
+  // Closes the file and renames it into place.
+  bool Commit();
+
+  bool isOpen() const { return fd_ >= 0; }
+
+ private:
+  void Discard();
+
+  int fd_ = -1;
+  std::string tempPath_;
+  std::string finalPath_;
+};
+
 bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& out, size_t maxBytes = SIZE_MAX);
 // Writes to a temporary file in the same folder and renames it into place.
 bool WriteFileAtomic(const std::string& path, const void* data, size_t size);

@@ -1,0 +1,162 @@
+#include "generator/data_file.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "generator/bytes.h"
+#include "generator/program_set.h"
+#include "generator/renderers.h"
+
+namespace tivrel {
+namespace {
+
+// Large enough that small pages (a few hundred bytes of bit planes) do not
+// each cost a system call, small next to the pages of a full-colour video.
+constexpr size_t kBufferSize = size_t{1} << 20;
+constexpr size_t kAreaHeaderSize = 16;
+constexpr size_t kPageHeaderSize = 8;
+
+}  // namespace
+
+DataFileWriter::DataFileWriter(const std::string& path) {
+  if (!path.empty() && file_.Create(path)) buffer_.reserve(kBufferSize);
+}
+
+void DataFileWriter::Write(uint64_t at, const uint8_t* data, size_t size) {
+  if (created() && size > 0 && !file_.WriteAt(at, data, size)) throw GenerationStop{KX_ERR_OPEN_FILE};
+}
+
+void DataFileWriter::Flush() {
+  Write(end_ - buffer_.size(), buffer_.data(), buffer_.size());
+  buffer_.clear();
+}
+
+void DataFileWriter::Append(const uint8_t* data, size_t size) {
+  if (!created()) {
+    end_ += size;
+    return;
+  }
+  if (buffer_.size() + size > kBufferSize) {
+    Flush();
+    if (size >= kBufferSize) {
+      Write(end_, data, size);
+      end_ += size;
+      return;
+    }
+  }
+  buffer_.insert(buffer_.end(), data, data + size);
+  end_ += size;
+}
+
+void DataFileWriter::AppendFilled(uint8_t value, size_t size) {
+  const std::vector<uint8_t> chunk(std::min(size, kBufferSize), value);
+  while (size > 0) {
+    const size_t n = std::min(size, chunk.size());
+    Append(chunk.data(), n);
+    size -= n;
+  }
+}
+
+uint64_t DataFileWriter::Skip(size_t size) {
+  Flush();
+  const uint64_t at = end_;
+  end_ += size;
+  return at;
+}
+
+void DataFileWriter::Patch(uint64_t at, const uint8_t* data, size_t size) {
+  if (at + size > end_ - buffer_.size()) Flush();
+  Write(at, data, size);
+}
+
+bool DataFileWriter::Commit() {
+  if (!created()) return false;
+  try {
+    Flush();
+  } catch (const GenerationStop&) {
+    return false;
+  }
+  return file_.Commit();
+}
+
+void AreaPageWriter::StartItem(bool last) {
+  last_ = last;
+  itemBegun_ = false;
+  itemPages_ = 0;
+  pageBytes_ = 0;
+  itemPixels_ = 0;
+}
+
+void AreaPageWriter::BeginItem(int count, size_t pageBytes) {
+  // Once the page table is sized no item may add to it; a renderer that
+  // begins twice is at fault.
+  if (open_ || itemBegun_ || count < 0) throw GenerationStop{KX_ERR_DRAWING};
+  if (count > 0xFFFF - pages_) throw GenerationStop{KX_ERR_OUT_OF_RANGE};
+  pages_ += count;
+  itemPages_ = count;
+  pageBytes_ = pageBytes;
+  itemBegun_ = true;
+  headers_.reserve(kPageHeaderSize * static_cast<size_t>(pages_));
+  if (last_) Open();
+}
+
+void AreaPageWriter::PutPage(const uint8_t* header, const uint8_t* pixels) {
+  const size_t given = headers_.size() / kPageHeaderSize;
+  if (!itemBegun_ || given >= static_cast<size_t>(pages_)) throw GenerationStop{KX_ERR_DRAWING};
+  headers_.insert(headers_.end(), header, header + kPageHeaderSize);
+  PutPixels(pixels, pageBytes_);
+}
+
+void AreaPageWriter::PutItemData(int count, const std::vector<uint8_t>& data) {
+  BeginItem(count, 0);
+  const size_t headerBytes = kPageHeaderSize * static_cast<size_t>(count);
+  headers_.insert(headers_.end(), data.begin(), data.begin() + static_cast<ptrdiff_t>(headerBytes));
+  PutPixels(data.data() + headerBytes, data.size() - headerBytes);
+}
+
+void AreaPageWriter::EndItem() {
+  if (!itemBegun_) return;
+  const size_t want = kPageHeaderSize * static_cast<size_t>(pages_);
+  if (headers_.size() < want) headers_.resize(want, 0);
+  const uint64_t wantPixels = static_cast<uint64_t>(pageBytes_) * static_cast<uint64_t>(itemPages_);
+  while (itemPixels_ < wantPixels) {
+    const size_t n = static_cast<size_t>(std::min<uint64_t>(wantPixels - itemPixels_, kBufferSize));
+    if (open_) {
+      file_.AppendFilled(0xFF, n);
+    } else {
+      pending_.insert(pending_.end(), n, 0xFF);
+    }
+    itemPixels_ += n;
+    pixels_ += n;
+  }
+}
+
+void AreaPageWriter::PutPixels(const uint8_t* data, size_t size) {
+  if (open_) {
+    file_.Append(data, size);
+  } else {
+    pending_.insert(pending_.end(), data, data + size);
+  }
+  itemPixels_ += size;
+  pixels_ += size;
+}
+
+void AreaPageWriter::Open() {
+  start_ = file_.Skip(kAreaHeaderSize + kPageHeaderSize * static_cast<size_t>(pages_));
+  file_.Append(pending_.data(), pending_.size());
+  std::vector<uint8_t>().swap(pending_);
+  open_ = true;
+}
+
+void AreaPageWriter::Finish(const AreaEntry& area) {
+  if (!open_) Open();
+  const uint64_t blockSize = kAreaHeaderSize + headers_.size() + pixels_;
+  if (blockSize > std::numeric_limits<uint32_t>::max()) throw GenerationStop{KX_ERR_OUT_OF_RANGE};
+  uint8_t head[kAreaHeaderSize];
+  WriteAreaPrefix(head, area.layer, static_cast<uint32_t>(blockSize), 1, area.rect);
+  PutLE16(head + 14, pages_);
+  file_.Patch(start_, head, sizeof head);
+  file_.Patch(start_ + kAreaHeaderSize, headers_.data(), headers_.size());
+}
+
+}  // namespace tivrel
