@@ -1,6 +1,7 @@
 #include "generator/effect_item.h"
 
 #include "generator/effect_codes.h"
+#include "generator/media_items.h"
 #include "generator/qt_host.h"
 
 namespace tivrel {
@@ -52,34 +53,31 @@ int RenderEffectItem(ImageTextItem& item, const InclusiveRect& rect, const GenCo
   const int frames = SetupEffect(state, item.fontEffect, d.width, d.height, item.outlineColor, item.colorfulMode,
                                  item.repeat);
   if (frames > kMaxPages) return KX_ERR_OUT_OF_RANGE;
-  size_t planeBytes = 0;
-  const size_t size = FrameDataSize(rect, colorType, frames, &planeBytes);
-  item.pageCount = frames;
-  item.pageData.assign(size, 0xFF);
-  if (frames == 0) return 0;
-  const size_t body = size / static_cast<size_t>(frames) - 8;
+  if (frames < 0) return KX_ERR_DRAWING;
+  if (frames == 0) {
+    item.pageCount = 0;
+    item.pageData.clear();
+    return 0;
+  }
 
   // Controllers of full-colour screens play the background five times as slow.
   int speed = item.playParams.speed;
   if (colorType > 3 && item.playParams.entryEffect == EFFECT_CODE_SIMPLE_BACKGROUND) speed *= 5;
 
+  // Any colour type past full colour is encoded as full colour.
+  GenContext pageCtx = ctx;
+  pageCtx.colorType = colorType >= 4 ? 4 : colorType;
+  media::ItemPageSink sink(item, rect, pageCtx);
+  sink.Begin(frames);
+  const common::PageTiming timing{item.playParams.entryEffect, speed, item.playParams.delayTime, rect.height(),
+                                  rect.width()};
   QImage frame = common::raster::BlackPicture(d.width, d.height);
   for (int k = 0; k < frames; ++k) {
-    uint8_t* header = item.pageData.data() + 8 * static_cast<size_t>(k);
-    WritePageHeader(header, item.playParams.entryEffect, speed, item.playParams.delayTime, rect.height(),
-                    rect.width());
-    if (frame.isNull()) continue;
-    frame.fill(Qt::black);
-    common::StepBackgroundEffect(state, frame);
-    const QImage bgr = frame.convertToFormat(QImage::Format_BGR888);
-    uint8_t* page = item.pageData.data() + 8 * static_cast<size_t>(frames) + body * static_cast<size_t>(k);
-    const PixelRows rows{bgr.constBits(), bgr.bytesPerLine()};
-    if (half)
-      EncodeBitPlanesHalf(rows, d.width, d.height, page, planeBytes / static_cast<size_t>(rect.height()),
-                          BitOffset(rect));
-    else
-      EncodeBitPlanes(rows, rect.width(), rect.height(), page, planeBytes, BitOffset(rect),
-                      colorType >= 4 ? 4 : colorType);
+    if (!frame.isNull()) {
+      frame.fill(Qt::black);
+      common::StepBackgroundEffect(state, frame);
+    }
+    sink.Page(frame, timing);
   }
   return 0;
 }
