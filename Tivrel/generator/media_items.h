@@ -76,6 +76,12 @@ class ItemPageSink final : public common::PageSink {
   void RepeatPage(const common::PageTiming& timing) override;
   bool begun() const { return page_ != nullptr; }
 
+  // For pages that the caller encodes itself: the next page, unlit, to be
+  // given with PutEncoded; plane is the size of one of its bit planes.
+  uint8_t* BlankPage();
+  size_t planeBytes() const { return plane_; }
+  void PutEncoded(const common::PageTiming& timing) { Put(timing); }
+
  private:
   // Gives the page at page_ with its header, and moves on to the next.
   void Put(const common::PageTiming& t);

@@ -77,8 +77,13 @@ void ItemPageSink::Put(const common::PageTiming& t) {
   page_ += step_;
 }
 
-void ItemPageSink::Page(const QImage& picture, const common::PageTiming& timing) {
+uint8_t* ItemPageSink::BlankPage() {
   if (ctx_.pages) std::fill(scratch_.begin(), scratch_.end(), uint8_t{0xFF});
+  return page_;
+}
+
+void ItemPageSink::Page(const QImage& picture, const common::PageTiming& timing) {
+  BlankPage();
   if (!picture.isNull()) {
     const QImage bgr =
         picture.format() == QImage::Format_BGR888 ? picture : picture.convertToFormat(QImage::Format_BGR888);
@@ -153,20 +158,19 @@ int CopyPak(ImageTextItem& item, const InclusiveRect& rect, const GenContext& ct
   if (extentIsWidth && (h.lastExtent < 1 || h.lastExtent > h.width)) return KX_ERR_NOT_FRAME_FILE;
   const int extent = !(extentIsHeight || extentIsWidth) ? 0 : ctx.virtualPixel ? h.lastExtent * 2 : h.lastExtent;
 
-  size_t plane = 0, step = 0;
-  uint8_t* page = media::AllocatePages(item, rect, ctx, h.frameCount, &plane, &step);
+  media::ItemPageSink sink(item, rect, ctx);
+  sink.Begin(h.frameCount);
   const ItemPlayParams& pp = item.playParams;
-  for (int i = 0; i < h.frameCount; ++i, page += step) {
+  for (int i = 0; i < h.frameCount; ++i) {
     int height = rect.height(), width = rect.width();
     const bool last = i == h.frameCount - 1;
     if (last && effect == 94) height = extent;
     if (last && (effect == 96 || effect == 97)) width = extent;
     if (!last && i == 0 && effect == 95) height = extent;
-    WritePageHeader(item.pageData.data() + 8 * static_cast<size_t>(i), effect, pp.speed, pp.delayTime, height,
-                    width);
     if (!reader.ReadNextFrame()) return KX_ERR_OPEN_FILE;
-    EncodeAreaBitmap(plane, BitOffset(rect), rect.width(), rect.height(), reader.frame(), page, reader.stride(),
-                     ctx.colorType, ctx.virtualPixel);
+    EncodeAreaBitmap(sink.planeBytes(), BitOffset(rect), rect.width(), rect.height(), reader.frame(),
+                     sink.BlankPage(), reader.stride(), ctx.colorType, ctx.virtualPixel);
+    sink.PutEncoded({effect, pp.speed, pp.delayTime, height, width});
   }
   return 0;
 }
