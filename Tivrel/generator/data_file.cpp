@@ -58,15 +58,23 @@ void DataFileWriter::AppendFilled(uint8_t value, size_t size) {
 }
 
 uint64_t DataFileWriter::Skip(size_t size) {
-  Flush();
+  // Zeros for now: a hole that is still in the buffer when it is patched
+  // costs no write of its own.
   const uint64_t at = end_;
-  end_ += size;
+  AppendFilled(0, size);
   return at;
 }
 
 void DataFileWriter::Patch(uint64_t at, const uint8_t* data, size_t size) {
-  if (at + size > end_ - buffer_.size()) Flush();
-  Write(at, data, size);
+  const uint64_t buffered = end_ - buffer_.size();
+  if (at < buffered) {
+    const size_t before = static_cast<size_t>(std::min<uint64_t>(size, buffered - at));
+    Write(at, data, before);
+    at += before;
+    data += before;
+    size -= before;
+  }
+  if (size > 0 && created()) std::copy_n(data, size, buffer_.data() + (at - buffered));
 }
 
 bool DataFileWriter::Commit() {

@@ -39,7 +39,7 @@ class DataFileWriter {
   void AppendFilled(uint8_t value, size_t size);
   // Leaves size bytes to be written later with Patch; returns their offset.
   uint64_t Skip(size_t size);
-  // Fills (part of) a hole that Skip left.
+  // Writes over bytes already given (a hole that Skip left).
   void Patch(uint64_t at, const uint8_t* data, size_t size);
   // Writes what is buffered and gives the file its name. False when the
   // file was not created or a write failed.
