@@ -13,12 +13,15 @@ namespace {
 // Large enough that small pages (a few hundred bytes of bit planes) do not
 // each cost a system call, small next to the pages of a full-colour video.
 constexpr size_t kBufferSize = size_t{1} << 20;
+// What the pixels of an area's earlier items may take in memory; the rest
+// waits in a scratch file.
+constexpr size_t kHeldInMemory = size_t{8} << 20;
 constexpr size_t kAreaHeaderSize = 16;
 constexpr size_t kPageHeaderSize = 8;
 
 }  // namespace
 
-DataFileWriter::DataFileWriter(const std::string& path) {
+DataFileWriter::DataFileWriter(const std::string& path) : path_(path) {
   if (!path.empty() && file_.Create(path)) buffer_.reserve(kBufferSize);
 }
 
@@ -105,7 +108,12 @@ void AreaPageWriter::BeginItem(int count, size_t pageBytes) {
   pageBytes_ = pageBytes;
   itemBegun_ = true;
   headers_.reserve(kPageHeaderSize * static_cast<size_t>(pages_));
-  if (last_) Open();
+  if (last_) {
+    Open();
+  } else if (file_.created() && spilled_ == 0) {
+    const uint64_t want = pending_.size() + static_cast<uint64_t>(count) * pageBytes;
+    pending_.reserve(static_cast<size_t>(std::min<uint64_t>(want, kHeldInMemory)));
+  }
 }
 
 void AreaPageWriter::PutPage(const uint8_t* header, const uint8_t* pixels) {
@@ -127,32 +135,48 @@ void AreaPageWriter::EndItem() {
   const size_t want = kPageHeaderSize * static_cast<size_t>(pages_);
   if (headers_.size() < want) headers_.resize(want, 0);
   const uint64_t wantPixels = static_cast<uint64_t>(pageBytes_) * static_cast<uint64_t>(itemPages_);
-  while (itemPixels_ < wantPixels) {
-    const size_t n = static_cast<size_t>(std::min<uint64_t>(wantPixels - itemPixels_, kBufferSize));
-    if (open_) {
-      file_.AppendFilled(0xFF, n);
-    } else {
-      pending_.insert(pending_.end(), n, 0xFF);
-    }
-    itemPixels_ += n;
-    pixels_ += n;
-  }
+  if (itemPixels_ >= wantPixels) return;
+  const std::vector<uint8_t> unlit(static_cast<size_t>(std::min<uint64_t>(wantPixels - itemPixels_, kBufferSize)),
+                                   0xFF);
+  while (itemPixels_ < wantPixels)
+    PutPixels(unlit.data(), static_cast<size_t>(std::min<uint64_t>(wantPixels - itemPixels_, unlit.size())));
 }
 
 void AreaPageWriter::PutPixels(const uint8_t* data, size_t size) {
   if (open_) {
     file_.Append(data, size);
-  } else {
-    pending_.insert(pending_.end(), data, data + size);
+  } else if (file_.created()) {
+    Hold(data, size);
   }
   itemPixels_ += size;
   pixels_ += size;
+}
+
+void AreaPageWriter::Hold(const uint8_t* data, size_t size) {
+  if (spilled_ == 0 && pending_.size() + size <= kHeldInMemory) {
+    pending_.insert(pending_.end(), data, data + size);
+    return;
+  }
+  if (!spill_.isOpen() && !spill_.Create(file_.path())) throw GenerationStop{KX_ERR_OPEN_FILE};
+  if (!spill_.WriteAt(spilled_, data, size)) throw GenerationStop{KX_ERR_OPEN_FILE};
+  spilled_ += size;
 }
 
 void AreaPageWriter::Open() {
   start_ = file_.Skip(kAreaHeaderSize + kPageHeaderSize * static_cast<size_t>(pages_));
   file_.Append(pending_.data(), pending_.size());
   std::vector<uint8_t>().swap(pending_);
+  if (spilled_ > 0) {
+    std::vector<uint8_t> chunk(kBufferSize);
+    for (uint64_t at = 0; at < spilled_;) {
+      const size_t n = static_cast<size_t>(std::min<uint64_t>(spilled_ - at, chunk.size()));
+      if (!spill_.ReadAt(at, chunk.data(), n)) throw GenerationStop{KX_ERR_OPEN_FILE};
+      file_.Append(chunk.data(), n);
+      at += n;
+    }
+    spill_.Discard();
+    spilled_ = 0;
+  }
   open_ = true;
 }
 

@@ -32,6 +32,7 @@ class DataFileWriter {
   DataFileWriter& operator=(const DataFileWriter&) = delete;
 
   bool created() const { return file_.isOpen(); }
+  const std::string& path() const { return path_; }
   // The size of the file so far, holes included.
   uint64_t position() const { return end_; }
 
@@ -49,6 +50,7 @@ class DataFileWriter {
   void Flush();
   void Write(uint64_t at, const uint8_t* data, size_t size);
 
+  std::string path_;
   plat::NewFile file_;
   std::vector<uint8_t> buffer_;  // the bytes that end at end_
   uint64_t end_ = 0;
@@ -57,9 +59,9 @@ class DataFileWriter {
 // The pages of one picture-and-text area on their way into the file. The
 // block holds the page headers of all its items before all their pixels,
 // and an item's page count is known only when its pages begin, so the pixels
-// of every item but the last wait in memory; the last item's (the only one's,
-// in the usual area of one video or one text) go to the file as they are
-// drawn.
+// of every item but the last wait (in memory, then in a scratch file next to
+// the data file when they grow large); the last item's (the only one's, in
+// the usual area of one video or one text) go to the file as they are drawn.
 class AreaPageWriter {
  public:
   explicit AreaPageWriter(DataFileWriter& file) : file_(file) {}
@@ -87,10 +89,13 @@ class AreaPageWriter {
  private:
   void Open();
   void PutPixels(const uint8_t* data, size_t size);
+  void Hold(const uint8_t* data, size_t size);
 
   DataFileWriter& file_;
   std::vector<uint8_t> headers_;
   std::vector<uint8_t> pending_;  // pixels of the items before the last
+  plat::NewFile spill_;           // and those past what memory holds
+  uint64_t spilled_ = 0;
   bool open_ = false;             // the page table is sized; pixels go to the file
   bool last_ = false;
   bool itemBegun_ = false;

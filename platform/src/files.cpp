@@ -172,6 +172,26 @@ bool NewFile::WriteAt(uint64_t offset, const void* data, size_t size) {
   return true;
 }
 
+bool NewFile::ReadAt(uint64_t offset, void* data, size_t size) const {
+  if (fd_ < 0) {
+    errno = EBADF;
+    return false;
+  }
+  auto* p = static_cast<uint8_t*>(data);
+  while (size > 0) {
+    const ssize_t n = pread(fd_, p, size, static_cast<off_t>(offset));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      if (n == 0) errno = EIO;
+      return false;
+    }
+    p += n;
+    offset += static_cast<uint64_t>(n);
+    size -= static_cast<size_t>(n);
+  }
+  return true;
+}
+
 bool NewFile::Commit() {
   if (fd_ < 0) return false;
   const int rc = close(fd_);

@@ -104,6 +104,10 @@ TEST_F(FilesTest, PieceByPieceWriteTakesTheNameOnlyWhenCommitted) {
   ASSERT_TRUE(f.WriteAt(4, "tail", 4));  // a hole first, filled afterwards
   ASSERT_TRUE(f.WriteAt(0, "head", 4));
   EXPECT_FALSE(plat::FileExists(path));
+  char back[8] = {};
+  ASSERT_TRUE(f.ReadAt(0, back, 8));
+  EXPECT_EQ(std::string(back, 8), "headtail");
+  EXPECT_FALSE(f.ReadAt(6, back, 4)) << "past the end";
   ASSERT_TRUE(f.Commit());
   EXPECT_FALSE(f.WriteAt(0, "x", 1)) << "closed by Commit";
   std::vector<uint8_t> bytes;

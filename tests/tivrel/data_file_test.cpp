@@ -1,7 +1,8 @@
 // The program-data file written as the pages come: pages that renderers give
 // to a page sink go straight to the file, pages kept in an item are copied,
-// and whatever the mix, an area's bytes equal its pages kept in memory. A
-// file that cannot be written fails the generation and leaves nothing.
+// and whatever the mix (and however many pages wait for the area's last
+// item), an area's bytes equal its pages kept in memory. A file that cannot
+// be written fails the generation and leaves nothing.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
@@ -94,6 +95,7 @@ TEST_F(DataFileTest, StreamedAreasEqualThePagesKeptInMemory) {
       {"through the sink, then kept", 3, 0, {{5, 3}, {4, 2}}},
       {"three through the sink", 1, 0, {{7, 4}, {9, 1}, {11, 3}}},
       {"virtual pixels", 1, 1, {{13, 3}, {6, 1}, {15, 2}}},
+      {"more waiting than memory holds", 4, 0, {{17, 16000}, {8, 2}, {19, 3}}},
       {"no items", 4, 0, {}},
   };
   for (const Case& c : cases) {
@@ -117,6 +119,7 @@ TEST_F(DataFileTest, StreamedAreasEqualThePagesKeptInMemory) {
     EXPECT_EQ(LE32(b, 31), 25 + one.size() + two.size());
     EXPECT_TRUE(std::equal(one.begin(), one.end(), b.begin() + 55));
     EXPECT_TRUE(std::equal(two.begin(), two.end(), b.begin() + 55 + static_cast<ptrdiff_t>(one.size())));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(DataFolder()), {}), 1) << "no scratch file is left";
     KX_DeleteProgram(set);
   }
 }

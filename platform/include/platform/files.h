@@ -71,13 +71,16 @@ class NewFile {
   bool Create(const std::string& finalPath);
   // Writes size bytes at offset; false (errno set) unless all are written.
   bool WriteAt(uint64_t offset, const void* data, size_t size);
+  // Reads size bytes at offset; false (errno set) unless all are read.
+  bool ReadAt(uint64_t offset, void* data, size_t size) const;
   // Closes the file and renames it into place.
   bool Commit();
+  // Closes and removes the file.
+  void Discard();
 
   bool isOpen() const { return fd_ >= 0; }
 
  private:
-  void Discard();
 
   int fd_ = -1;
   std::string tempPath_;
