@@ -16,6 +16,8 @@ namespace common {
 // height 0 takes its height.
 inline constexpr char16_t kDefaultGuiFontFace[] = u"MS Shell Dlg";
 inline constexpr int kDefaultGuiFontHeight = -11;
+// Table cells start in the same face at 12 pixels (charset 0, weight 400).
+inline constexpr int kDefaultCellFontHeight = -12;
 
 // The logical dots per inch that point sizes are converted at.
 inline constexpr int kLogPixelsY = 96;

@@ -65,6 +65,16 @@ class OrvaneHomeTest : public ::testing::Test {
   fs::path root_;
 };
 
+// OrvaneHomeTest with the Qt Gui application (no widgets), for the
+// widget-free pages' tests.
+class OrvaneGuiTest : public OrvaneHomeTest {
+ protected:
+  void SetUp() override {
+    test_support::EnsureGuiApp();
+    OrvaneHomeTest::SetUp();
+  }
+};
+
 inline QString Q(const fs::path& p) { return QString::fromStdString(p.string()); }
 
 }  // namespace orvane_test

@@ -1,0 +1,139 @@
+#include "render/worksheet_import.h"
+
+#include <freexl.h>
+
+#include <QFile>
+#include <cstdio>
+
+#include "render/table_model.h"
+
+namespace orvane {
+
+namespace {
+
+WorksheetResult Fail(WorksheetError e) { return {e, 0, 0}; }
+
+}  // namespace
+
+QString FormatWorksheetNumber(double value) {
+  char buffer[512];
+  std::snprintf(buffer, sizeof buffer, "%f", value);
+  QString text = QString::fromLatin1(buffer);
+  while (text.endsWith(u'0')) text.chop(1);
+  while (text.endsWith(u'.')) text.chop(1);
+  return text;
+}
+
+bool IsBuiltInDateFormat(int id) {
+  return (id >= 14 && id <= 22) || (id >= 27 && id <= 36) || (id >= 45 && id <= 47) || (id >= 50 && id <= 58);
+}
+
+bool IsDateFormatCode(QStringView code) {
+  bool quoted = false;
+  int bracket = 0;
+  for (qsizetype i = 0; i < code.size(); ++i) {
+    const QChar c = code[i];
+    if (c == u'\\' || c == u'_' || c == u'*') {  // the next character is shown or spaced, not a code
+      ++i;
+    } else if (c == u'"') {
+      quoted = !quoted;
+    } else if (!quoted && c == u'[') {
+      ++bracket;
+    } else if (!quoted && c == u']') {
+      bracket = std::max(0, bracket - 1);
+    } else if (!quoted && bracket == 0) {
+      const QChar l = c.toLower();
+      if (l == u'y' || l == u'm' || l == u'd' || l == u'h' || l == u's') return true;
+    }
+  }
+  return false;
+}
+
+bool ParseCellReference(QStringView ref, int* row, int* col) {
+  qsizetype i = 0;
+  int64_t c = 0, r = 0;
+  while (i < ref.size() && ref[i] >= u'A' && ref[i] <= u'Z' && i < 3) c = c * 26 + (ref[i++].unicode() - u'A' + 1);
+  if (i == 0) return false;
+  const qsizetype digits = i;
+  while (i < ref.size() && ref[i] >= u'0' && ref[i] <= u'9' && i - digits < 8) r = r * 10 + (ref[i++].unicode() - u'0');
+  if (i == digits || i != ref.size() || ref[digits] == u'0') return false;
+  if (c > 16384 || r < 1 || r > 1048576) return false;
+  *row = static_cast<int>(r);
+  *col = static_cast<int>(c);
+  return true;
+}
+
+bool WorksheetTooLarge(int64_t rows, int64_t cols) {
+  return rows > kMaxTableSide || cols > kMaxTableSide || rows * cols > kMaxTableCells;
+}
+
+WorksheetResult ReadWorksheet(const QString& path, Worksheet* out) {
+  QFile f(path);
+  if (!f.open(QIODevice::ReadOnly)) return Fail(WorksheetError::CannotOpen);
+  const QByteArray magic = f.read(8);
+  f.close();
+  if (magic == QByteArray("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8)) return ReadXlsWorksheet(path, out);
+  if (magic.startsWith(QByteArray("PK\x03\x04", 4))) return ReadXlsxWorksheet(path, out);
+  return Fail(WorksheetError::UnknownFormat);
+}
+
+WorksheetResult ReadXlsWorksheet(const QString& path, Worksheet* out) {
+  const void* handle = nullptr;
+  const QByteArray name = QFile::encodeName(path);
+  const int opened = freexl_open(name.constData(), &handle);
+  struct Closer {
+    const void* h;
+    ~Closer() {
+      if (h) freexl_close(h);
+    }
+  } closer{handle};
+  if (opened != FREEXL_OK || !handle) return Fail(WorksheetError::Damaged);
+  unsigned int info = 0;
+  if (freexl_get_info(handle, FREEXL_BIFF_PASSWORD, &info) == FREEXL_OK && info == FREEXL_BIFF_OBFUSCATED)
+    return Fail(WorksheetError::Protected);
+  if (freexl_get_info(handle, FREEXL_BIFF_VERSION, &info) != FREEXL_OK ||
+      (info != FREEXL_BIFF_VER_5 && info != FREEXL_BIFF_VER_8))
+    return Fail(WorksheetError::OldFormat);
+  if (freexl_get_info(handle, FREEXL_BIFF_SHEET_COUNT, &info) != FREEXL_OK || info == 0)
+    return Fail(WorksheetError::NoWorksheet);
+  unsigned int rows = 0;
+  unsigned short cols = 0;
+  if (freexl_select_active_worksheet(handle, 0) != FREEXL_OK ||
+      freexl_worksheet_dimensions(handle, &rows, &cols) != FREEXL_OK)
+    return Fail(WorksheetError::Damaged);
+  if (WorksheetTooLarge(rows, cols)) return {WorksheetError::TooLarge, rows, cols};
+  Worksheet sheet;
+  sheet.rows = static_cast<int>(rows);
+  sheet.cols = cols;
+  sheet.cells.resize(static_cast<size_t>(rows) * cols);
+  for (unsigned int r = 0; r < rows; ++r)
+    for (unsigned short c = 0; c < cols; ++c) {
+      FreeXL_CellValue v;
+      if (freexl_get_cell_value(handle, r, c, &v) != FREEXL_OK) return Fail(WorksheetError::Damaged);
+      QString& text = sheet.cells[static_cast<size_t>(r) * cols + c];
+      switch (v.type) {
+        case FREEXL_CELL_INT: text = QString::asprintf("%ld", static_cast<long>(v.value.int_value)); break;
+        case FREEXL_CELL_DOUBLE: text = FormatWorksheetNumber(v.value.double_value); break;
+        case FREEXL_CELL_TEXT:
+        case FREEXL_CELL_SST_TEXT: text = QString::fromUtf8(v.value.text_value); break;
+        default: break;  // empty, dates and times
+      }
+    }
+  *out = std::move(sheet);
+  return {};
+}
+
+void ImportWorksheetToGrid(TableModel& grid, const Worksheet& sheet) {
+  const int rows = std::max(1, sheet.rows), cols = std::max(1, sheet.cols);
+  ResetGrid(grid, rows, cols);
+  for (int r = 1; r <= rows; ++r)
+    for (int c = 1; c <= cols; ++c) {
+      GridCell& cell = grid.Cell(r, c);
+      cell.backColor = 0;
+      cell.textColor = kNewTableTextColor;
+      cell.format = kCentredFormat;
+      if (r <= sheet.rows && c <= sheet.cols) cell.text = CutCellText(sheet.At(r - 1, c - 1));
+    }
+}
+
+}  // namespace orvane

@@ -1,0 +1,71 @@
+// Worksheet import: the first worksheet of an ".xls" (BIFF5/BIFF8) or
+// ".xlsx" workbook read as texts, for the table editor. A pure reader: no
+// formula is evaluated (a formula gives its cached value), no link followed,
+// no macro run. The kind of a file is decided by its first bytes, not by its
+// name.
+//
+// Values become texts the way the table shows them: integers "%ld", other
+// numbers "%f" less trailing "0" and then ".", texts as they are; booleans,
+// errors, dates and times, and empty cells become empty texts.
+#pragma once
+
+#include <QString>
+#include <cstdint>
+#include <vector>
+
+namespace orvane {
+
+class TableModel;
+
+enum class WorksheetError {
+  None,
+  CannotOpen,        // missing or unreadable
+  UnknownFormat,     // neither a compound document nor a ZIP archive
+  OldFormat,         // a workbook form before BIFF5
+  Protected,         // an .xls protected by a password
+  NoWorksheet,       // no workbook part, no sheet, or its part is missing
+  PartTooLarge,      // an XML part over kMaxWorksheetPartBytes unpacked
+  BadSharedString,   // a string index outside the shared strings
+  BadCellReference,  // a cell reference that names no cell of a sheet
+  Damaged,           // the reader could not make sense of the file
+  TooLarge,          // the used range is larger than a table may be
+};
+
+inline constexpr int64_t kMaxWorksheetPartBytes = int64_t{256} << 20;
+
+// The used range from the sheet's first row and column on.
+struct Worksheet {
+  int rows = 0, cols = 0;
+  std::vector<QString> cells;  // row-major
+  const QString& At(int r, int c) const { return cells[static_cast<size_t>(r) * cols + c]; }
+};
+
+struct WorksheetResult {
+  WorksheetError error = WorksheetError::None;
+  int64_t usedRows = 0, usedCols = 0;  // set with TooLarge
+};
+
+// Reads the first worksheet of the file at path, by its first bytes:
+// D0 CF 11 E0 A1 B1 1A E1 as ".xls", "PK\3\4" as ".xlsx".
+WorksheetResult ReadWorksheet(const QString& path, Worksheet* out);
+WorksheetResult ReadXlsWorksheet(const QString& path, Worksheet* out);
+WorksheetResult ReadXlsxWorksheet(const QString& path, Worksheet* out);
+
+// "%f" of value without trailing "0" characters and then "." characters.
+QString FormatWorksheetNumber(double value);
+// Number formats that show dates or times: the built-in ones, and codes
+// with y, m, d, h or s outside quotes and brackets.
+bool IsBuiltInDateFormat(int numFmtId);
+bool IsDateFormatCode(QStringView code);
+// "B3" -> row 3, column 2 (from 1); false for anything that names no cell of
+// a sheet of 1048576 rows and 16384 columns.
+bool ParseCellReference(QStringView ref, int* row, int* col);
+
+// A used range that no table may hold (see kMaxTableSide, kMaxTableCells).
+bool WorksheetTooLarge(int64_t rows, int64_t cols);
+
+// The grid gets the sheet: one fixed row and column, the header numbers, and
+// every cell red on black, centred, with its text (at least 1 x 1).
+void ImportWorksheetToGrid(TableModel& grid, const Worksheet& sheet);
+
+}  // namespace orvane
