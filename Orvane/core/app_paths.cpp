@@ -19,11 +19,6 @@ QString WithSlash(QString path) {
   return path;
 }
 
-QString ExecutableFolder() {
-  const QFileInfo exe(QStringLiteral("/proc/self/exe"));
-  return WithSlash(QFileInfo(exe.canonicalFilePath()).absolutePath());
-}
-
 QString DataHomeFolder() { return UserDataHome() + QStringLiteral("Orvane/"); }
 
 // An installation keeps its resources next to the executable or in
@@ -49,6 +44,11 @@ QString ResolveAppFolder(const QString& home) {
 }
 
 }  // namespace
+
+QString ExecutableFolder() {
+  const QFileInfo exe(QStringLiteral("/proc/self/exe"));
+  return WithSlash(QFileInfo(exe.canonicalFilePath()).absolutePath());
+}
 
 QString AppDirName(AppDir dir) {
   switch (dir) {

@@ -31,6 +31,10 @@ QString AppDirName(AppDir dir);
 // ORVANE_HOME changes).
 QString GetAppFolder();
 
+// The folder of the running executable, absolute, with a trailing '/'
+// (where the program's helper executables are).
+QString ExecutableFolder();
+
 // The user's data folder, with a trailing '/': $XDG_DATA_HOME when it is an
 // absolute path, else ~/.local/share/.
 QString UserDataHome();

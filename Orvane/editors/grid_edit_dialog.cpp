@@ -95,6 +95,8 @@ QString WorksheetErrorText(const WorksheetResult& r) {
     case WorksheetError::NoWorksheet: return LangText(u"IDD_GRIDEDIT_DIALOG", u"1031");
     case WorksheetError::TooLarge:
       return LangText(u"IDD_GRIDEDIT_DIALOG", u"1033").arg(r.usedRows).arg(r.usedCols);
+    case WorksheetError::ReaderMissing: return LangText(u"IDD_GRIDEDIT_DIALOG", u"1035");
+    case WorksheetError::ReaderStopped: return LangText(u"IDD_GRIDEDIT_DIALOG", u"1036");
     default: return LangText(u"IDD_GRIDEDIT_DIALOG", u"1032");
   }
 }

@@ -1,7 +1,5 @@
 #include "render/worksheet_import.h"
 
-#include <freexl.h>
-
 #include <QFile>
 #include <cstdio>
 
@@ -75,52 +73,6 @@ WorksheetResult ReadWorksheet(const QString& path, Worksheet* out) {
   if (magic == QByteArray("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8)) return ReadXlsWorksheet(path, out);
   if (magic.startsWith(QByteArray("PK\x03\x04", 4))) return ReadXlsxWorksheet(path, out);
   return Fail(WorksheetError::UnknownFormat);
-}
-
-WorksheetResult ReadXlsWorksheet(const QString& path, Worksheet* out) {
-  const void* handle = nullptr;
-  const QByteArray name = QFile::encodeName(path);
-  const int opened = freexl_open(name.constData(), &handle);
-  struct Closer {
-    const void* h;
-    ~Closer() {
-      if (h) freexl_close(h);
-    }
-  } closer{handle};
-  if (opened != FREEXL_OK || !handle) return Fail(WorksheetError::Damaged);
-  unsigned int info = 0;
-  if (freexl_get_info(handle, FREEXL_BIFF_PASSWORD, &info) == FREEXL_OK && info == FREEXL_BIFF_OBFUSCATED)
-    return Fail(WorksheetError::Protected);
-  if (freexl_get_info(handle, FREEXL_BIFF_VERSION, &info) != FREEXL_OK ||
-      (info != FREEXL_BIFF_VER_5 && info != FREEXL_BIFF_VER_8))
-    return Fail(WorksheetError::OldFormat);
-  if (freexl_get_info(handle, FREEXL_BIFF_SHEET_COUNT, &info) != FREEXL_OK || info == 0)
-    return Fail(WorksheetError::NoWorksheet);
-  unsigned int rows = 0;
-  unsigned short cols = 0;
-  if (freexl_select_active_worksheet(handle, 0) != FREEXL_OK ||
-      freexl_worksheet_dimensions(handle, &rows, &cols) != FREEXL_OK)
-    return Fail(WorksheetError::Damaged);
-  if (WorksheetTooLarge(rows, cols)) return {WorksheetError::TooLarge, rows, cols};
-  Worksheet sheet;
-  sheet.rows = static_cast<int>(rows);
-  sheet.cols = cols;
-  sheet.cells.resize(static_cast<size_t>(rows) * cols);
-  for (unsigned int r = 0; r < rows; ++r)
-    for (unsigned short c = 0; c < cols; ++c) {
-      FreeXL_CellValue v;
-      if (freexl_get_cell_value(handle, r, c, &v) != FREEXL_OK) return Fail(WorksheetError::Damaged);
-      QString& text = sheet.cells[static_cast<size_t>(r) * cols + c];
-      switch (v.type) {
-        case FREEXL_CELL_INT: text = QString::asprintf("%ld", static_cast<long>(v.value.int_value)); break;
-        case FREEXL_CELL_DOUBLE: text = FormatWorksheetNumber(v.value.double_value); break;
-        case FREEXL_CELL_TEXT:
-        case FREEXL_CELL_SST_TEXT: text = QString::fromUtf8(v.value.text_value); break;
-        default: break;  // empty, dates and times
-      }
-    }
-  *out = std::move(sheet);
-  return {};
 }
 
 void ImportWorksheetToGrid(TableModel& grid, const Worksheet& sheet) {

@@ -9,6 +9,7 @@
 // errors, dates and times, and empty cells become empty texts.
 #pragma once
 
+#include <QByteArrayView>
 #include <QString>
 #include <cstdint>
 #include <vector>
@@ -29,6 +30,8 @@ enum class WorksheetError {
   BadCellReference,  // a cell reference that names no cell of a sheet
   Damaged,           // the reader could not make sense of the file
   TooLarge,          // the used range is larger than a table may be
+  ReaderMissing,     // the ".xls" reader helper is not next to the program
+  ReaderStopped,     // the ".xls" reader crashed, ran out of time or memory
 };
 
 inline constexpr int64_t kMaxWorksheetPartBytes = int64_t{256} << 20;
@@ -48,7 +51,22 @@ struct WorksheetResult {
 // Reads the first worksheet of the file at path, by its first bytes:
 // D0 CF 11 E0 A1 B1 1A E1 as ".xls", "PK\3\4" as ".xlsx".
 WorksheetResult ReadWorksheet(const QString& path, Worksheet* out);
-WorksheetResult ReadXlsWorksheet(const QString& path, Worksheet* out);
+
+// ".xls" files are read by the helper orvane_xlsreader in a process of its
+// own (libfreexl is not safe on hostile input), started with an argument
+// vector, within these limits.
+struct XlsReaderLimits {
+  QString helper;                        // empty: XlsReaderPath()
+  int timeoutMs = 10000;                 // wall time, then the helper is killed
+  int64_t memoryBytes = int64_t{1} << 30;  // its address space
+};
+// orvane_xlsreader in the folder of the running executable (never looked up
+// in PATH).
+QString XlsReaderPath();
+WorksheetResult ReadXlsWorksheet(const QString& path, Worksheet* out, const XlsReaderLimits& limits = {});
+// The helper's answer (render/xls_wire.h), parsed strictly: anything but a
+// whole, well-formed answer is Damaged.
+WorksheetResult ParseXlsReaderAnswer(QByteArrayView answer, Worksheet* out);
 WorksheetResult ReadXlsxWorksheet(const QString& path, Worksheet* out);
 
 // "%f" of value without trailing "0" characters and then "." characters.

@@ -216,7 +216,7 @@ TEST_F(TableEditorTest, WorksheetsImportAndRefusalsLeaveTheGrid) {
   Open();
   const QString data = QString::fromLocal8Bit(qgetenv("ORVANE_TEST_DATA")) + "/worksheet/";
   WriteFile("bad.xlsx", "PK\x03\x04 not really");
-  const QString refused[] = {Home() + "bad.xlsx"};
+  const QString refused[] = {Home() + "bad.xlsx", data + "regression_freexl_stack_underflow.xls"};
   for (const QString& path : refused) {
     SCOPED_TRACE(path.toStdString());
     messages_.clear();

@@ -193,5 +193,111 @@ TEST_F(TableImportTest, FilesThatAreRefused) {
   }
 }
 
+// The .xls reader helper's answer, worked out by hand.
+std::string Answer(std::initializer_list<int> bytes) {
+  std::string s = "OXR1";
+  for (int b : bytes) s.push_back(static_cast<char>(b));
+  return s;
+}
+
+TEST_F(TableImportTest, TheXlsReadersAnswerIsParsedStrictly) {
+  // 1 x 4: empty, the integer -2, the double 2.5, the text "ab".
+  const std::string whole = Answer({0, 1, 0, 0, 0, 4, 0, 0, 0,                          //
+                                    0,                                                 //
+                                    1, 0xFE, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,  //
+                                    2, 0, 0, 0, 0, 0, 0, 0x04, 0x40,                    //
+                                    3, 2, 0, 0, 0, 'a', 'b'});
+  Worksheet sheet;
+  ASSERT_EQ(ParseXlsReaderAnswer(QByteArray::fromStdString(whole), &sheet).error, WorksheetError::None);
+  EXPECT_EQ(sheet.rows, 1);
+  EXPECT_EQ(sheet.cells, (std::vector<QString>{"", "-2", "2.5", "ab"}));
+
+  struct Case {
+    const char* name;
+    std::string answer;
+    WorksheetError error;
+  };
+  const Case cases[] = {
+      {"protected", Answer({2}), WorksheetError::Protected},
+      {"old format", Answer({3}), WorksheetError::OldFormat},
+      {"no worksheet", Answer({4}), WorksheetError::NoWorksheet},
+      {"damaged", Answer({1}), WorksheetError::Damaged},
+      {"too large", Answer({5, 0, 0, 0x10, 0, 1, 0, 0, 0}), WorksheetError::TooLarge},
+      {"too large that is not", Answer({5, 1, 0, 0, 0, 1, 0, 0, 0}), WorksheetError::Damaged},
+      {"empty", "", WorksheetError::Damaged},
+      {"wrong magic", "OXR2" + whole.substr(4), WorksheetError::Damaged},
+      {"unknown status", Answer({9}), WorksheetError::Damaged},
+      {"status with more", Answer({2, 0}), WorksheetError::Damaged},
+      {"cut", whole.substr(0, whole.size() - 1), WorksheetError::Damaged},
+      {"a byte after", whole + '\0', WorksheetError::Damaged},
+      {"unknown kind", Answer({0, 1, 0, 0, 0, 1, 0, 0, 0, 4}), WorksheetError::Damaged},
+      {"text past the end", Answer({0, 1, 0, 0, 0, 1, 0, 0, 0, 3, 0xFF, 0xFF, 0xFF, 0xFF, 'a'}),
+       WorksheetError::Damaged},
+      {"more cells than bytes", Answer({0, 0xE7, 3, 0, 0, 0xE7, 3, 0, 0, 0}), WorksheetError::Damaged},
+      {"a side over the bounds", Answer({0, 0, 0, 1, 0, 1, 0, 0, 0}), WorksheetError::Damaged},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Worksheet kept;
+    kept.rows = kept.cols = 1;
+    kept.cells = {QStringLiteral("kept")};
+    const WorksheetResult result = ParseXlsReaderAnswer(QByteArray::fromStdString(c.answer), &kept);
+    EXPECT_EQ(result.error, c.error);
+    EXPECT_EQ(kept.cells, std::vector<QString>{QStringLiteral("kept")});
+    if (c.error == WorksheetError::TooLarge) {
+      EXPECT_EQ(result.usedRows, 1048576);
+    }
+  }
+}
+
+// Whatever the reader process does, the program gets a result and the
+// sheet it was given stays as it was.
+TEST_F(TableImportTest, AReaderThatFailsLeavesAMessageAndTheSheet) {
+  auto script = [&](const char* name, const std::string& body) {
+    WriteFile(name, "#!/bin/sh\n" + body + "\n");
+    fs::permissions(root_ / name, fs::perms::owner_all);
+    return Home() + name;
+  };
+  struct Case {
+    const char* name;
+    QString helper;
+    int timeoutMs;
+    WorksheetError error;
+  };
+  const Case cases[] = {
+      {"crashes", script("crash", "kill -SEGV $$"), 10000, WorksheetError::ReaderStopped},
+      {"runs out of time", script("slow", "exec sleep 30"), 200, WorksheetError::ReaderStopped},
+      {"fails", script("fail", "exit 3"), 10000, WorksheetError::ReaderStopped},
+      {"talks nonsense", script("nonsense", "echo OXR1 and more"), 10000, WorksheetError::Damaged},
+      {"is missing", Home() + "none", 10000, WorksheetError::ReaderMissing},
+      {"is not a path (never looked up in PATH)", QStringLiteral("sh"), 10000, WorksheetError::ReaderMissing},
+  };
+  Worksheet kept;
+  kept.rows = kept.cols = 1;
+  kept.cells = {QStringLiteral("kept")};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    XlsReaderLimits limits;
+    limits.helper = c.helper;
+    limits.timeoutMs = c.timeoutMs;
+    EXPECT_EQ(ReadXlsWorksheet(DataFile("used_b3_d5.xls"), &kept, limits).error, c.error);
+    EXPECT_EQ(kept.cells, std::vector<QString>{QStringLiteral("kept")});
+  }
+
+#if !defined(__SANITIZE_ADDRESS__)  // such builds run the reader without a memory limit
+  XlsReaderLimits small;
+  small.memoryBytes = 4 << 20;
+  EXPECT_EQ(ReadXlsWorksheet(DataFile("used_b3_d5.xls"), &kept, small).error, WorksheetError::ReaderStopped);
+#endif
+
+  // The workbook that overran a stack buffer in libfreexl: the reader ends
+  // with an answer or dies, and the program only hears of it.
+  kept = {};
+  const WorksheetError error = ReadWorksheet(DataFile("regression_freexl_stack_underflow.xls"), &kept).error;
+  EXPECT_TRUE(error == WorksheetError::Damaged || error == WorksheetError::ReaderStopped) << static_cast<int>(error);
+  EXPECT_EQ(kept.rows, 0);
+  EXPECT_EQ(XlsReaderPath(), Q(fs::read_symlink("/proc/self/exe").parent_path()) + "/orvane_xlsreader");
+}
+
 }  // namespace
 }  // namespace orvane_test

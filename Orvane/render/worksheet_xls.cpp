@@ -1,0 +1,179 @@
+// ".xls" import through the helper process orvane_xlsreader.
+#include <signal.h>
+#include <sys/resource.h>
+
+#include <QDeadlineTimer>
+#include <QFileInfo>
+#include <QProcess>
+#include <cstring>
+
+#include "core/app_paths.h"
+#include "platform/bytes.h"
+#include "render/table_model.h"
+#include "render/worksheet_import.h"
+#include "render/xls_wire.h"
+
+namespace orvane {
+
+static_assert(kXlsWireMaxSide == kMaxTableSide && kXlsWireMaxCells == kMaxTableCells,
+              "the helper stops at the bounds of a table");
+
+namespace {
+
+WorksheetResult Fail(WorksheetError e) { return {e, 0, 0}; }
+
+// The most a whole answer can take: every cell of the largest table with
+// a text of the largest worksheet part.
+constexpr qint64 kMaxAnswerBytes = kMaxWorksheetPartBytes;
+
+class WireReader {
+ public:
+  explicit WireReader(QByteArrayView bytes) : p_(bytes.data()), left_(bytes.size()) {}
+  bool Take(void* to, qsizetype n) {
+    if (n < 0 || n > left_) return false;
+    std::memcpy(to, p_, static_cast<size_t>(n));
+    p_ += n;
+    left_ -= n;
+    return true;
+  }
+  bool U8(uint8_t* v) { return Take(v, 1); }
+  bool U32(uint32_t* v) {
+    uint8_t b[4];
+    if (!Take(b, 4)) return false;
+    *v = plat::GetLE32(b);
+    return true;
+  }
+  bool U64(uint64_t* v) {
+    uint8_t b[8];
+    if (!Take(b, 8)) return false;
+    *v = plat::GetLE64(b);
+    return true;
+  }
+  bool Text(uint32_t n, QString* text) {
+    if (n > static_cast<uint64_t>(left_)) return false;
+    *text = QString::fromUtf8(p_, n);
+    p_ += n;
+    left_ -= n;
+    return true;
+  }
+  bool AtEnd() const { return left_ == 0; }
+
+ private:
+  const char* p_;
+  qsizetype left_;
+};
+
+}  // namespace
+
+QString XlsReaderPath() { return ExecutableFolder() + QStringLiteral("orvane_xlsreader"); }
+
+WorksheetResult ParseXlsReaderAnswer(QByteArrayView answer, Worksheet* out) {
+  WireReader in(answer);
+  char magic[sizeof kXlsWireMagic];
+  uint8_t status = 0;
+  if (!in.Take(magic, sizeof magic) || std::memcmp(magic, kXlsWireMagic, sizeof magic) != 0 || !in.U8(&status))
+    return Fail(WorksheetError::Damaged);
+  switch (status) {
+    case kXlsOk:
+    case kXlsTooLarge: break;
+    case kXlsProtected: return in.AtEnd() ? Fail(WorksheetError::Protected) : Fail(WorksheetError::Damaged);
+    case kXlsOldFormat: return in.AtEnd() ? Fail(WorksheetError::OldFormat) : Fail(WorksheetError::Damaged);
+    case kXlsNoWorksheet: return in.AtEnd() ? Fail(WorksheetError::NoWorksheet) : Fail(WorksheetError::Damaged);
+    default: return Fail(WorksheetError::Damaged);
+  }
+  uint32_t rows = 0, cols = 0;
+  if (!in.U32(&rows) || !in.U32(&cols)) return Fail(WorksheetError::Damaged);
+  if (status == kXlsTooLarge) {
+    if (!in.AtEnd() || !WorksheetTooLarge(rows, cols)) return Fail(WorksheetError::Damaged);
+    return {WorksheetError::TooLarge, rows, cols};
+  }
+  // Checked before anything is allocated, and every cell takes at least a
+  // byte of the answer.
+  if (WorksheetTooLarge(rows, cols) || static_cast<int64_t>(rows) * cols > answer.size())
+    return Fail(WorksheetError::Damaged);
+  Worksheet sheet;
+  sheet.rows = static_cast<int>(rows);
+  sheet.cols = static_cast<int>(cols);
+  sheet.cells.resize(static_cast<size_t>(rows) * cols);
+  for (QString& text : sheet.cells) {
+    uint8_t kind = 0;
+    uint64_t value = 0;
+    uint32_t length = 0;
+    if (!in.U8(&kind)) return Fail(WorksheetError::Damaged);
+    switch (kind) {
+      case kXlsEmpty: break;
+      case kXlsInt:
+        if (!in.U64(&value)) return Fail(WorksheetError::Damaged);
+        text = QString::asprintf("%ld", static_cast<long>(static_cast<int64_t>(value)));
+        break;
+      case kXlsDouble: {
+        if (!in.U64(&value)) return Fail(WorksheetError::Damaged);
+        double d;
+        std::memcpy(&d, &value, sizeof d);
+        text = FormatWorksheetNumber(d);
+        break;
+      }
+      case kXlsText:
+        if (!in.U32(&length) || !in.Text(length, &text)) return Fail(WorksheetError::Damaged);
+        break;
+      default: return Fail(WorksheetError::Damaged);
+    }
+  }
+  if (!in.AtEnd()) return Fail(WorksheetError::Damaged);
+  *out = std::move(sheet);
+  return {};
+}
+
+WorksheetResult ReadXlsWorksheet(const QString& path, Worksheet* out, const XlsReaderLimits& limits) {
+  const QString helper = limits.helper.isEmpty() ? XlsReaderPath() : limits.helper;
+  const QFileInfo helperInfo(helper);
+  if (!helperInfo.isAbsolute() || !helperInfo.isFile() || !helperInfo.isExecutable())
+    return Fail(WorksheetError::ReaderMissing);
+
+  QProcess process;
+  process.setProgram(helper);
+  process.setArguments({QFileInfo(path).absoluteFilePath()});
+  process.setStandardInputFile(QProcess::nullDevice());
+  process.setStandardErrorFile(QProcess::nullDevice());
+  const int64_t memory = limits.memoryBytes;
+  process.setChildProcessModifier([memory] {
+    const rlimit noCore{0, 0};
+    setrlimit(RLIMIT_CORE, &noCore);
+#if !defined(__SANITIZE_ADDRESS__)
+    // An AddressSanitizer build reserves terabytes of address space for its
+    // shadow memory at start, so a limit on the address space would stop
+    // the helper before it begins; those builds run it without one.
+    const rlimit as{static_cast<rlim_t>(memory), static_cast<rlim_t>(memory)};
+    setrlimit(RLIMIT_AS, &as);
+#else
+    (void)memory;
+#endif
+  });
+  process.start(QIODevice::ReadOnly);
+  // It is there, so a start that fails is the limits or the system.
+  if (!process.waitForStarted(limits.timeoutMs)) return Fail(WorksheetError::ReaderStopped);
+
+  const QDeadlineTimer deadline(limits.timeoutMs);
+  QByteArray answer;
+  bool overLimit = false;
+  while (process.state() != QProcess::NotRunning && !deadline.hasExpired()) {
+    process.waitForReadyRead(static_cast<int>(std::min<qint64>(deadline.remainingTime(), 1000)));
+    answer += process.readAllStandardOutput();
+    if (answer.size() > kMaxAnswerBytes) {
+      overLimit = true;
+      break;
+    }
+  }
+  if (process.state() != QProcess::NotRunning) {
+    process.kill();
+    process.waitForFinished(5000);
+    return Fail(overLimit ? WorksheetError::Damaged : WorksheetError::ReaderStopped);
+  }
+  answer += process.readAllStandardOutput();
+  if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
+    return Fail(WorksheetError::ReaderStopped);
+  if (answer.size() > kMaxAnswerBytes) return Fail(WorksheetError::Damaged);
+  return ParseXlsReaderAnswer(answer, out);
+}
+
+}  // namespace orvane
