@@ -1,21 +1,52 @@
-// A row inserted into a 100 x 100 table (insert, save, reload: what the
-// editor does for every insert) against the floor of writing and reading
-// the same 11.4 MB.
+// The table editor's costs:
+//  - a row inserted into a 100 x 100 table as the editor does it (insert,
+//    save, reload, show in the grid view) against the floor of writing and
+//    reading the same 11.4 MB;
+//  - the import of a 1000 x 50 worksheet, .xls (through the reader helper,
+//    the workbook written at start by the fixture script with python3-xlwt)
+//    and .xlsx (written at start with minizip), read and put into the grid.
 #include <benchmark/benchmark.h>
+#include <zip.h>
 
+#include <QApplication>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QProcess>
 #include <QSaveFile>
+#include <QTableWidget>
+#include <string>
 
 #include "bench_folder.h"
+#include "core/app_paths.h"
+#include "editors/editor_hooks.h"
+#include "editors/grid_edit_dialog.h"
+#include "model/area_payloads.h"
 #include "render/table_file.h"
+#include "render/worksheet_import.h"
+#include "widgets/style_message_box.h"
 
 namespace {
 
 using namespace orvane;
 
-QString Path(const char* name) {
+constexpr int kSheetRows = 1000, kSheetCols = 50;
+const char16_t kGuid[] = u"6B29FC40-CA47-1067-B31D-00DD010662DA";
+
+const BenchFolder& Folder() {
   static BenchFolder folder("table-bench");
-  return QString::fromStdString((folder.path() / name).string());
+  return folder;
+}
+
+QString Path(const char* name) { return QString::fromStdString((Folder().path() / name).string()); }
+
+void EnsureApp() {
+  if (QApplication::instance()) return;
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  static int argc = 1;
+  static char arg0[] = "table_bench";
+  static char* argv[] = {arg0, nullptr};
+  new QApplication(argc, argv);  // kept for the whole run
 }
 
 TableModel Table100() {
@@ -26,18 +57,35 @@ TableModel Table100() {
   return g;
 }
 
-void BM_InsertRowSaveReload(benchmark::State& state) {
-  TableModel g = Table100();
-  const QString path = Path("insert.kxg");
+void BM_InsertRowInTheEditor(benchmark::State& state) {
+  Folder();  // first: it names the runtime folder the application takes
+  EnsureApp();
+  qputenv("ORVANE_HOME", Folder().path().c_str());
+  QDir().mkpath(AppDirPath(AppDir::UserData));
+  const QString table = GuidFilePath(AppDir::UserData, kGuid, u".kxg");
+  if (!SaveTableFile(Table100(), table)) return state.SkipWithError("the table file cannot be written");
+  int failures = 0;
+  Hooks().messageBox = [&failures](const QString&, unsigned) {
+    ++failures;
+    return IDOK;
+  };
+  ImageWordItem item;
+  std::copy(std::begin(kGuid), std::end(kGuid), item.guid);
+  CGridEditDialog editor(&item, 512, 256, [] {});
+  QTableWidget* view = editor.View();
   for (auto _ : state) {
-    g.InsertRow(50);
-    NumberHeaderColumn(g);
-    SaveTableFile(g, path);
-    LoadTableFile(g, path);
-    g.DeleteRow(50);
+    view->setCurrentCell(49, 0);
+    editor.OnCommand(32998);  // insert a row: save, reload, show
+    state.PauseTiming();
+    view->clearSelection();
+    view->setRangeSelected(QTableWidgetSelectionRange(49, 0, 49, 0), true);
+    editor.OnCommand(33000);  // and delete it again, not measured
+    state.ResumeTiming();
   }
+  if (failures || editor.Grid().rowCount() != 101) state.SkipWithError("the editor failed");
+  Hooks() = DefaultEditorHooks();
 }
-BENCHMARK(BM_InsertRowSaveReload)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_InsertRowInTheEditor)->Unit(benchmark::kMillisecond);
 
 void BM_WriteReadFloor(benchmark::State& state) {
   const QByteArray bytes = EncodeTableFile(TableFileFromGrid(Table100()));
@@ -54,5 +102,83 @@ void BM_WriteReadFloor(benchmark::State& state) {
   state.counters["MB"] = bytes.size() / 1e6;
 }
 BENCHMARK(BM_WriteReadFloor)->Unit(benchmark::kMillisecond);
+
+// Numbers in even columns, texts in odd ones, as the fixture script writes.
+std::string SheetXml() {
+  std::string xml =
+      R"(<worksheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><sheetData>)";
+  for (int r = 0; r < kSheetRows; ++r) {
+    xml += "<row r=\"" + std::to_string(r + 1) + "\">";
+    for (int c = 0; c < kSheetCols; ++c) {
+      const std::string ref = std::string(1, char('A' + c / 26 - (c < 26 ? 0 : 1))).substr(c < 26 ? 1 : 0) +
+                              char('A' + c % 26) + std::to_string(r + 1);
+      if (c % 2 == 0)
+        xml += "<c r=\"" + ref + "\"><v>" + std::to_string(r * kSheetCols + c) + ".5</v></c>";
+      else
+        xml += "<c r=\"" + ref + "\" t=\"s\"><v>" + std::to_string(r * (kSheetCols / 2) + c / 2) + "</v></c>";
+    }
+    xml += "</row>";
+  }
+  return xml + "</sheetData></worksheet>";
+}
+
+std::string SharedStrings() {
+  std::string xml = R"(<sst xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main">)";
+  for (int r = 0; r < kSheetRows; ++r)
+    for (int c = 1; c < kSheetCols; c += 2) xml += "<si><t>r" + std::to_string(r) + "c" + std::to_string(c) + "</t></si>";
+  return xml + "</sst>";
+}
+
+bool WriteXlsx(const QString& path) {
+  const std::pair<const char*, std::string> entries[] = {
+      {"xl/workbook.xml",
+       R"(<workbook xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main" xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships"><sheets><sheet name="Table" sheetId="1" r:id="rId1"/></sheets></workbook>)"},
+      {"xl/_rels/workbook.xml.rels",
+       R"(<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships"><Relationship Id="rId1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet" Target="worksheets/sheet1.xml"/><Relationship Id="rId2" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/sharedStrings" Target="sharedStrings.xml"/></Relationships>)"},
+      {"xl/sharedStrings.xml", SharedStrings()},
+      {"xl/worksheets/sheet1.xml", SheetXml()},
+  };
+  zipFile zf = zipOpen64(QFile::encodeName(path).constData(), APPEND_STATUS_CREATE);
+  if (!zf) return false;
+  bool ok = true;
+  for (const auto& [name, data] : entries) {
+    zip_fileinfo info{};
+    ok = ok && zipOpenNewFileInZip64(zf, name, &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED, 6, 0) == ZIP_OK &&
+         zipWriteInFileInZip(zf, data.data(), static_cast<unsigned>(data.size())) == ZIP_OK &&
+         zipCloseFileInZip(zf) == ZIP_OK;
+  }
+  return zipClose(zf, nullptr) == ZIP_OK && ok;
+}
+
+bool WriteXls(const QString& path) {
+  QProcess python;
+  python.setProgram(QStringLiteral("/usr/bin/python3"));
+  python.setArguments({QStringLiteral(ORVANE_SOURCE_DIR "/tests/data/worksheet/make_xls_fixture.py"),
+                       QString::number(kSheetRows), QString::number(kSheetCols), path});
+  python.start();
+  return python.waitForFinished(120000) && python.exitStatus() == QProcess::NormalExit && python.exitCode() == 0;
+}
+
+void Import(benchmark::State& state, const QString& path, bool (*write)(const QString&)) {
+  Folder();
+  EnsureApp();
+  if (!QFile::exists(path) && !write(path)) return state.SkipWithError("the workbook cannot be written");
+  for (auto _ : state) {
+    Worksheet sheet;
+    const WorksheetResult result = ReadWorksheet(path, &sheet);
+    if (result.error != WorksheetError::None || sheet.rows != kSheetRows || sheet.cols != kSheetCols)
+      return state.SkipWithError("the workbook was not read");
+    TableModel grid;
+    ImportWorksheetToGrid(grid, sheet);
+    benchmark::DoNotOptimize(grid.Cell(kSheetRows, kSheetCols).text);
+  }
+  state.counters["KB"] = QFileInfo(path).size() / 1e3;
+}
+
+void BM_ImportXls1000x50(benchmark::State& state) { Import(state, Path("sheet.xls"), WriteXls); }
+BENCHMARK(BM_ImportXls1000x50)->Unit(benchmark::kMillisecond);
+
+void BM_ImportXlsx1000x50(benchmark::State& state) { Import(state, Path("sheet.xlsx"), WriteXlsx); }
+BENCHMARK(BM_ImportXlsx1000x50)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -9,7 +9,7 @@ PACKAGES=(
   libavformat-dev libavcodec-dev libswscale-dev libavutil-dev
   libpugixml-dev zlib1g-dev libminizip-dev libfreexl-dev
   libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev
-  xvfb xauth fonts-dejavu-core fonts-wqy-zenhei
+  xvfb xauth fonts-dejavu-core fonts-wqy-zenhei python3-xlwt
   iproute2 openssl libssl-dev
 )
 

@@ -327,8 +327,10 @@ void CGridEditDialog::ShowGrid() {
   view_->clearSpans();
   view_->setRowCount(rows);
   view_->setColumnCount(cols);
-  view_->setStyleSheet(QStringLiteral("QTableWidget { background: black; gridline-color: %1; }")
-                           .arg(ToQColor(static_cast<ColorRef>(item_->LineColor)).name()));
+  // Setting a style sheet polishes the whole view again: only when it changes.
+  const QString style = QStringLiteral("QTableWidget { background: black; gridline-color: %1; }")
+                            .arg(ToQColor(static_cast<ColorRef>(item_->LineColor)).name());
+  if (view_->styleSheet() != style) view_->setStyleSheet(style);
   QStringList rowNames, colNames;
   for (int r = 1; r <= rows; ++r) rowNames << grid_.Cell(r, 0).text;
   for (int c = 1; c <= cols; ++c) colNames << grid_.Cell(0, c).text;

@@ -3,8 +3,23 @@
 # a first sheet whose used range is B3:D5, with a number of each kind, a
 # date, texts and a boolean. Needs python3-xlwt (Debian); run from this
 # folder: /usr/bin/python3 make_xls_fixture.py
+#
+# With ROWS COLS OUT it writes instead a sheet of ROWS x COLS cells, numbers
+# in even columns and texts in odd ones (the import benchmark's workbook).
 import datetime
+import sys
 import xlwt
+
+if len(sys.argv) == 4:
+    rows, cols, out = int(sys.argv[1]), int(sys.argv[2]), sys.argv[3]
+    book = xlwt.Workbook()
+    sheet = book.add_sheet("Table")
+    for r in range(rows):
+        row = sheet.row(r)
+        for c in range(cols):
+            row.write(c, r * cols + c + 0.5 if c % 2 == 0 else "r%dc%d" % (r, c))
+    book.save(out)
+    sys.exit(0)
 
 book = xlwt.Workbook()
 sheet = book.add_sheet("Table")
