@@ -52,6 +52,12 @@ class TableEditorTest : public WidgetsTest {
     editor_->show();
     return editor_.get();
   }
+  // Clicks the toolbar button of the command, as the operator does.
+  static void Press(CGridEditDialog* editor, int command) {
+    auto* button = editor->findChild<QToolButton*>(QStringLiteral("c%1").arg(command));
+    ASSERT_NE(button, nullptr) << command;
+    button->click();
+  }
   template <typename T>
   T* Control(int id) const {
     return editor_->findChild<T*>(QStringLiteral("c%1").arg(id));
@@ -84,7 +90,7 @@ TEST_F(TableEditorTest, NewTableTakesThePromptsCounts) {
       EXPECT_EQ(rows->text(), QString::number(c.expectRows));
       prompt->findChild<QPushButton*>("c1078")->click();
     });
-    editor_->OnCommand(32995);
+    Press(editor_.get(), 32995);
     const TableModel& g = editor_->Grid();
     ASSERT_EQ(g.rowCount(), c.expectRows + 1);
     ASSERT_EQ(g.columnCount(), 5);
@@ -144,7 +150,7 @@ TEST_F(TableEditorTest, ArrowsStayInsideTheirLimitsAndChecksWork) {
 TEST_F(TableEditorTest, DeletingEveryRowLeavesOneEmptyRow) {
   Open();
   Select(1, 1, 4, 4);
-  editor_->OnCommand(33000);
+  Press(editor_.get(), 33000);
   const TableModel& g = editor_->Grid();
   ASSERT_EQ(g.rowCount(), 2);
   EXPECT_EQ(g.Cell(1, 0).text, "1");
@@ -160,7 +166,7 @@ TEST_F(TableEditorTest, EveryCloseSavesAndAFailedSaveKeepsTheEditorOpen) {
     int applied;
   };
   const Case cases[] = {
-      {"save and update", [](CGridEditDialog* e) { e->OnCommand(33008); }, 1},
+      {"save and update", [](CGridEditDialog* e) { Press(e, 33008); }, 1},
       {"Esc", [](CGridEditDialog* e) { QTest::keyClick(e, Qt::Key_Escape); }, 0},
       {"Enter", [](CGridEditDialog* e) { e->accept(); }, 0},
       {"close box", [](CGridEditDialog* e) { e->close(); }, 0},
@@ -183,7 +189,7 @@ TEST_F(TableEditorTest, EveryCloseSavesAndAFailedSaveKeepsTheEditorOpen) {
   fs::create_directories(root_ / TableFile() / "x");
   editor_->reject();
   EXPECT_TRUE(editor_->isVisible());
-  editor_->OnCommand(33008);
+  Press(editor_.get(), 33008);
   EXPECT_EQ(applied_, 0);
   EXPECT_EQ(messages_.size(), 2);
   EXPECT_TRUE(fs::is_directory(root_ / TableFile()));
@@ -196,7 +202,7 @@ TEST_F(TableEditorTest, OpenAndSaveAsFollowTheFileName) {
   SaveTableFile(g, Home() + "table.KXG");
   Open();
   chosen_ = Home() + "table.KXG";
-  editor_->OnCommand(32996);
+  Press(editor_.get(), 32996);
   EXPECT_EQ(filters_.value(0), "*.xls *.xlsx;;*.kxg");
   EXPECT_EQ(editor_->Grid().Cell(2, 3).text, "from file");
 
@@ -206,7 +212,7 @@ TEST_F(TableEditorTest, OpenAndSaveAsFollowTheFileName) {
                                                     {"Other Folder/t.xls", "Other Folder/t.xls.kxg"}};
   for (const auto& [name, file] : saves) {
     chosen_ = Home() + name;
-    editor_->OnCommand(32997);
+    Press(editor_.get(), 32997);
     EXPECT_TRUE(fs::exists(root_ / file)) << file;
   }
   EXPECT_FALSE(fs::exists(root_ / TableFile()));  // the item's own file is not touched
@@ -221,13 +227,13 @@ TEST_F(TableEditorTest, WorksheetsImportAndRefusalsLeaveTheGrid) {
     SCOPED_TRACE(path.toStdString());
     messages_.clear();
     chosen_ = path;
-    editor_->OnCommand(32996);
+    Press(editor_.get(), 32996);
     EXPECT_EQ(messages_.size(), 1);
     EXPECT_EQ(editor_->Grid().rowCount(), 5);
   }
 
   chosen_ = data + "used_b3_d5.xls";
-  editor_->OnCommand(32996);
+  Press(editor_.get(), 32996);
   ASSERT_EQ(editor_->Grid().rowCount(), 6);
   EXPECT_EQ(editor_->Grid().Cell(3, 2).text, "2.5");
   EXPECT_EQ(editor_->View()->item(2, 1)->text(), "2.5");
@@ -237,7 +243,7 @@ TEST_F(TableEditorTest, WorksheetsImportAndRefusalsLeaveTheGrid) {
 TEST_F(TableEditorTest, MergedColouredTableAndLongTexts) {
   Open();
   Select(1, 1, 2, 2);
-  editor_->OnCommand(33002);
+  Press(editor_.get(), 33002);
   EXPECT_EQ(editor_->View()->rowSpan(0, 0), 2);
   EXPECT_EQ(editor_->View()->columnSpan(0, 0), 2);
   editor_->View()->item(0, 0)->setText("Merged");
@@ -247,7 +253,7 @@ TEST_F(TableEditorTest, MergedColouredTableAndLongTexts) {
   QCoreApplication::processEvents();  // the pickers post their command
   editor_->View()->item(2, 0)->setText("Yellow on blue");
   Select(1, 3, 2, 3);
-  editor_->OnCommand(32998);  // a row inserted before row 1
+  Press(editor_.get(), 32998);  // a row inserted before row 1
   EXPECT_EQ(editor_->Grid().rowCount(), 6);
   EXPECT_EQ(editor_->Grid().Cell(1, 1).textColor, 0x8241E2u);
   EXPECT_EQ(editor_->Grid().MergedBlock(2, 1), (CellRange{2, 1, 3, 2}));
