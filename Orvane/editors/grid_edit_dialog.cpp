@@ -2,6 +2,7 @@
 
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QHeaderView>
 #include <QIntValidator>
 #include <QLabel>
@@ -23,6 +24,7 @@
 #include "render/worksheet_import.h"
 #include "widgets/color_picker.h"
 #include "widgets/control_texts.h"
+#include "widgets/loading_overlay.h"
 #include "widgets/style_message_box.h"
 #include "widgets/toolbar.h"
 
@@ -537,8 +539,26 @@ void CGridEditDialog::OnOpen() {
   if (path.right(3).toLower() == u"kxg") {
     if (!LoadTableFile(grid_, path)) Message(LangText(u"IDD_GRIDEDIT_DIALOG", u"1028"));
   } else {
+    // An ".xls" is read by a helper process for up to ten seconds: the
+    // operator sees the busy overlay and may cancel, and the table takes no
+    // input meanwhile (the overlay is modal).
+    CLoadingDialog overlay;
+    bool cancelled = false;
+    overlay.cancelled = [&cancelled] { cancelled = true; };
+    overlay.ShowLoading(LangText(u"IDD_GRIDEDIT_DIALOG", u"1037"), true, this);
+    overlay.hide();
+    overlay.setWindowModality(Qt::ApplicationModal);
+    overlay.show();
+    XlsReaderLimits limits;
+    limits.keepWaiting = [&cancelled] {
+      QCoreApplication::processEvents();
+      return !cancelled;
+    };
+    limits.helper = xlsReader;
     Worksheet sheet;
-    const WorksheetResult result = ReadWorksheet(path, &sheet);
+    const WorksheetResult result = ReadWorksheet(path, &sheet, limits);
+    overlay.DestroyWindow();
+    if (result.error == WorksheetError::Cancelled) return;
     if (result.error != WorksheetError::None) {
       Message(WorksheetErrorText(result));
       return;

@@ -39,6 +39,8 @@ class CGridEditDialog : public QDialog {
   const TableModel& Grid() const { return grid_; }
   QTableWidget* View() const { return view_; }
   QString TablePath() const;
+  // The ".xls" reader that Open runs; empty: the one beside the program.
+  QString xlsReader;
 
   void accept() override;
   void reject() override;

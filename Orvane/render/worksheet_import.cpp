@@ -65,12 +65,12 @@ bool WorksheetTooLarge(int64_t rows, int64_t cols) {
   return rows > kMaxTableSide || cols > kMaxTableSide || rows * cols > kMaxTableCells;
 }
 
-WorksheetResult ReadWorksheet(const QString& path, Worksheet* out) {
+WorksheetResult ReadWorksheet(const QString& path, Worksheet* out, const XlsReaderLimits& xlsLimits) {
   QFile f(path);
   if (!f.open(QIODevice::ReadOnly)) return Fail(WorksheetError::CannotOpen);
   const QByteArray magic = f.read(8);
   f.close();
-  if (magic == QByteArray("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8)) return ReadXlsWorksheet(path, out);
+  if (magic == QByteArray("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8)) return ReadXlsWorksheet(path, out, xlsLimits);
   if (magic.startsWith(QByteArray("PK\x03\x04", 4))) return ReadXlsxWorksheet(path, out);
   return Fail(WorksheetError::UnknownFormat);
 }

@@ -12,6 +12,7 @@
 #include <QByteArrayView>
 #include <QString>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 namespace orvane {
@@ -32,6 +33,7 @@ enum class WorksheetError {
   TooLarge,          // the used range is larger than a table may be
   ReaderMissing,     // the ".xls" reader helper is not next to the program
   ReaderStopped,     // the ".xls" reader crashed, ran out of time or memory
+  Cancelled,         // the operator stopped the ".xls" reader
 };
 
 inline constexpr int64_t kMaxWorksheetPartBytes = int64_t{256} << 20;
@@ -48,10 +50,6 @@ struct WorksheetResult {
   int64_t usedRows = 0, usedCols = 0;  // set with TooLarge
 };
 
-// Reads the first worksheet of the file at path, by its first bytes:
-// D0 CF 11 E0 A1 B1 1A E1 as ".xls", "PK\3\4" as ".xlsx".
-WorksheetResult ReadWorksheet(const QString& path, Worksheet* out);
-
 // ".xls" files are read by the helper orvane_xlsreader in a process of its
 // own (libfreexl is not safe on hostile input), started with an argument
 // vector, within these limits.
@@ -59,7 +57,16 @@ struct XlsReaderLimits {
   QString helper;                        // empty: XlsReaderPath()
   int timeoutMs = 10000;                 // wall time, then the helper is killed
   int64_t memoryBytes = int64_t{1} << 30;  // its address space
+  // Called on the calling thread at least every kPollMs while the helper
+  // runs, so a window thread can dispatch its events; false stops the helper
+  // (Cancelled).
+  std::function<bool()> keepWaiting;
+  static constexpr int kPollMs = 50;
 };
+
+// Reads the first worksheet of the file at path, by its first bytes:
+// D0 CF 11 E0 A1 B1 1A E1 as ".xls", "PK\3\4" as ".xlsx".
+WorksheetResult ReadWorksheet(const QString& path, Worksheet* out, const XlsReaderLimits& xlsLimits = {});
 // orvane_xlsreader in the folder of the running executable (never looked up
 // in PATH).
 QString XlsReaderPath();

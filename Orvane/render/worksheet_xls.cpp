@@ -155,19 +155,26 @@ WorksheetResult ReadXlsWorksheet(const QString& path, Worksheet* out, const XlsR
 
   const QDeadlineTimer deadline(limits.timeoutMs);
   QByteArray answer;
-  bool overLimit = false;
+  bool overLimit = false, cancelled = false;
   while (process.state() != QProcess::NotRunning && !deadline.hasExpired()) {
-    process.waitForReadyRead(static_cast<int>(std::min<qint64>(deadline.remainingTime(), 1000)));
+    process.waitForReadyRead(
+        static_cast<int>(std::min<qint64>(deadline.remainingTime(), XlsReaderLimits::kPollMs)));
     answer += process.readAllStandardOutput();
     if (answer.size() > kMaxAnswerBytes) {
       overLimit = true;
+      break;
+    }
+    if (limits.keepWaiting && !limits.keepWaiting()) {
+      cancelled = true;
       break;
     }
   }
   if (process.state() != QProcess::NotRunning) {
     process.kill();
     process.waitForFinished(5000);
-    return Fail(overLimit ? WorksheetError::Damaged : WorksheetError::ReaderStopped);
+    return Fail(cancelled   ? WorksheetError::Cancelled
+                : overLimit ? WorksheetError::Damaged
+                            : WorksheetError::ReaderStopped);
   }
   answer += process.readAllStandardOutput();
   if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)

@@ -94,7 +94,10 @@ void CLoadingDialog::OnTimer() {
 }
 
 void CLoadingDialog::OnCancel() {
-  if (cancelSend) cancelSend();
+  if (cancelled)
+    cancelled();
+  else if (cancelSend)
+    cancelSend();
 }
 
 void CLoadingDialog::paintEvent(QPaintEvent*) {

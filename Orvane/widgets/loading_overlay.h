@@ -9,6 +9,7 @@
 #include <QString>
 #include <QTimer>
 #include <QWidget>
+#include <functional>
 
 class QPushButton;
 
@@ -47,6 +48,9 @@ class CLoadingDialog : public QWidget {
 
   // What Cancel calls: KX_CancelSend.
   static void (*cancelSend)();
+  // Where the overlay waits for other work than a transfer: what Cancel
+  // does instead.
+  std::function<void()> cancelled;
 
  protected:
   void paintEvent(QPaintEvent*) override;

@@ -6,14 +6,17 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
 #include "editors/editor_hooks.h"
 #include "editors/grid_edit_dialog.h"
+#include "core/lang.h"
 #include "editors/new_grid_dialog.h"
 #include "model/area_payloads.h"
 #include "render/table_file.h"
 #include "widgets/color_picker.h"
+#include "widgets/loading_overlay.h"
 #include "widgets/style_message_box.h"
 #include "widgets_support.h"
 
@@ -238,6 +241,31 @@ TEST_F(TableEditorTest, WorksheetsImportAndRefusalsLeaveTheGrid) {
   EXPECT_EQ(editor_->Grid().Cell(3, 2).text, "2.5");
   EXPECT_EQ(editor_->View()->item(2, 1)->text(), "2.5");
   SaveShot(editor_.get(), "table_editor_imported");
+}
+
+// A slow ".xls" reader: the busy overlay shows while it runs, and its Cancel
+// ends the import with no message and the table unchanged.
+TEST_F(TableEditorTest, CancelOnTheBusyOverlayStopsAWorkbookImport) {
+  Open();
+  WriteFile("slow-reader", "#!/bin/sh\nexec sleep 30\n");
+  fs::permissions(root_ / "slow-reader", fs::perms::owner_all);
+  editor_->xlsReader = Home() + "slow-reader";
+  chosen_ = QString::fromLocal8Bit(qgetenv("ORVANE_TEST_DATA")) + "/worksheet/used_b3_d5.xls";
+  QString caption;
+  bool pressed = false;
+  QTimer::singleShot(100, [&] {
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (auto* overlay = qobject_cast<CLoadingDialog*>(w); overlay && overlay->isVisible()) {
+        caption = overlay->Caption();
+        pressed = true;
+        overlay->CancelButton()->click();
+      }
+  });
+  Press(editor_.get(), 32996);
+  EXPECT_TRUE(pressed);
+  EXPECT_EQ(caption, LangText(u"IDD_GRIDEDIT_DIALOG", u"1037"));
+  EXPECT_TRUE(messages_.isEmpty());
+  EXPECT_EQ(editor_->Grid().rowCount(), 5);
 }
 
 TEST_F(TableEditorTest, MergedColouredTableAndLongTexts) {

@@ -284,6 +284,16 @@ TEST_F(TableImportTest, AReaderThatFailsLeavesAMessageAndTheSheet) {
     EXPECT_EQ(kept.cells, std::vector<QString>{QStringLiteral("kept")});
   }
 
+  // A window thread keeps dispatching while it waits, and may stop the
+  // reader: the sheet stays as it was.
+  XlsReaderLimits polled;
+  polled.helper = script("slower", "exec sleep 30");
+  int polls = 0;
+  polled.keepWaiting = [&polls] { return ++polls < 3; };
+  EXPECT_EQ(ReadXlsWorksheet(DataFile("used_b3_d5.xls"), &kept, polled).error, WorksheetError::Cancelled);
+  EXPECT_EQ(polls, 3);
+  EXPECT_EQ(kept.cells, std::vector<QString>{QStringLiteral("kept")});
+
 #if !defined(__SANITIZE_ADDRESS__)  // such builds run the reader without a memory limit
   XlsReaderLimits small;
   small.memoryBytes = 4 << 20;
