@@ -26,6 +26,8 @@ const TextRow kResultTexts[] = {
     {-39, u"IDD_ORVANE_DIALOG", u"2015"},     // video cannot be opened or has no decodable frame
     {-86, u"IDD_ORVANE_DIALOG", u"2016"},     // internal failure in the library
     {-100, u"IDD_ORVANE_DIALOG", u"2012"},    // TCP connect failed
+    {kResultNoDataLineMap, u"IDD_ORVANE_DIALOG", u"2031"},
+    {kResultBadReadBack, u"IDD_ORVANE_DIALOG", u"2032"},
     {-102, u"IDD_ORVANE_DIALOG", u"2013"},    // no network reply
     {-104, u"IDD_ORVANE_DIALOG", u"2014"},    // no network adapter
     {0xC140, u"PUBLIC", u"4041"},             // controller: logo does not fit the screen

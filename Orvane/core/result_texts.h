@@ -6,6 +6,12 @@
 
 namespace orvane {
 
+// The program's own result codes: a Set refused because the screen's route
+// has no data-line map, and a controller's answer that cannot become a
+// screen.
+inline constexpr int kResultNoDataLineMap = -301;
+inline constexpr int kResultBadReadBack = -302;
+
 // "(" + the code's language text + ")"; for a code without a text of its own
 // (or whose text the language file lacks), the text of key "3001" and the
 // code as "(%s:%d)". Callers append it directly to a text of their own.

@@ -6,14 +6,19 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
 #include <QToolButton>
 
 #include "core/app_paths.h"
+#include "core/result_texts.h"
+#include "model/current_screen.h"
 #include "model/project.h"
 #include "model/text_field.h"
+#include "settings/basic_transfer.h"
 #include "settings/screen_edits.h"
+#include "settings/settings_hooks.h"
 #include "settings/settings_controls.h"
 #include "widgets/skin_draw.h"
 
@@ -93,6 +98,10 @@ CBasicSetDialog::CBasicSetDialog(QWidget* parent, Project& project)
   info_ = MakeControl<QToolButton>(this, 1157, {480, 44, 28, 28});
   info_->setText(QStringLiteral("?"));
   info_->setToolTip(InfoText());
+  readBack_ = MakeControl<QPushButton>(this, 1155, {150, 340, 110, 30});
+  set_ = MakeControl<QPushButton>(this, 1156, {280, 340, 110, 30});
+  connect(readBack_, &QPushButton::clicked, this, &CBasicSetDialog::OnReadBack);
+  connect(set_, &QPushButton::clicked, this, &CBasicSetDialog::OnSet);
 
   connect(name_, &QLineEdit::textChanged, this, [this](const QString& text) {
     if (!screen_ || loading_) return;
@@ -137,6 +146,8 @@ void CBasicSetDialog::LoadLangTexts() {
   standard_->setText(LangText(u"IDD_BASICSET_DIALOG", u"1003"));
   custom_->setText(LangText(u"IDD_BASICSET_DIALOG", u"1004"));
   pSeries_->setText(LangText(u"IDD_BASICSET_DIALOG", u"1025"));
+  readBack_->setText(LangText(u"IDD_BASICSET_DIALOG", u"1014"));
+  set_->setText(LangText(u"IDD_BASICSET_DIALOG", u"1015"));
   const QSignalBlocker b1(colour_), b2(oe_), b3(da_);
   const int c = colour_->currentIndex(), o = oe_->currentIndex(), d = da_->currentIndex();
   colour_->clear();
@@ -308,6 +319,96 @@ void CBasicSetDialog::OnPixelsLeft(bool across) {
   RecalcScreenSize(*screen_);
   SizeTail(w, h);
   edit->selectAll();
+}
+
+void CBasicSetDialog::OnSet() {
+  if (!screen_) return;
+  ScreenRecord& s = *screen_;
+  const DisabledWhile busy(set_);
+  CommTarget target{};
+  FillCommTarget(s, target);
+  LedSettingInfo record{};
+  const int built = BuildBasicSettings(s, g_langIndex, record);
+  if (built != 0) {
+    emit statusEvent(2, built);
+    return;
+  }
+  emit statusEvent(0, 0);
+  int result = SettingsSeams().setSettings(target, record);
+  if (result == 0 && BasicSetSendsRoute(s)) {
+    QByteArray table;
+    result = LoadBuiltInRoute(s, record, table);
+    if (result == 0) result = SettingsSeams().setScanLine(target, record);
+  }
+  if (result != 0) {
+    emit statusEvent(2, result);
+    return;
+  }
+  emit statusEvent(1, 0);
+  LedSettingInfo model{};
+  model.sectionMask = QUERY_NAME;
+  if (SettingsSeams().getSettings(target, model) == 0) SetText(s.LedTypeStr, KxText(model.name));
+}
+
+void CBasicSetDialog::ApplyModelClass(int ledType) {
+  ScreenRecord& s = *screen_;
+  if (ledType == 1) {
+    s.LedType = 1;
+    s.LedColor = 3;
+    if (colour_->currentIndex() != 3) colour_->setCurrentIndex(3);
+  } else if (ledType == 2) {
+    s.LedType = 2;
+    if (s.LedColor == 3) {
+      s.LedColor = 0;
+      colour_->setCurrentIndex(0);
+    }
+  } else {
+    if (colour_->currentIndex() == 2 || colour_->currentIndex() == 3) {
+      colour_->setCurrentIndex(0);
+      OnColorTypeChanged(0);
+    }
+    s.LedType = 0;
+  }
+}
+
+void CBasicSetDialog::OnReadBack() {
+  if (!screen_) return;
+  ScreenRecord& s = *screen_;
+  CommTarget target{};
+  FillCommTarget(s, target);
+  const DisabledWhile busy(readBack_);
+  emit statusEvent(46, 0);
+  LedSettingInfo record{};
+  record.sectionMask = QUERY_NAME;
+  int result = SettingsSeams().getSettings(target, record);
+  if (result != 0) {
+    emit statusEvent(48, result);
+    return;
+  }
+  const QString model = KxText(record.name);
+  const ModelClass kind = ClassOfModel(model);
+  PresetReadBack(s, record);
+  record.sectionMask = int(kind.queryBits);
+  result = SettingsSeams().getSettings(target, record);
+  if (result != 0) {
+    SetText(s.LedTypeStr, model);
+    ApplyModelClass(kind.ledType);
+    emit statusEvent(48, result);
+    return;
+  }
+  // The answer is checked before the screen changes: a size, colour type or
+  // card address out of range would index the module tables or divide by 0.
+  if (!ReadBackInRange(record)) {
+    emit statusEvent(48, kResultBadReadBack);
+    return;
+  }
+  SetText(s.LedTypeStr, model);
+  ApplyModelClass(kind.ledType);
+  float rx = 1, ry = 1;
+  ApplyReadBack(s, record, &rx, &ry);
+  RescaleScreenAreas(s, rx, ry);
+  emit reloadWindow();
+  emit statusEvent(47, 0);
 }
 
 void CBasicSetDialog::paintEvent(QPaintEvent*) {

@@ -39,12 +39,16 @@ class CBasicSetDialog : public QWidget, public LangTextsUser {
   void OnStandardModuleChanged(int index);
   void OnCustomModuleChanged(int index);
   void OnPSeriesChanged();
+  void OnSet();       // the screen's basic parameters to its controller
+  void OnReadBack();  // the controller's settings become the screen's
 
  signals:
   void nameChanged();               // WM_SET_NODE_TEXT to the window
   void rebuildTabs(int wParam);     // WM_REBUILD_SETTING_TABS
   void reloadPages();               // WM_LOAD_PANE to the scan and advanced pages
   void screenResized(int width, int height);
+  void statusEvent(int code, int lParam);  // WM_STATUS_EVENT to the main window
+  void reloadWindow();                     // WM_LOAD_PANE to the window: every page anew
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -56,6 +60,7 @@ class CBasicSetDialog : public QWidget, public LangTextsUser {
   void OnCountStep(bool across, int delta, bool limited);
   void OnPixelsLeft(bool across);
   void FillModuleNames();
+  void ApplyModelClass(int ledType);
 
   Project& project_;
   ScreenRecord* screen_ = nullptr;
@@ -78,6 +83,8 @@ class CBasicSetDialog : public QWidget, public LangTextsUser {
   QLineEdit* height_;
   QLineEdit* pixels_;
   QToolButton* info_;
+  QPushButton* readBack_;
+  QPushButton* set_;
 };
 
 }  // namespace orvane

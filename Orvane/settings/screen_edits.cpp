@@ -184,6 +184,40 @@ FoundFault CheckFoundController(const LedSettingInfo& f) {
   return FoundFault::None;
 }
 
+void ApplyReportedScanMode(ScreenRecord& s, int m) {
+  auto standard = [&](int value, int32_t colour = -1) {
+    s.ModuleType = 0;
+    s.RouteValue = 0;
+    s.ModuleValue = value;
+    s.ZouXianType = ScanModeToZouXianType(0);
+    if (colour >= 0) s.LedColor = colour;
+  };
+  switch (m) {
+    case 250:
+      s.RouteValue = 0;
+      s.ModuleType = 1;
+      s.ZouXianType = ScanModeToZouXianType(0);
+      break;
+    case 254: s.ModuleType = 0, s.ModuleValue = 8; break;
+    case 253:
+      s.LedWidth /= 2, s.LedHeight /= 2;
+      s.ModuleType = 0, s.ModuleValue = 1, s.LedColor = 2;
+      break;
+    case 50: standard(s.ModuleWidth == 64 ? 2 : 3); break;
+    case 51: standard(5); break;
+    case 52: standard(4); break;
+    case 105: standard(7); break;
+    case 124: standard(19, 3); break;
+    case 125: standard(20, 3); break;
+    case 126: standard(21, 3); break;
+    default:
+      s.RouteValue = m;
+      s.ModuleType = 1;
+      s.ZouXianType = ScanModeToZouXianType(static_cast<unsigned>(m));
+      break;
+  }
+}
+
 ScreenRecord ScreenFromFound(const std::list<ScreenRecord>& screens, const LedSettingInfo& f) {
   ScreenRecord s;
   SetText(s.LedName, NewScreenName(screens));
@@ -212,36 +246,7 @@ ScreenRecord ScreenFromFound(const std::list<ScreenRecord>& screens, const LedSe
 
   const int m = f.routeValue;
   s.RouteValue = m;
-  auto standard = [&](int value, int32_t colour = -1) {
-    s.ModuleType = 0;
-    s.RouteValue = 0;
-    s.ModuleValue = value;
-    s.ZouXianType = ScanModeToZouXianType(0);
-    if (colour >= 0) s.LedColor = colour;
-  };
-  switch (m) {
-    case 250:
-      s.RouteValue = 0;
-      s.ModuleType = 1;
-      s.ZouXianType = ScanModeToZouXianType(0);
-      break;
-    case 254: s.ModuleType = 0, s.ModuleValue = 8; break;
-    case 253:
-      s.LedWidth /= 2, s.LedHeight /= 2;
-      s.ModuleType = 0, s.ModuleValue = 1, s.LedColor = 2;
-      break;
-    case 50: standard(s.ModuleWidth == 64 ? 2 : 3); break;
-    case 51: standard(5); break;
-    case 52: standard(4); break;
-    case 105: standard(7); break;
-    case 124: standard(19, 3); break;
-    case 125: standard(20, 3); break;
-    case 126: standard(21, 3); break;
-    default:
-      s.ModuleType = 1;
-      s.ZouXianType = ScanModeToZouXianType(static_cast<unsigned>(m));
-      break;
-  }
+  ApplyReportedScanMode(s, m);
 
   if (model.contains(u'N') || model.contains(QStringLiteral("Y7"))) {
     s.LedColor = 3;

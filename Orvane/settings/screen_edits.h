@@ -60,6 +60,13 @@ FoundFault CheckFoundController(const LedSettingInfo& found);
 // The screen made from a found controller that passed the check.
 ScreenRecord ScreenFromFound(const std::list<ScreenRecord>& screens, const LedSettingInfo& found);
 
+// The module a controller's reported scan mode stands for: the standard rows
+// of the modes 50..52, 105 and 124..126 (RouteValue 0), 254 and 253 (which
+// keep RouteValue until the standard row is applied; 253 also halves the
+// size and means colour type 2), 250 a custom module with a user route, any
+// other mode a custom module with that RouteValue.
+void ApplyReportedScanMode(ScreenRecord& screen, int mode);
+
 // The found-controller list's columns of a model text: part 0 before the
 // first "-", part 1 after it, trimmed; a text without "-" is part 0 whole.
 QString ModelColumn(const QString& model, int part);

@@ -119,6 +119,8 @@ CScreenParamDialog::CScreenParamDialog(QWidget* parent, Project* project)
   connect(basic_, &CBasicSetDialog::nameChanged, this, &CScreenParamDialog::SetNodeText);
   connect(basic_, &CBasicSetDialog::rebuildTabs, this, &CScreenParamDialog::RebuildTabs);
   connect(basic_, &CBasicSetDialog::screenResized, &project_, &Project::screenResized);
+  connect(basic_, &CBasicSetDialog::statusEvent, this, &CScreenParamDialog::statusEvent);
+  connect(basic_, &CBasicSetDialog::reloadWindow, this, &CScreenParamDialog::OnSelchangeScreenList);
   LoadLangTexts();
 }
 

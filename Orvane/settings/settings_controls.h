@@ -4,6 +4,7 @@
 
 #include <QRect>
 #include <QString>
+#include <QPointer>
 #include <QWidget>
 #include <algorithm>
 
@@ -18,6 +19,21 @@ T* MakeControl(QWidget* parent, int id, const QRect& r) {
   w->setGeometry(r);
   return w;
 }
+
+// Keeps a button disabled while a library call runs (the call dispatches
+// events, so a second click would start a second exchange).
+class DisabledWhile {
+ public:
+  explicit DisabledWhile(QWidget* w) : w_(w) { w_->setEnabled(false); }
+  ~DisabledWhile() {
+    if (w_) w_->setEnabled(true);
+  }
+  DisabledWhile(const DisabledWhile&) = delete;
+  DisabledWhile& operator=(const DisabledWhile&) = delete;
+
+ private:
+  QPointer<QWidget> w_;
+};
 
 // The text of a terminated field of a library record.
 template <size_t N>

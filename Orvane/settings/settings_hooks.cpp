@@ -11,6 +11,8 @@ SettingsHooks ProgramHooks() {
   h.getSettings = [](const CommTarget& t, LedSettingInfo& r) { return KX_GetLedSettingInfo(&t, &r); };
   h.setCommunication = [](const CommTarget& t, const LedSettingInfo& r) { return KX_SetLedCommunicationInfo(&t, &r); };
   h.search = [](LedSettingList* list) { return KX_SearchLedToList(list); };
+  h.setSettings = [](const CommTarget& t, const LedSettingInfo& r) { return KX_SetLedSettingInfo(&t, &r); };
+  h.setScanLine = [](const CommTarget& t, const LedSettingInfo& r) { return KX_SetFullColorScanLine(&t, &r); };
   return h;
 }
 }  // namespace

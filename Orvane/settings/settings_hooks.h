@@ -15,6 +15,8 @@ struct SettingsHooks {
   std::function<int(const CommTarget& target, LedSettingInfo& record)> getSettings;
   std::function<int(const CommTarget& target, const LedSettingInfo& record)> setCommunication;
   std::function<int(LedSettingList* list)> search;
+  std::function<int(const CommTarget& target, const LedSettingInfo& record)> setSettings;
+  std::function<int(const CommTarget& target, const LedSettingInfo& record)> setScanLine;
 };
 
 // The hooks in force; a default-made SettingsHooks restores the program's.
