@@ -37,21 +37,6 @@ QString InfoText() {
   return QString::fromUtf16(reinterpret_cast<const char16_t*>(bytes.constData() + 2), (bytes.size() - 2) / 2);
 }
 
-// An up-down pair beside an edit: its two arrows step by +1 and -1.
-QWidget* UpDown(QWidget* parent, int id, const QRect& r, const std::function<void(int)>& step) {
-  auto* box = MakeControl<QWidget>(parent, id, r);
-  auto* up = new QToolButton(box);
-  up->setObjectName(QStringLiteral("up"));
-  up->setArrowType(Qt::UpArrow);
-  up->setGeometry(0, 0, r.width(), r.height() / 2);
-  auto* down = new QToolButton(box);
-  down->setObjectName(QStringLiteral("down"));
-  down->setArrowType(Qt::DownArrow);
-  down->setGeometry(0, r.height() / 2, r.width(), r.height() - r.height() / 2);
-  QObject::connect(up, &QToolButton::clicked, box, [step] { step(1); });
-  QObject::connect(down, &QToolButton::clicked, box, [step] { step(-1); });
-  return box;
-}
 }  // namespace
 
 CBasicSetDialog::CBasicSetDialog(QWidget* parent, Project& project)

@@ -11,6 +11,7 @@
 #include "model/current_screen.h"
 #include "model/project.h"
 #include "model/text_field.h"
+#include "settings/advanced_page.h"
 #include "settings/basic_page.h"
 #include "settings/comm_page.h"
 #include "settings/comm_params_dialog.h"
@@ -87,7 +88,8 @@ CScreenParamDialog::CScreenParamDialog(QWidget* parent, Project* project)
   pages_[PAGE_COMM] = comm_;
   pages_[PAGE_BASIC] = basic_;
   pages_[PAGE_SCAN] = EmptyPage(frame_, "CScanSetDialog");
-  pages_[PAGE_ADVANCED] = EmptyPage(frame_, "CAdvancedSetDialog");
+  advanced_ = new CAdvancedSetDialog(frame_);
+  pages_[PAGE_ADVANCED] = advanced_;
   for (QWidget* page : pages_) {
     page->setGeometry(frame_->rect());
     page->hide();
@@ -120,6 +122,8 @@ CScreenParamDialog::CScreenParamDialog(QWidget* parent, Project* project)
   connect(basic_, &CBasicSetDialog::rebuildTabs, this, &CScreenParamDialog::RebuildTabs);
   connect(basic_, &CBasicSetDialog::screenResized, &project_, &Project::screenResized);
   connect(basic_, &CBasicSetDialog::statusEvent, this, &CScreenParamDialog::statusEvent);
+  connect(basic_, &CBasicSetDialog::reloadPages, advanced_, &CAdvancedSetDialog::LoadScreen);
+  connect(advanced_, &CAdvancedSetDialog::statusEvent, this, &CScreenParamDialog::statusEvent);
   connect(basic_, &CBasicSetDialog::reloadWindow, this, &CScreenParamDialog::OnSelchangeScreenList);
   LoadLangTexts();
 }
@@ -172,6 +176,7 @@ void CScreenParamDialog::OnSelchangeScreenList() {
   comm_->LoadScreen(s);
   comm_->OnSendTypeChanged();
   basic_->LoadScreen(s);
+  advanced_->ShowScreen(s);
   // A screen of the single- and dual-colour family keeps no user route of a
   // full-colour controller.
   if (s->LedType < 1 && s->ZouXianType >= 8000) s->ZouXianType = 0, s->DataHeight = 15, s->ScanType = 15, s->RemoveCol = 0;
@@ -268,6 +273,7 @@ void CScreenParamDialog::OnTabSelChange(int index) {
   if (index < 0) return;
   if (index == 2 && c && c->ModuleType == 0) index = PAGE_ADVANCED;
   if (index == PAGE_SCAN) emit loadScanPage(2);
+  if (index == PAGE_ADVANCED) advanced_->UpdateEstimates();
   ShowPage(index);
 }
 

@@ -23,6 +23,7 @@ class QTabBar;
 
 namespace orvane {
 
+class CAdvancedSetDialog;
 class CBasicSetDialog;
 class CCommunicationSetDialog;
 class Project;
@@ -52,6 +53,7 @@ class CScreenParamDialog : public QWidget, public LangTextsUser {
   ScreenRecord* selectedScreen() const;
   CCommunicationSetDialog* commPage() const { return comm_; }
   CBasicSetDialog* basicPage() const { return basic_; }
+  CAdvancedSetDialog* advancedPage() const { return advanced_; }
   QWidget* page(int index) const { return pages_[index]; }
   int shownPage() const { return shown_; }
   QTabBar* tabs() const { return tabs_; }
@@ -78,6 +80,7 @@ class CScreenParamDialog : public QWidget, public LangTextsUser {
   QWidget* pages_[4];
   CCommunicationSetDialog* comm_;
   CBasicSetDialog* basic_;
+  CAdvancedSetDialog* advanced_;
   int shown_ = PAGE_COMM;
   QPushButton* add_;
   QPushButton* delete_;

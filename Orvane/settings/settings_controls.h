@@ -3,10 +3,12 @@
 #pragma once
 
 #include <QRect>
+#include <QToolButton>
 #include <QString>
 #include <QPointer>
 #include <QWidget>
 #include <algorithm>
+#include <functional>
 
 #include "tivrel.h"
 
@@ -18,6 +20,22 @@ T* MakeControl(QWidget* parent, int id, const QRect& r) {
   w->setObjectName(QStringLiteral("c%1").arg(id));
   w->setGeometry(r);
   return w;
+}
+
+// An up-down pair beside an edit: its two arrows step by +1 and -1.
+inline QWidget* UpDown(QWidget* parent, int id, const QRect& r, const std::function<void(int)>& step) {
+  auto* box = MakeControl<QWidget>(parent, id, r);
+  auto* up = new QToolButton(box);
+  up->setObjectName(QStringLiteral("up"));
+  up->setArrowType(Qt::UpArrow);
+  up->setGeometry(0, 0, r.width(), r.height() / 2);
+  auto* down = new QToolButton(box);
+  down->setObjectName(QStringLiteral("down"));
+  down->setArrowType(Qt::DownArrow);
+  down->setGeometry(0, r.height() / 2, r.width(), r.height() - r.height() / 2);
+  QObject::connect(up, &QToolButton::clicked, box, [step] { step(1); });
+  QObject::connect(down, &QToolButton::clicked, box, [step] { step(-1); });
+  return box;
 }
 
 // Keeps a button disabled while a library call runs (the call dispatches

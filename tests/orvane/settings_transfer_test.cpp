@@ -1,6 +1,7 @@
-// The basic tab's Set and read-back as an operator clicks them: what a
-// controller simulator on loopback decodes, the statuses the window reports,
-// and the screen rewritten from the controller's answer.
+// The Set and read-back buttons of the settings tabs as an operator clicks
+// them: what a controller simulator on loopback decodes, the statuses the
+// window reports, and the screen rewritten from the controller's answer;
+// and the advanced tab's timing estimates.
 #include <QListWidget>
 #include <QTabBar>
 #include <filesystem>
@@ -8,9 +9,11 @@
 #include "core/lang.h"
 #include "core/result_texts.h"
 #include "model/current_screen.h"
+#include "settings/advanced_page.h"
 #include "settings/basic_page.h"
 #include "settings/route_files.h"
 #include "settings/screen_edits.h"
+#include "settings/timing_estimates.h"
 #include "settings_decoder.h"
 #include "settings_support.h"
 #include "tcp_simulator.h"
@@ -44,7 +47,7 @@ class BasicTransferTest : public SettingsTest {
   }
 
   // A screen on the simulator, shown on the basic tab of the window.
-  ScreenRecord& Shown(const std::function<void(ScreenRecord&)>& edit) {
+  ScreenRecord& Shown(const std::function<void(ScreenRecord&)>& edit, int tab = CScreenParamDialog::PAGE_BASIC) {
     const int row = int(project->screens().size());
     ScreenRecord& s = Screen(row + 1, [&](ScreenRecord& r) {
       r.SendType = SEND_NETWORK;
@@ -62,7 +65,7 @@ class BasicTransferTest : public SettingsTest {
       window->show();
     }
     SelectRow(row);
-    window->tabs()->setCurrentIndex(CScreenParamDialog::PAGE_BASIC);
+    window->tabs()->setCurrentIndex(tab);
     status.clear();
     sim_.controller().Reset();
     return s;
@@ -296,6 +299,92 @@ TEST_F(BasicTransferTest, ReadBackRewritesTheScreen) {
     }
     EXPECT_EQ(status, (Statuses{{46, 0}, {47, 0}}));
     c.check(s);
+  }
+}
+
+// The estimates of the advanced tab, worked out step by step in floats.
+TEST(TimingEstimates, RefreshRateAndEfficiency) {
+  struct Case {
+    int width, dataHeight, scanType, clock, gray, mode, blanking, refresh;
+    int rate;
+    const char* efficiency;
+  };
+  const Case cases[] = {
+      {512, 15, 3, 14, 7, 1, 3, 0, 41, "80.7"},
+      {512, 15, 3, 14, 7, 1, 3, 3, 329, "80.7"},
+      {128, 7, 7, 18, 3, 2, 0, 1, 1038, "81.5"},
+      {512, 15, 3, 99, 7, 1, 3, 0, 59, "79.3"},   // a clock beyond the table: the fastest
+      {512, 15, 3, 14, 7, 1, 3, 9, 329, "80.7"},  // a refresh index beyond 8X: 8X
+      {0, 15, 3, 14, 7, 1, 3, 0, 1096, "0.0"},    // no width: blanking only
+      {0, 15, -1, 14, 7, 1, 3, 0, 0, "0.0"},      // nothing to divide by
+  };
+  for (const Case& c : cases) {
+    ScreenRecord s;
+    s.LedWidth = c.width, s.DataHeight = c.dataHeight, s.ScanType = c.scanType, s.ClockRate = c.clock;
+    s.GrayLevel = c.gray, s.GrayMode = c.mode, s.HSXiaoYin = s.OEXiaoYin = c.blanking, s.RefreshRate = c.refresh;
+    SCOPED_TRACE(c.rate);
+    EXPECT_EQ(static_cast<int>(EstimateRefreshRate(s)), c.rate);
+    EXPECT_EQ(QString::asprintf("%.1f", EstimateBrightnessEfficiency(s)).toStdString(), c.efficiency);
+  }
+  EXPECT_EQ(BlankingUnits(0), 62);
+  EXPECT_EQ(BlankingUnits(31), 2000);
+  for (int mode = 0; mode < 3; ++mode)
+    for (int g = 0; g < 4; ++g) {
+      EXPECT_EQ(GraySteps(g, mode), (2 << g) - 1);
+      EXPECT_EQ(GrayShift(g, mode), 0);
+    }
+  EXPECT_EQ(GraySteps(15, 2), 42);
+  EXPECT_EQ(GraySteps(40, 7), 42) << "levels and modes beyond the table take its last row";
+  EXPECT_EQ(GrayShift(15, 2), 11);
+}
+
+// The advanced tab shows the estimates of the shown screen and sends its
+// timing, then the gamma of its gray level.
+TEST_F(BasicTransferTest, AdvancedTabSendsTimingAndGamma) {
+  struct Case {
+    int ledType;
+    const char* rate;  // what the estimate edits show; hidden when empty
+    const char* efficiency;
+    uint8_t refresh, gray, mode;  // bytes 1, 2 and 7 of the advanced section
+  };
+  const Case cases[] = {{1, "41", "80.7", 1, 8, 2}, {2, "", "", 255, 255, 255}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.ledType);
+    ScreenRecord& s = Shown(
+        [&](ScreenRecord& r) {
+          r.LedColor = c.ledType == 1 ? 3 : 0, r.LedType = c.ledType, r.ModuleType = 1, r.ModuleValue = 0;
+          r.WidthModuleNum = 16, r.HeightModuleNum = 2;  // 512 x 32
+          r.ClockRate = 14, r.GrayLevel = 7, r.GrayMode = 1, r.HSXiaoYin = r.OEXiaoYin = 3, r.RefreshRate = 0;
+          r.GammaRed = r.GammaGreen = r.GammaBlue = 10;
+        },
+        3);
+    s.DataHeight = 15, s.ScanType = 3;
+    window->advancedPage()->UpdateEstimates();
+    for (int id : {1573, 1080, 1269}) EXPECT_EQ(Control<QWidget>(id)->isVisibleTo(window.get()), c.ledType == 1);
+    if (*c.rate) {
+      EXPECT_EQ(Control<QLineEdit>(1573)->text().toStdString(), c.rate);
+      EXPECT_EQ(Control<QLineEdit>(1080)->text().toStdString(), c.efficiency);
+    }
+    if (c.ledType == 1) SaveShot(window.get(), QStringLiteral("advanced_tab"));
+    Control<QAbstractButton>(1575)->click();  // the standard gamma
+    EXPECT_EQ(s.GammaRed, 28.0f);
+    EXPECT_EQ(Control<QLineEdit>(1082)->text(), QStringLiteral("2.8"));
+    Choose(1138, 31);
+    EXPECT_EQ(s.HSXiaoYin, 31);
+    EXPECT_EQ(s.OEXiaoYin, 31);
+    Choose(1138, 3);
+    Control<QAbstractButton>(1576)->click();
+    EXPECT_EQ(status, (Statuses{{0, 0}, {1, 0}}));
+    const sim::Sections got = Settings();
+    EXPECT_EQ(got.mask, uint32_t(SECTION_ADVANCED));
+    EXPECT_EQ(got.at(SECTION_ADVANCED),
+              (std::vector<uint8_t>{14, c.refresh, c.gray, 3, 0, 3, 0, c.mode, 0, 0, 0, 0}));
+    const auto gamma = sim_.controller().Payload(0xE302);
+    ASSERT_TRUE(gamma);
+    sim::GammaTables tables;
+    ASSERT_TRUE(sim::DecodeGamma(*gamma, &tables));
+    EXPECT_EQ((std::vector<uint16_t>{tables.red[0], tables.red[128], tables.red[255]}),
+              (std::vector<uint16_t>{0, 37, 255}));
   }
 }
 
