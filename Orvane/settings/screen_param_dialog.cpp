@@ -13,6 +13,7 @@
 #include "model/text_field.h"
 #include "settings/advanced_page.h"
 #include "settings/basic_page.h"
+#include "settings/scan_page.h"
 #include "settings/comm_page.h"
 #include "settings/comm_params_dialog.h"
 #include "settings/screen_edits.h"
@@ -48,13 +49,6 @@ QIcon ScreenIcon() {
   return QIcon(pixmap);
 }
 
-// The scan and advanced pages stand empty until their settings come.
-QWidget* EmptyPage(QWidget* parent, const char* name) {
-  auto* page = new QWidget(parent);
-  page->setObjectName(QString::fromLatin1(name));
-  return page;
-}
-
 }  // namespace
 
 CScreenParamDialog::CScreenParamDialog(QWidget* parent, Project* project)
@@ -87,7 +81,8 @@ CScreenParamDialog::CScreenParamDialog(QWidget* parent, Project* project)
   basic_ = new CBasicSetDialog(frame_, project_);
   pages_[PAGE_COMM] = comm_;
   pages_[PAGE_BASIC] = basic_;
-  pages_[PAGE_SCAN] = EmptyPage(frame_, "CScanSetDialog");
+  scan_ = new CScanSetDialog(frame_);
+  pages_[PAGE_SCAN] = scan_;
   advanced_ = new CAdvancedSetDialog(frame_);
   pages_[PAGE_ADVANCED] = advanced_;
   for (QWidget* page : pages_) {
@@ -124,6 +119,9 @@ CScreenParamDialog::CScreenParamDialog(QWidget* parent, Project* project)
   connect(basic_, &CBasicSetDialog::statusEvent, this, &CScreenParamDialog::statusEvent);
   connect(basic_, &CBasicSetDialog::reloadPages, advanced_, &CAdvancedSetDialog::LoadScreen);
   connect(advanced_, &CAdvancedSetDialog::statusEvent, this, &CScreenParamDialog::statusEvent);
+  connect(scan_, &CScanSetDialog::statusEvent, this, &CScreenParamDialog::statusEvent);
+  connect(this, &CScreenParamDialog::loadScanPage, scan_, [this](int wParam) { scan_->LoadPane(wParam); });
+  connect(basic_, &CBasicSetDialog::reloadPages, scan_, [this] { scan_->LoadPane(0); });
   connect(basic_, &CBasicSetDialog::reloadWindow, this, &CScreenParamDialog::OnSelchangeScreenList);
   LoadLangTexts();
 }
@@ -177,6 +175,7 @@ void CScreenParamDialog::OnSelchangeScreenList() {
   comm_->OnSendTypeChanged();
   basic_->LoadScreen(s);
   advanced_->ShowScreen(s);
+  scan_->ShowScreen(s);
   // A screen of the single- and dual-colour family keeps no user route of a
   // full-colour controller.
   if (s->LedType < 1 && s->ZouXianType >= 8000) s->ZouXianType = 0, s->DataHeight = 15, s->ScanType = 15, s->RemoveCol = 0;

@@ -25,6 +25,7 @@ namespace orvane {
 
 class CAdvancedSetDialog;
 class CBasicSetDialog;
+class CScanSetDialog;
 class CCommunicationSetDialog;
 class Project;
 
@@ -54,6 +55,7 @@ class CScreenParamDialog : public QWidget, public LangTextsUser {
   CCommunicationSetDialog* commPage() const { return comm_; }
   CBasicSetDialog* basicPage() const { return basic_; }
   CAdvancedSetDialog* advancedPage() const { return advanced_; }
+  CScanSetDialog* scanPage() const { return scan_; }
   QWidget* page(int index) const { return pages_[index]; }
   int shownPage() const { return shown_; }
   QTabBar* tabs() const { return tabs_; }
@@ -81,6 +83,7 @@ class CScreenParamDialog : public QWidget, public LangTextsUser {
   CCommunicationSetDialog* comm_;
   CBasicSetDialog* basic_;
   CAdvancedSetDialog* advanced_;
+  CScanSetDialog* scan_;
   int shown_ = PAGE_COMM;
   QPushButton* add_;
   QPushButton* delete_;

@@ -1,5 +1,7 @@
 #include "settings/settings_hooks.h"
 
+#include <QFileDialog>
+
 #include "widgets/style_message_box.h"
 
 namespace orvane {
@@ -8,6 +10,8 @@ namespace {
 SettingsHooks ProgramHooks() {
   SettingsHooks h;
   h.messageBox = [](const QString& text, unsigned type) { return ShowStyleMessageBox(text, type); };
+  h.openFile = [](const QString& filter) { return QFileDialog::getOpenFileName(nullptr, {}, {}, filter); };
+  h.saveFile = [](const QString& filter) { return QFileDialog::getSaveFileName(nullptr, {}, {}, filter); };
   h.getSettings = [](const CommTarget& t, LedSettingInfo& r) { return KX_GetLedSettingInfo(&t, &r); };
   h.setCommunication = [](const CommTarget& t, const LedSettingInfo& r) { return KX_SetLedCommunicationInfo(&t, &r); };
   h.search = [](LedSettingList* list) { return KX_SearchLedToList(list); };

@@ -1,6 +1,8 @@
-// The seams of the screen-setting pages: the message box and the library
-// calls that reach a controller. The program uses the styled message box and
-// the library; tests put answers and recorders in their place.
+// The seams of the screen-setting pages: the message box, the file
+// choosers (a filter such as "*.zs"; an empty path for Cancel; the save
+// chooser asks before it overwrites) and the library calls that reach a
+// controller. The program uses the styled message box, the system's file
+// choosers and the library; tests put answers and recorders in their place.
 #pragma once
 
 #include <QString>
@@ -12,6 +14,8 @@ namespace orvane {
 
 struct SettingsHooks {
   std::function<int(const QString& text, unsigned type)> messageBox;
+  std::function<QString(const QString& filter)> openFile;
+  std::function<QString(const QString& filter)> saveFile;
   std::function<int(const CommTarget& target, LedSettingInfo& record)> getSettings;
   std::function<int(const CommTarget& target, const LedSettingInfo& record)> setCommunication;
   std::function<int(LedSettingList* list)> search;

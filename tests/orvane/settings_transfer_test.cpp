@@ -2,6 +2,7 @@
 // them: what a controller simulator on loopback decodes, the statuses the
 // window reports, and the screen rewritten from the controller's answer;
 // and the advanced tab's timing estimates.
+#include <QDir>
 #include <QListWidget>
 #include <QTabBar>
 #include <filesystem>
@@ -11,6 +12,8 @@
 #include "model/current_screen.h"
 #include "settings/advanced_page.h"
 #include "settings/basic_page.h"
+#include "settings/scan_page.h"
+#include "core/app_paths.h"
 #include "settings/route_files.h"
 #include "settings/screen_edits.h"
 #include "settings/timing_estimates.h"
@@ -78,6 +81,16 @@ class BasicTransferTest : public SettingsTest {
       EXPECT_TRUE(sim::DecodeSettings(*payload, &out, &why_)) << why_;
     }
     return out;
+  }
+  // A control of one page (the pages share some ids).
+  template <typename T = QWidget>
+  T* On(QWidget* page, int id) const {
+    return page->findChild<T*>(QStringLiteral("c%1").arg(id));
+  }
+  void ChooseOn(QWidget* page, int id, int index) {
+    auto* combo = On<QComboBox>(page, id);
+    combo->setCurrentIndex(index);
+    emit combo->activated(index);
   }
   uint32_t QueryMask(size_t ordinal) {
     std::vector<uint32_t> masks;
@@ -359,21 +372,22 @@ TEST_F(BasicTransferTest, AdvancedTabSendsTimingAndGamma) {
         },
         3);
     s.DataHeight = 15, s.ScanType = 3;
+    QWidget* page = window->advancedPage();
     window->advancedPage()->UpdateEstimates();
-    for (int id : {1573, 1080, 1269}) EXPECT_EQ(Control<QWidget>(id)->isVisibleTo(window.get()), c.ledType == 1);
+    for (int id : {1573, 1080, 1269}) EXPECT_EQ(On(page, id)->isVisibleTo(page), c.ledType == 1);
     if (*c.rate) {
-      EXPECT_EQ(Control<QLineEdit>(1573)->text().toStdString(), c.rate);
-      EXPECT_EQ(Control<QLineEdit>(1080)->text().toStdString(), c.efficiency);
+      EXPECT_EQ(On<QLineEdit>(page, 1573)->text().toStdString(), c.rate);
+      EXPECT_EQ(On<QLineEdit>(page, 1080)->text().toStdString(), c.efficiency);
     }
     if (c.ledType == 1) SaveShot(window.get(), QStringLiteral("advanced_tab"));
-    Control<QAbstractButton>(1575)->click();  // the standard gamma
+    On<QAbstractButton>(page, 1575)->click();  // the standard gamma
     EXPECT_EQ(s.GammaRed, 28.0f);
-    EXPECT_EQ(Control<QLineEdit>(1082)->text(), QStringLiteral("2.8"));
-    Choose(1138, 31);
+    EXPECT_EQ(On<QLineEdit>(page, 1082)->text(), QStringLiteral("2.8"));
+    ChooseOn(page, 1138, 31);
     EXPECT_EQ(s.HSXiaoYin, 31);
     EXPECT_EQ(s.OEXiaoYin, 31);
-    Choose(1138, 3);
-    Control<QAbstractButton>(1576)->click();
+    ChooseOn(page, 1138, 3);
+    On<QAbstractButton>(page, 1576)->click();
     EXPECT_EQ(status, (Statuses{{0, 0}, {1, 0}}));
     const sim::Sections got = Settings();
     EXPECT_EQ(got.mask, uint32_t(SECTION_ADVANCED));
@@ -386,6 +400,178 @@ TEST_F(BasicTransferTest, AdvancedTabSendsTimingAndGamma) {
     EXPECT_EQ((std::vector<uint16_t>{tables.red[0], tables.red[128], tables.red[255]}),
               (std::vector<uint16_t>{0, 37, 255}));
   }
+}
+
+// A single/dual-colour user route whose map byte i is 255 - i.
+ZsRoute TestZs() {
+  ZsRoute r{3, 16, {}};
+  for (size_t i = 0; i < r.map.size(); ++i) r.map[i] = uint8_t(255 - i);
+  return r;
+}
+
+// The scan tab's route lists: texts and the codes their entries stand for.
+TEST_F(BasicTransferTest, ScanTabListsTheRoutesOfAKind) {
+  ScreenRecord& s = Shown([](ScreenRecord& r) { r.LedColor = 0, r.LedType = 0, r.ModuleType = 1; }, 2);
+  QWidget* page = window->scanPage();
+  auto* list = On<QListWidget>(page, 1132);
+  struct Case {
+    int radio, row;
+    QString text;
+    int code;
+  };
+  const Case cases[] = {
+      {1181, 3, QStringLiteral("4.4   ") + LangText(u"IDD_SCANSET_DIALOG", u"4003"), 2003},
+      {1179, 0, QStringLiteral("1.1   ") + LangText(u"IDD_SCANSET_DIALOG", u"2000"), 0},
+      {1179, 3, QStringLiteral("1.4   ") + LangText(u"IDD_SCANSET_DIALOG", u"2003"), 3},
+      {1054, 0, QStringLiteral("1.   ") + LangText(u"IDD_SCANSET_DIALOG", u"4001"), 6000},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.code);
+    On<QAbstractButton>(page, c.radio)->click();
+    ASSERT_GT(list->count(), c.row);
+    EXPECT_EQ(list->item(c.row)->text(), c.text);
+    list->setCurrentRow(c.row);
+    EXPECT_EQ(s.ZouXianType, c.code);
+    EXPECT_FALSE(On(page, 1616)->isVisibleTo(page)) << "import only among user routes";
+  }
+}
+
+// The scan tab's Set: the settings, and for full colour the route table;
+// a route that cannot be sent is refused with a failure status.
+TEST_F(BasicTransferTest, ScanTabSetSendsTheRoute) {
+  std::filesystem::create_directories(root_ / "routes" / "UserDefined");
+  const ZxRoute zx = TestRoute(64, 16, 4, 7);
+  QByteArray badZx = EncodeZxRoute(zx);
+  badZx[1] = 0;
+  struct Case {
+    const char* name;
+    int ledType;
+    QByteArray file;  // the user route "r" of the screen's kind; empty: none
+    int routeValue;   // set after the route is chosen; 0 keeps it
+    Statuses expected;
+  };
+  const Case cases[] = {
+      {"single/dual user route", 0, EncodeZsRoute(TestZs()), 0, {{3, 0}, {4, 0}}},
+      {"single/dual route missing", 0, {}, 0, {{5, -12}}},
+      {"single/dual route without a map", 0, EncodeZsRoute(TestZs()), 54, {{5, kResultNoDataLineMap}}},
+      {"full-colour user route", 1, EncodeZxRoute(zx), 0, {{3, 0}, {4, 0}}},
+      {"full-colour route of another magic", 1, badZx, 0, {{3, 0}, {5, -12}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (bool full : {false, true}) QFile::remove(UserRoutePath(u"r", full));
+    if (!c.file.isEmpty()) {
+      QFile f(UserRoutePath(u"r", c.ledType > 0));
+      ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+      f.write(c.file);
+    }
+    ScreenRecord& s = Shown(
+        [&](ScreenRecord& r) {
+          r.LedColor = c.ledType ? 3 : 0, r.LedType = c.ledType, r.ModuleType = 1;
+          r.ZouXianType = 7000, r.RouteValue = 250;
+          SetText(r.RouterName, QStringLiteral("r"));
+        },
+        2);
+    QWidget* page = window->scanPage();
+    auto* list = On<QListWidget>(page, 1132);
+    On<QAbstractButton>(page, 1055)->click();
+    if (!c.file.isEmpty()) {
+      ASSERT_EQ(list->count(), 1);
+      list->setCurrentRow(0);
+    }
+    if (c.routeValue) s.RouteValue = c.routeValue, s.ZouXianType = 2000;
+    if (c.ledType && c.expected.back().first == 4) SaveShot(window.get(), QStringLiteral("scan_tab_full_colour"));
+    status.clear();
+    On<QAbstractButton>(page, 1317)->click();
+    EXPECT_EQ(status, c.expected);
+    if (c.expected.front().first != 3) {
+      EXPECT_EQ(sim_.controller().PacketCount(), 0u) << "nothing sent";
+      continue;
+    }
+    const sim::Sections got = Settings();
+    const auto& scan = c.ledType ? std::vector<uint8_t>{} : got.at(SECTION_SCAN);
+    if (c.ledType == 0) {
+      EXPECT_EQ(got.mask, uint32_t(SECTION_SCAN | SECTION_CUSTOM_SCAN));
+      EXPECT_EQ(scan[0], 250);
+      EXPECT_EQ(scan[6], 3) << "the file's scan mode";
+      EXPECT_EQ(scan[7], 15) << "the file's data height less one";
+      const ZsRoute zs = TestZs();
+      EXPECT_EQ(got.at(SECTION_CUSTOM_SCAN), std::vector<uint8_t>(zs.map.begin(), zs.map.end()));
+      continue;
+    }
+    EXPECT_EQ(got.mask, uint32_t(SECTION_FULL_COLOR));
+    const auto table = sim_.controller().Payload(0xE300);
+    ASSERT_EQ(bool(table), c.expected.back().first == 4);
+    if (!table) continue;
+    sim::ScanTable decoded;
+    ASSERT_TRUE(sim::DecodeScanTable(*table, &decoded, &why_)) << why_;
+    EXPECT_EQ(decoded.moduleWidth, 64);
+    EXPECT_EQ(decoded.columnSkip, 4);
+    EXPECT_EQ(decoded.scanType, 7);
+    EXPECT_EQ(decoded.dataHeight, 15);
+    EXPECT_EQ(decoded.routeValue, 250);
+    EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(decoded.routeTable.data()), 4096),
+              EncodeZxRoute(zx).mid(kZxFileSize - 4096));
+  }
+}
+
+// Import copies a route file of the screen's kind whole and selects it;
+// anything else gets a message and nothing is copied. Export copies the
+// selected route out.
+TEST_F(BasicTransferTest, ScanTabImportsAndExportsRoutes) {
+  const fs::path outside = root_ / "outside";
+  fs::create_directories(outside);
+  auto put = [&](const std::string& name, const QByteArray& bytes) {
+    QFile f(QString::fromStdString((outside / name).string()));
+    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+    return f.fileName();
+  };
+  const QByteArray zs = EncodeZsRoute(TestZs());
+  struct Case {
+    const char* name;
+    std::string file;
+    QByteArray bytes;
+    bool copied;
+    const char* box;  // section and key of the message, or empty
+  };
+  const Case cases[] = {
+      {"a route of the screen's kind", "abc.zs", zs, true, ""},
+      {"a full-colour route", "wide.zs", EncodeZxRoute(TestRoute(32, 8, 0, 3)), false, "1006"},
+      {"cut short", "cut.zs", zs.left(kZsFileSize - 1), false, "1006"},
+      {"a name too long", std::string(128, 'n') + ".zs", zs, false, "1031"},
+  };
+  ScreenRecord& s = Shown([](ScreenRecord& r) { r.LedColor = 0, r.LedType = 0, r.ModuleType = 1; }, 2);
+  QWidget* page = window->scanPage();
+  On<QAbstractButton>(page, 1055)->click();
+  QString chosen;
+  SettingsSeams().openFile = [&](const QString& filter) {
+    EXPECT_EQ(filter, QStringLiteral("*.zs"));
+    return chosen;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    boxes.clear();
+    chosen = put(c.file, c.bytes);
+    On<QAbstractButton>(page, 1616)->click();
+    const QString stem = QString::fromStdString(c.file.substr(0, c.file.size() - 3));
+    const QString copy = AppFilePath(AppDir::Routes, {u"UserDefined", stem + QStringLiteral(".zs")});
+    EXPECT_EQ(QFile::exists(copy), c.copied);
+    if (c.copied) {
+      EXPECT_TRUE(boxes.empty());
+      EXPECT_EQ(TextOf(s.RouterName), stem);
+      EXPECT_EQ(On<QListWidget>(page, 1132)->currentItem()->text(), stem);
+      EXPECT_EQ(s.ZouXianType, 7000);
+    } else {
+      ASSERT_EQ(boxes.size(), 1u);
+      EXPECT_EQ(boxes[0], LangText(u"DIALOG_RULEZX", QString::fromLatin1(c.box)).toStdString() + " [16]");
+    }
+  }
+  SettingsSeams().saveFile = [&](const QString&) { return QString::fromStdString((outside / "out").string()); };
+  On<QAbstractButton>(page, 1617)->click();
+  QFile out(QString::fromStdString((outside / "out.zs").string()));
+  ASSERT_TRUE(out.open(QIODevice::ReadOnly));
+  EXPECT_EQ(out.readAll(), zs);
 }
 
 }  // namespace
