@@ -65,7 +65,7 @@ int LoadBuiltInRoute(const ScreenRecord& s, LedSettingInfo& r, QByteArray& table
   r.moduleWidth = route.moduleWidth;
   r.dataHeight = route.screenDataHeight();
   r.columnSkip = route.columnSkip;
-  table = EncodeZxRoute(route).mid(kZxFileSize - 4096);
+  table = ZxTableBytes(route);
   r.routeTable = reinterpret_cast<const unsigned char*>(table.constData());
   return 0;
 }
@@ -100,26 +100,7 @@ void ApplyReadBack(ScreenRecord& s, const LedSettingInfo& r, float* rx, float* r
   // A screen stored with no size takes the reported one without scaling.
   *rx = s.LedWidth > 0 ? float(r.width) / float(s.LedWidth) : 1.0f;
   *ry = s.LedHeight > 0 ? float(r.height) / float(s.LedHeight) : 1.0f;
-  s.LedWidth = r.width;
-  s.LedHeight = r.height;
-  s.LedColor = r.colorType - 1;
-  s.ModuleValue = FindModuleSizeIndex(r.moduleWidth, r.moduleHeight);
-  const ModuleSize m = ModuleSizeAt(s.ModuleValue);
-  s.ModuleWidth = m.width;
-  s.ModuleHeight = m.height;
-  s.WidthModuleNum = s.LedWidth / s.ModuleWidth;
-  s.HeightModuleNum = s.LedHeight / s.ModuleHeight;
-  ApplyReportedScanMode(s, r.routeValue);
-  s.ScanType = r.scanType;
-  s.DataHeight = r.dataHeight;
-  s.OE = r.oePolarity;
-  s.DA = r.dataPolarity;
-  const QString model = KxText(r.name);
-  SetText(s.LedTypeStr, model);
-  s.Bps = r.baudRate;
-  s.LedNumber = r.cardAddress;
-  s.RedGreenExchange = r.redGreenExchange;
-  s.BrightnessValue = 15;
+  ApplyReportedValues(s, r);
   if (s.LedType > 0) {
     s.HanXu = r.hanXuFlag == 0 ? 1 : 0;
     s.ModuleDirection = r.fullColorParam1;

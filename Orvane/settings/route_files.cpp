@@ -131,6 +131,8 @@ QByteArray EncodeZxRoute(const ZxRoute& route) {
   return b;
 }
 
+QByteArray ZxTableBytes(const ZxRoute& route) { return EncodeZxRoute(route).mid(kZxFileSize - 4096); }
+
 QByteArray EncodeZsRoute(const ZsRoute& route) {
   QByteArray b;
   b.reserve(kZsFileSize);

@@ -65,6 +65,8 @@ struct ZsRoute {
 };
 
 QByteArray EncodeZxRoute(const ZxRoute& route);
+// The 4096 table bytes of a ".zx" route as a controller takes them.
+QByteArray ZxTableBytes(const ZxRoute& route);
 QByteArray EncodeZsRoute(const ZsRoute& route);
 // False when the bytes are not exactly one file of the kind (size, magic).
 bool DecodeZxRoute(const QByteArray& bytes, ZxRoute* route);

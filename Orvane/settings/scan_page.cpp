@@ -340,7 +340,7 @@ void CScanSetDialog::ApplyScanSettings() {
   }
   r.moduleWidth = route.moduleWidth;
   r.columnSkip = route.columnSkip;
-  const QByteArray table = EncodeZxRoute(route).mid(kZxFileSize - 4096);
+  const QByteArray table = ZxTableBytes(route);
   r.routeTable = reinterpret_cast<const unsigned char*>(table.constData());
   result = SettingsSeams().setScanLine(target, r);
   emit statusEvent(result == 0 ? 4 : 5, result);

@@ -218,11 +218,7 @@ void ApplyReportedScanMode(ScreenRecord& s, int m) {
   }
 }
 
-ScreenRecord ScreenFromFound(const std::list<ScreenRecord>& screens, const LedSettingInfo& f) {
-  ScreenRecord s;
-  SetText(s.LedName, NewScreenName(screens));
-  s.LedNo = NextScreenNumber(screens);
-  ParseIp(KxText(f.ipAddress), &s.LedIp);
+void ApplyReportedValues(ScreenRecord& s, const LedSettingInfo& f) {
   s.Bps = f.baudRate;
   s.LedWidth = f.width;
   s.LedHeight = f.height;
@@ -233,20 +229,25 @@ ScreenRecord ScreenFromFound(const std::list<ScreenRecord>& screens, const LedSe
   s.ScanType = f.scanType;
   s.DataHeight = f.dataHeight;
   s.RedGreenExchange = f.redGreenExchange;
-  const QString model = KxText(f.name);
-  SetText(s.LedTypeStr, model);
+  SetText(s.LedTypeStr, KxText(f.name));
   s.BrightnessValue = 15;
-
   const int i = FindModuleSizeIndex(f.moduleWidth, f.moduleHeight);
   s.ModuleValue = i;
   s.ModuleWidth = ModuleSizePresets[i].width;
   s.ModuleHeight = ModuleSizePresets[i].height;
   s.WidthModuleNum = s.LedWidth / s.ModuleWidth;
   s.HeightModuleNum = s.LedHeight / s.ModuleHeight;
+  ApplyReportedScanMode(s, f.routeValue);
+}
 
-  const int m = f.routeValue;
-  s.RouteValue = m;
-  ApplyReportedScanMode(s, m);
+ScreenRecord ScreenFromFound(const std::list<ScreenRecord>& screens, const LedSettingInfo& f) {
+  ScreenRecord s;
+  SetText(s.LedName, NewScreenName(screens));
+  s.LedNo = NextScreenNumber(screens);
+  ParseIp(KxText(f.ipAddress), &s.LedIp);
+  s.RouteValue = f.routeValue;
+  ApplyReportedValues(s, f);
+  const QString model = KxText(f.name);
 
   if (model.contains(u'N') || model.contains(QStringLiteral("Y7"))) {
     s.LedColor = 3;

@@ -67,6 +67,12 @@ ScreenRecord ScreenFromFound(const std::list<ScreenRecord>& screens, const LedSe
 // other mode a custom module with that RouteValue.
 void ApplyReportedScanMode(ScreenRecord& screen, int mode);
 
+// The values a controller reports about itself (a checked record): size,
+// colour type, card address, polarities, scan values, model text, baud,
+// the module of its module size (the first preset when none is) and the
+// module of its scan mode; the brightness becomes 15.
+void ApplyReportedValues(ScreenRecord& screen, const LedSettingInfo& reported);
+
 // The found-controller list's columns of a model text: part 0 before the
 // first "-", part 1 after it, trimmed; a text without "-" is part 0 whole.
 QString ModelColumn(const QString& model, int part);
