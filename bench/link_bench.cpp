@@ -17,6 +17,7 @@
 #include <thread>
 #include <vector>
 
+#include "bench_round_trip.h"
 #include "link/links.h"
 #include "link/protocol.h"
 #include "platform/net.h"
@@ -86,26 +87,6 @@ CommTarget TargetFor(const std::string& address) {
   for (size_t i = 0; i < address.size() && i < 15; ++i) t.ipAddress[i] = static_cast<kxchar>(address[i]);
   t.cardAddress = 1;
   return t;
-}
-
-// Mean time from sending a full block to having its reply, without pauses.
-double RoundTripSeconds(const std::string& address, int rounds) {
-  uint32_t ip = 0;
-  plat::ParseIPv4(address, &ip);
-  plat::Socket s = plat::OpenTcpSocket();
-  if (plat::ConnectWithTimeout(s, ip, 10000, 2000) != plat::NetStatus::Ok) return 0;
-  std::vector<uint8_t> payload(tivrel::kBlockData * rounds, 0x5A);
-  uint8_t packet[tivrel::kMaxPacket], reply[28];
-  const auto start = Clock::now();
-  for (int i = 0; i < rounds; ++i) {
-    const size_t n = tivrel::BuildPacket(packet, 1, tivrel::CMD_SET_GAMMA, i, payload.data(),
-                                         static_cast<uint32_t>(payload.size()));
-    size_t got = 0;
-    if (plat::SendAll(s, packet, n, plat::DeadlineIn(2000)) != plat::NetStatus::Ok ||
-        plat::ReceiveExact(s, reply, sizeof reply, plat::DeadlineIn(2000), &got) != plat::NetStatus::Ok)
-      return 0;
-  }
-  return std::chrono::duration<double>(Clock::now() - start).count() / rounds;
 }
 
 double CpuSeconds() {
