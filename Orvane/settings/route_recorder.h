@@ -31,6 +31,7 @@ struct RouteGeometry {
 
 class RouteRecorder {
  public:
+  RouteRecorder() { Reset(RouteGeometry{}, false); }  // a 32 x 16 module, 1/16 scan
   // A new recording; false (and nothing changes) when the geometry is not
   // one a route file can hold or has no cells.
   bool Reset(const RouteGeometry& geometry, bool singleDual);

@@ -17,6 +17,7 @@
 #include "model/current_screen.h"
 #include "model/text_field.h"
 #include "settings/route_files.h"
+#include "settings/routing_editor.h"
 #include "settings/settings_controls.h"
 #include "settings/settings_hooks.h"
 #include "widgets/skin_draw.h"
@@ -95,8 +96,6 @@ CScanSetDialog::CScanSetDialog(QWidget* parent) : QWidget(parent), LangTextsUser
   direction_->setEnabled(false);
   interface_->setEnabled(false);
   editor_ = MakeControl<QPushButton>(this, 1526, {15, 410, 120, 30});
-  // The routing editor is not part of this program yet.
-  editor_->setEnabled(false);
   import_ = MakeControl<QPushButton>(this, 1616, {150, 410, 100, 30});
   export_ = MakeControl<QPushButton>(this, 1617, {260, 410, 100, 30});
   set_ = MakeControl<QPushButton>(this, 1317, {380, 410, 100, 30});
@@ -110,6 +109,7 @@ CScanSetDialog::CScanSetDialog(QWidget* parent) : QWidget(parent), LangTextsUser
     if (screen_) (screen_->LedType != 0 ? screen_->RGBSet : screen_->RedGreenExchange) = i;
   });
   connect(set_, &QPushButton::clicked, this, &CScanSetDialog::ApplyScanSettings);
+  connect(editor_, &QPushButton::clicked, this, &CScanSetDialog::OnSmartRouting);
   connect(import_, &QPushButton::clicked, this, &CScanSetDialog::OnImportRoute);
   connect(export_, &QPushButton::clicked, this, &CScanSetDialog::OnExportRoute);
   LoadLangTexts();
@@ -387,6 +387,15 @@ void CScanSetDialog::OnExportRoute() {
   const QByteArray bytes = ReadWhole(UserRoutePath(item->text(), fullColour), &opened);
   if (!opened || !WriteWhole(path, bytes))
     SettingsSeams().messageBox(LangText(u"IDD_ORVANE_DIALOG", u"2007"), kErrorIcon);
+}
+
+void CScanSetDialog::OnSmartRouting() {
+  if (!screen_) return;
+  CommTarget target{};
+  FillCommTarget(*screen_, target);
+  CZouxianSetDialog editor(this, *screen_, target, screen_->LedType == 0);
+  connect(&editor, &CZouxianSetDialog::routeSaved, this, [this](const QString& name) { LoadPane(1, name); });
+  editor.exec();
 }
 
 void CScanSetDialog::paintEvent(QPaintEvent*) {

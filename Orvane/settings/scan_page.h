@@ -39,6 +39,7 @@ class CScanSetDialog : public QWidget, public LangTextsUser {
   void ApplyScanSettings();
   void OnImportRoute();
   void OnExportRoute();
+  void OnSmartRouting();  // the routing editor for the screen
   int kind() const { return kind_; }
   bool fullColourLayout() const { return fullColourLayout_; }
 

@@ -17,6 +17,7 @@ SettingsHooks ProgramHooks() {
   h.search = [](LedSettingList* list) { return KX_SearchLedToList(list); };
   h.setSettings = [](const CommTarget& t, const LedSettingInfo& r) { return KX_SetLedSettingInfo(&t, &r); };
   h.setScanLine = [](const CommTarget& t, const LedSettingInfo& r) { return KX_SetFullColorScanLine(&t, &r); };
+  h.smartSet = [](const CommTarget& t, int command, int value) { return KX_SmartSet(&t, command, value); };
   h.setGamma = [](const CommTarget& t, int bits, float r, float g, float b) { return KX_SetGamma(&t, bits, r, g, b); };
   return h;
 }

@@ -22,6 +22,7 @@ struct SettingsHooks {
   std::function<int(const CommTarget& target, const LedSettingInfo& record)> setSettings;
   std::function<int(const CommTarget& target, const LedSettingInfo& record)> setScanLine;
   std::function<int(const CommTarget& target, int bits, float red, float green, float blue)> setGamma;
+  std::function<int(const CommTarget& target, int command, int value)> smartSet;
 };
 
 // The hooks in force; a default-made SettingsHooks restores the program's.
