@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -23,6 +24,8 @@ namespace orvane {
 namespace {
 
 constexpr int SMART_STOP = 0xFFFF;
+constexpr int SMART_SCAN_PATTERN = 4;
+constexpr int SMART_HEIGHT_PATTERN = 5;
 constexpr int SMART_LIGHT_POINT = 6;
 constexpr int SMART_LIGHT_LINE = 7;
 constexpr unsigned kStopIcon = 0x10, kInfoIcon = 0x40, kOkCancelWarning = 0x31, kIdOk = 1;
@@ -71,6 +74,45 @@ void CSaveRouteDialog::OnConfirm() {
   accept();
 }
 
+CSmartSetStepDialog::CSmartSetStepDialog(QWidget* parent, const QString& caption, const QString& label,
+                                         int maximum, const int ids[4])
+    : QDialog(parent), maximum_(maximum) {
+  setWindowTitle(caption);
+  resize(300, 110);
+  MakeControl<QLabel>(this, ids[0], {15, 15, 270, 24})->setText(label);
+  edit_ = MakeControl<QLineEdit>(this, ids[1], {15, 45, 80, 24});
+  edit_->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("-?[0-9]{1,4}")), edit_));
+  connect(edit_, &QLineEdit::editingFinished, this, [this] { setValue(edit_->text().toInt()); });
+  UpDown(this, ids[2], {96, 45, 16, 24}, [this](int d) { setValue(value() + d); });
+  auto* ok = MakeControl<QPushButton>(this, ids[3], {190, 70, 95, 28});
+  ok->setText(LangText(u"IDD_GUIDE_DIALOG", u"1004"));
+  connect(ok, &QPushButton::clicked, this, [this] {
+    setValue(edit_->text().toInt());
+    accept();
+  });
+}
+
+int CSmartSetStepDialog::value() const { return std::clamp(edit_->text().toInt(), 1, maximum_); }
+
+void CSmartSetStepDialog::setValue(int v) { edit_->setText(QString::number(std::clamp(v, 1, maximum_))); }
+
+namespace {
+constexpr int kScanStepIds[4] = {1678, 1676, 1677, 1679};
+constexpr int kHeightStepIds[4] = {1680, 1681, 1682, 1683};
+}  // namespace
+
+CSmartSetScanTypeDialog::CSmartSetScanTypeDialog(QWidget* parent, int value)
+    : CSmartSetStepDialog(parent, LangText(u"NEW", u"1006"), LangText(u"NEW", u"1049"), 16, kScanStepIds) {
+  setObjectName(QStringLiteral("CSmartSetScanTypeDialog"));
+  setValue(value);
+}
+
+CSmartSetDataHeightDialog::CSmartSetDataHeightDialog(QWidget* parent, int value)
+    : CSmartSetStepDialog(parent, LangText(u"NEW", u"1047"), LangText(u"NEW", u"1048"), 128, kHeightStepIds) {
+  setObjectName(QStringLiteral("CSmartSetDataHeightDialog"));
+  setValue(value);
+}
+
 CZouxianSetDialog::CZouxianSetDialog(QWidget* parent, ScreenRecord& screen, const CommTarget& target,
                                      bool singleDual)
     : QDialog(parent), screen_(screen), target_(target) {
@@ -100,6 +142,7 @@ CZouxianSetDialog::CZouxianSetDialog(QWidget* parent, ScreenRecord& screen, cons
   auto button = [&](int id, int x, const QString& text) {
     auto* b = MakeControl<QPushButton>(this, id, {x, 66, 100, 28});
     b->setText(text);
+    b->setAutoDefault(false);
     return b;
   };
   reset_ = button(1168, 10, LangText(u"NEW", u"1009"));
@@ -124,6 +167,7 @@ CZouxianSetDialog::CZouxianSetDialog(QWidget* parent, ScreenRecord& screen, cons
   connect(skip_, &QPushButton::clicked, this, &CZouxianSetDialog::OnSkip);
   connect(save_, &QPushButton::clicked, this, &CZouxianSetDialog::OnSaveRoute);
   connect(export_, &QPushButton::clicked, this, &CZouxianSetDialog::OnExportRoute);
+  connect(wizard_, &QPushButton::clicked, this, &CZouxianSetDialog::RunWizard);
   connect(grid_, &QTableWidget::cellClicked, this, &CZouxianSetDialog::OnGridClicked);
   connect(light_, &QTimer::timeout, this, &CZouxianSetDialog::OnLight);
   // Edits and the scan list start a new recording without asking.
@@ -137,7 +181,10 @@ CZouxianSetDialog::CZouxianSetDialog(QWidget* parent, ScreenRecord& screen, cons
   scan_->setCurrentIndex(15);
   recorder_.Reset({std::max(screen.ModuleWidth, 1), 16, 0, 15}, singleDual);
   ReadGeometry(false);
-  QTimer::singleShot(10, this, &CZouxianSetDialog::OnProbe);
+  probe_ = new QTimer(this);
+  probe_->setSingleShot(true);
+  connect(probe_, &QTimer::timeout, this, &CZouxianSetDialog::OnProbe);
+  probe_->start(10);
 }
 
 void CZouxianSetDialog::ReadGeometry(bool confirm) {
@@ -162,12 +209,18 @@ void CZouxianSetDialog::ReadGeometry(bool confirm) {
     return;
   }
   rowSkip_->setText(QString::number(g.rowSkip()));
-  if (online_ && lighting_) {
-    std::vector<uint8_t> identity(4096);
-    for (int i = 0; i < 2048; ++i) identity[2 * i] = uint8_t(i & 0xFF), identity[2 * i + 1] = uint8_t(i >> 8);
-    SendTable(identity);
-  }
+  if (online_ && lighting_ && !applying_) SendIdentity(g.S, g.H - 1, g.C);
   AfterStep();
+}
+
+// Enter and Escape belong to the grid: they never close the editor.
+void CZouxianSetDialog::keyPressEvent(QKeyEvent* event) {
+  switch (event->key()) {
+    case Qt::Key_Escape:
+    case Qt::Key_Return:
+    case Qt::Key_Enter: event->accept(); return;
+    default: QDialog::keyPressEvent(event);
+  }
 }
 
 void CZouxianSetDialog::OnReset() { ReadGeometry(true); }
@@ -239,6 +292,7 @@ void CZouxianSetDialog::OnSkip() {
 }
 
 void CZouxianSetDialog::OnProbe() {
+  probe_->stop();
   LedSettingInfo record{};
   record.sectionMask = QUERY_NAME;
   if (SettingsSeams().getSettings(target_, record) != 0) return;
@@ -252,6 +306,7 @@ void CZouxianSetDialog::OnProbe() {
   }
   if (SettingsSeams().smartSet(target_, SMART_STOP, 0) != 0) return;
   online_ = true;
+  wizard_->show();
   RouteRecorder full;
   if (full.Reset(recorder_.geometry(), false)) recorder_ = full;
   Refresh();
@@ -273,6 +328,50 @@ void CZouxianSetDialog::SendTable(const std::vector<uint8_t>& table) {
   r.scanType = g.S;
   r.routeTable = table.data();
   SettingsSeams().setScanLine(target_, r);
+}
+
+// Entry i = i: the controller drives the module in its shift order.
+void CZouxianSetDialog::SendIdentity(int scanType, int dataHeight, int columnSkip) {
+  std::vector<uint8_t> identity(4096);
+  for (int i = 0; i < 2048; ++i) identity[2 * i] = uint8_t(i & 0xFF), identity[2 * i + 1] = uint8_t(i >> 8);
+  LedSettingInfo r{};
+  r.moduleWidth = screen_.ModuleWidth;
+  r.moduleHeight = screen_.ModuleHeight;
+  r.scanType = scanType;
+  r.dataHeight = dataHeight;
+  r.columnSkip = columnSkip;
+  r.routeTable = identity.data();
+  SettingsSeams().setScanLine(target_, r);
+}
+
+void CZouxianSetDialog::RunWizard() {
+  if (lighting_) {
+    wizard_->setText(LangText(u"IDD_ORVANE_DIALOG", u"1000"));
+    lighting_ = false;
+    SettingsSeams().smartSet(target_, SMART_STOP, 0);
+    return;
+  }
+  wizard_->setEnabled(false);
+  SendIdentity(15, 15, 0);
+  auto cancelled = [this] {
+    wizard_->setEnabled(true);
+    SettingsSeams().smartSet(target_, SMART_STOP, 0);
+  };
+  SettingsSeams().smartSet(target_, SMART_SCAN_PATTERN, 0);
+  CSmartSetScanTypeDialog scanStep(this, 16);
+  if (scanStep.exec() != QDialog::Accepted) return cancelled();
+  const int s = scanStep.value() - 1;
+  SettingsSeams().smartSet(target_, SMART_HEIGHT_PATTERN, 0);
+  CSmartSetDataHeightDialog heightStep(this, s + 1);
+  if (heightStep.exec() != QDialog::Accepted) return cancelled();
+  height_->setText(QString::number(heightStep.value()));
+  scan_->setCurrentIndex(s);
+  lighting_ = true;
+  applying_ = true;
+  ReadGeometry(false);  // a new recording that lights point 1
+  applying_ = false;
+  wizard_->setText(LangText(u"IDD_TIMEBRIGHTNESSSET_DIALOG", u"1012"));
+  wizard_->setEnabled(true);
 }
 
 bool CZouxianSetDialog::WriteRoute(const QString& path) {

@@ -2,8 +2,9 @@
 // for a route's name. The editor shows the grid of one module's pixels,
 // takes the operator's clicks into a RouteRecorder, lights each step on a
 // full-colour controller that answers the smart-setting probe, and saves
-// or exports the recorded route. The smart-setting wizard is not part of
-// this editor yet: its button stays hidden.
+// or exports the recorded route. The smart-setting wizard reads the scan
+// lines and the data height from the controller's test patterns and starts
+// the lighting.
 #pragma once
 
 #include <QDialog>
@@ -31,6 +32,34 @@ class CSaveRouteDialog : public QDialog {
   QLineEdit* name_;
 };
 
+// A wizard step: the number the operator reads off the screen, kept within
+// 1..maximum.
+class CSmartSetStepDialog : public QDialog {
+  Q_OBJECT
+ public:
+  int value() const;
+  void setValue(int value);
+
+ protected:
+  CSmartSetStepDialog(QWidget* parent, const QString& caption, const QString& label, int maximum, const int ids[4]);
+
+ private:
+  int maximum_;
+  QLineEdit* edit_;
+};
+
+class CSmartSetScanTypeDialog : public CSmartSetStepDialog {
+  Q_OBJECT
+ public:
+  explicit CSmartSetScanTypeDialog(QWidget* parent, int value);
+};
+
+class CSmartSetDataHeightDialog : public CSmartSetStepDialog {
+  Q_OBJECT
+ public:
+  explicit CSmartSetDataHeightDialog(QWidget* parent, int value);
+};
+
 class CZouxianSetDialog : public QDialog {
   Q_OBJECT
  public:
@@ -47,15 +76,22 @@ class CZouxianSetDialog : public QDialog {
   // shows the current step on the screen.
   void OnProbe();
   void OnLight();
+  void RunWizard();
+  bool online() const { return online_; }
+  bool lighting() const { return lighting_; }
 
  signals:
   void routeSaved(const QString& name);  // WM_LOAD_PANE (1, name) to the scan tab
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   void ReadGeometry(bool confirm);
   void Refresh();
   void AfterStep();
   void SendTable(const std::vector<uint8_t>& table);
+  void SendIdentity(int scanType, int dataHeight, int columnSkip);
   bool WriteRoute(const QString& path);
 
   ScreenRecord& screen_;
@@ -63,6 +99,7 @@ class CZouxianSetDialog : public QDialog {
   RouteRecorder recorder_;
   bool online_ = false;
   bool lighting_ = false;
+  bool applying_ = false;
   QLineEdit* width_;
   QLineEdit* height_;
   QLineEdit* columnSkip_;
@@ -77,6 +114,7 @@ class CZouxianSetDialog : public QDialog {
   QPushButton* save_;
   QPushButton* wizard_;
   QTimer* light_;
+  QTimer* probe_;
 };
 
 }  // namespace orvane

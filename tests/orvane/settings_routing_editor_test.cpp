@@ -5,10 +5,14 @@
 #include <QTableWidget>
 
 #include "core/app_paths.h"
+#include "model/current_screen.h"
+#include "settings/screen_edits.h"
 #include "settings/route_files.h"
 #include "settings/routing_editor.h"
 #include "settings/scan_page.h"
+#include "settings_decoder.h"
 #include "settings_support.h"
+#include "tcp_simulator.h"
 
 namespace orvane_test {
 namespace {
@@ -63,6 +67,9 @@ TEST_F(RoutingEditorTest, RecordsAndSavesAFullColourRoute) {
   for (int row : {4, 1, 3}) ClickCell(*d, row, 2);
   EXPECT_EQ(d->recorder().phase(), PHASE_DONE);
   ASSERT_FALSE(boxes.empty()) << "the route is complete";
+  QTest::keyClick(d.get(), Qt::Key_Escape);
+  QTest::keyClick(d.get(), Qt::Key_Return);
+  EXPECT_TRUE(d->isVisible()) << "Enter and Escape keep the editor open";
   EXPECT_TRUE(d->findChild<QWidget*>(QStringLiteral("c1078"))->isEnabled());
 
   QString saved;
@@ -138,6 +145,66 @@ TEST_F(RoutingEditorTest, ScanTabOpensTheEditor) {
   EXPECT_TRUE(opened);
   EXPECT_EQ(TextOf(project->screens().back().RouterName), QStringLiteral("none-yet"));
   EXPECT_EQ(project->screens().back().ZouXianType, 7000);
+}
+
+// A full-colour controller on loopback answers the probe; the wizard reads
+// eight scan lines and 16 rows off its patterns and the editor then lights
+// each point.
+TEST_F(RoutingEditorTest, WizardStartsTheLighting) {
+  ResetSettingsSeams();
+  SettingsSeams().messageBox = [this](const QString& t, unsigned) { return boxes.push_back(t.toStdString()), 1; };
+  sim::TcpSimulator sim;
+  std::string why;
+  ASSERT_TRUE(sim::StartOnFreeLoopback(sim, &why)) << why;
+  sim::ControllerSettings controller;
+  controller.name = "KX-N5";
+  sim::AnswerQueries(sim.controller(), controller);
+  screen.ModuleWidth = 32, screen.ModuleHeight = 16;
+  screen.SendType = SEND_NETWORK;
+  ASSERT_TRUE(ParseIp(QString::fromStdString(sim.address()), &screen.LedIp));
+  CommTarget target{};
+  FillCommTarget(screen, target);
+  CZouxianSetDialog d(nullptr, screen, target, true);
+  d.show();
+  d.OnProbe();  // the probe timer's work
+  ASSERT_TRUE(d.online());
+  EXPECT_EQ(TextOf(screen.LedTypeStr), QStringLiteral("KX-N5"));
+  EXPECT_FALSE(d.recorder().singleDual()) << "a full-colour controller";
+  auto* wizard = d.findChild<QAbstractButton*>(QStringLiteral("c1171"));
+  EXPECT_TRUE(wizard->isVisible());
+
+  auto answer = [](QDialog* step, const QString& value) {
+    auto* edit = step->findChild<QLineEdit*>();
+    edit->selectAll();
+    QTest::keyClicks(edit, value);
+    step->findChildren<QAbstractButton*>().back()->click();
+  };
+  OnWindow<CSmartSetScanTypeDialog>([&](CSmartSetScanTypeDialog* step) {
+    OnWindow<CSmartSetDataHeightDialog>([&](CSmartSetDataHeightDialog* h) { answer(h, QStringLiteral("16")); });
+    answer(step, QStringLiteral("8"));
+  });
+  wizard->click();
+  ASSERT_TRUE(d.lighting());
+  EXPECT_EQ(d.recorder().geometry().S, 7);
+  EXPECT_EQ(d.recorder().geometry().H, 16);
+  for (int column = 1; column <= 4; ++column) ClickCell(d, 1, column);
+  d.OnLight();  // the lighting timer's work
+  std::vector<std::vector<uint8_t>> smartSteps;
+  for (const sim::Transfer& t : sim.controller().Transfers())
+    if (t.command == 0xE303) smartSteps.push_back(t.payload);
+  ASSERT_GE(smartSteps.size(), 4u);
+  EXPECT_EQ(smartSteps[0], (std::vector<uint8_t>{0xFF, 0xFF, 0, 0, 0, 0})) << "the probe";
+  EXPECT_EQ(smartSteps[1], (std::vector<uint8_t>{0x04, 0x00, 0, 0, 0, 0})) << "the scan pattern";
+  EXPECT_EQ(smartSteps[2], (std::vector<uint8_t>{0x05, 0x00, 0, 0, 0, 0})) << "the height pattern";
+  EXPECT_EQ(smartSteps.back(), (std::vector<uint8_t>{0x06, 0x00, 0x04, 0x08, 0x0F, 0x00})) << "point 5";
+  const auto identity = sim.controller().Payload(0xE300);
+  ASSERT_TRUE(identity);
+  sim::ScanTable table;
+  ASSERT_TRUE(sim::DecodeScanTable(*identity, &table, &why)) << why;
+  EXPECT_EQ(table.scanType, 15) << "the wizard's identity table";
+  EXPECT_EQ(table.routeTable[2 * 300], 300 & 0xFF);
+  d.close();
+  sim.Stop();
 }
 
 }  // namespace
