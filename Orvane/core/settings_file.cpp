@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 #include <QFile>
+#include <vector>
 
 #include "core/app_paths.h"
 #include "core/gui_routines.h"
@@ -113,10 +114,49 @@ void SetProgramSavePath(const QString& path) {
   WriteIniString(kSectionConfig, kKeyProgramSavePath, path, kSettingsFile);
 }
 
+// A value read as the profile integer lookup gives it, or the default when
+// the key is missing.
+int ReadIniIntOr(QStringView section, const QString& key, int fallback) {
+  const QString text = ReadIniString(section, key, kSettingsFile);
+  return text.isEmpty() ? fallback : DecimalValue(text);
+}
+
+bool InRange(int v, int lo, int hi) { return v >= lo && v <= hi; }
+
 BrightnessSettings ReadBrightnessSettings() {
+  static const BrightnessSettings kDefaults = [] {
+    BrightnessSettings d;
+    d.ManullyBrightnessData = 15;
+    constexpr int kStart[3] = {6, 12, 17}, kEnd[3] = {11, 16, 21};
+    for (int n = 0; n < 3; ++n) {
+      d.BrightnessData[n] = 15;
+      d.StartTimeHour[n] = kStart[n];
+      d.EndTimeHour[n] = kEnd[n];
+    }
+    return d;
+  }();
+  std::vector<int> defaults;
+  ForEachBrightnessKey(kDefaults, [&](const QString&, const int& v) { defaults.push_back(v); });
   BrightnessSettings s;
-  ForEachBrightnessKey(
-      s, [&](const QString& key, int& field) { field = ReadIniInt(kSectionBrightness, key, kSettingsFile); });
+  size_t at = 0;
+  ForEachBrightnessKey(s, [&](const QString& key, int& field) {
+    field = ReadIniIntOr(kSectionBrightness, key, defaults[at++]);
+  });
+  s.RadioTime = s.RadioTime != 0 ? 1 : 0;
+  if (!InRange(s.ManullyBrightnessData, 0, 15)) s.ManullyBrightnessData = kDefaults.ManullyBrightnessData;
+  for (int n = 0; n < 3; ++n) {
+    s.CheckTime[n] = s.CheckTime[n] != 0 ? 1 : 0;
+    if (!InRange(s.BrightnessData[n], 0, 15)) s.BrightnessData[n] = kDefaults.BrightnessData[n];
+    // A time that no picker can show takes its key's default, hour and minute together.
+    if (!InRange(s.StartTimeHour[n], 0, 23) || !InRange(s.StartTimeMinute[n], 0, 59)) {
+      s.StartTimeHour[n] = kDefaults.StartTimeHour[n];
+      s.StartTimeMinute[n] = kDefaults.StartTimeMinute[n];
+    }
+    if (!InRange(s.EndTimeHour[n], 0, 23) || !InRange(s.EndTimeMinute[n], 0, 59)) {
+      s.EndTimeHour[n] = kDefaults.EndTimeHour[n];
+      s.EndTimeMinute[n] = kDefaults.EndTimeMinute[n];
+    }
+  }
   return s;
 }
 
@@ -129,6 +169,13 @@ OnOffTimeSettings ReadOnOffTimeSettings() {
   OnOffTimeSettings s;
   ForEachOnOffKey(
       s, [&](const QString& key, int& field) { field = ReadIniInt(kSectionOnOffTimeInfo, key, kSettingsFile); });
+  s.TimeRadio = s.TimeRadio != 0 ? 1 : 0;
+  for (int n = 0; n < 3; ++n) {
+    s.CheckTime[n] = s.CheckTime[n] != 0 ? 1 : 0;
+    if (!InRange(s.ONTimeHour[n], 0, 23) || !InRange(s.ONTimeMinute[n], 0, 59)) s.ONTimeHour[n] = s.ONTimeMinute[n] = 0;
+    if (!InRange(s.OFFTimeHour[n], 0, 23) || !InRange(s.OFFTimeMinute[n], 0, 59))
+      s.OFFTimeHour[n] = s.OFFTimeMinute[n] = 0;
+  }
   return s;
 }
 

@@ -64,10 +64,13 @@ void SetProgramSavePath(const QString& path);
 
 // "BRIGHTNESS": "RadioTime", "ManullyBrightnessData", "CheckTime1".."3",
 // "BrightnessData1".."3", "StartTime<n>Hour"/"StartTime<n>Minute" for n = 1..3,
-// then "EndTime<n>Hour"/"EndTime<n>Minute"; missing keys read as 0.
+// then "EndTime<n>Hour"/"EndTime<n>Minute". Missing keys read as their
+// defaults (timed, levels 15, periods 06:00-11:00, 12:00-16:00, 17:00-21:00);
+// a flag other than 0 reads as 1; a level outside 0..15 or a time no picker
+// can show reads as its key's default.
 struct BrightnessSettings {
   int RadioTime = 0;
-  int ManullyBrightnessData = 0;
+  int ManullyBrightnessData = 0;  // the fields in the order of the file's keys
   int CheckTime[3] = {};
   int BrightnessData[3] = {};
   int StartTimeHour[3] = {};
@@ -80,7 +83,7 @@ void WriteBrightnessSettings(const BrightnessSettings& s);
 
 // "ONOFF_TIMEINFO": "TimeRadio", "CheckTime1".."3", "ONTime<n>Hour"/
 // "ONTime<n>Minute" for n = 1..3, then "OFFTime<n>Hour"/"OFFTime<n>Minute";
-// missing keys read as 0.
+// missing keys, and times no picker can show, read as 0; flags as 0 or 1.
 struct OnOffTimeSettings {
   int TimeRadio = 0;
   int CheckTime[3] = {};

@@ -11,6 +11,9 @@ using namespace orvane;
 
 class SettingsFileTest : public OrvaneTest {};
 
+// The brightness periods' default hours.
+constexpr int kStartHours[3] = {6, 12, 17}, kEndHours[3] = {11, 16, 21};
+
 TEST_F(SettingsFileTest, DefaultsWithoutAFile) {
   EXPECT_EQ(ReadLanguageSetting(), 0);
   EXPECT_EQ(ReadSkinSetting(), 0);
@@ -18,7 +21,15 @@ TEST_F(SettingsFileTest, DefaultsWithoutAFile) {
   EXPECT_EQ(ReadIniString(u"CONFIG", u"ProgramSavePath", u"setting.cfg"), "");
   const BrightnessSettings b = ReadBrightnessSettings();
   const OnOffTimeSettings o = ReadOnOffTimeSettings();
-  EXPECT_EQ(b.RadioTime + b.ManullyBrightnessData + b.CheckTime[2] + b.EndTimeMinute[2], 0);
+  EXPECT_EQ(b.RadioTime, 0);
+  EXPECT_EQ(b.ManullyBrightnessData, 15);
+  for (int n = 0; n < 3; ++n) {
+    EXPECT_EQ(b.CheckTime[n], 0);
+    EXPECT_EQ(b.BrightnessData[n], 15);
+    EXPECT_EQ(b.StartTimeHour[n], kStartHours[n]);
+    EXPECT_EQ(b.EndTimeHour[n], kEndHours[n]);
+    EXPECT_EQ(b.StartTimeMinute[n] + b.EndTimeMinute[n], 0);
+  }
   EXPECT_EQ(o.TimeRadio + o.CheckTime[0] + o.OFFTimeMinute[2], 0);
   EXPECT_FALSE(fs::exists(root_ / "setting.cfg"));  // reading creates nothing
 }
@@ -57,23 +68,19 @@ TEST_F(SettingsFileTest, EveryKeyRoundTrips) {
   EXPECT_EQ(ReadSkinSetting(), 2);
   EXPECT_EQ(ReadMsgBoxType(), 4);
   EXPECT_EQ(ReadIniString(u"CONFIG", u"ProgramSavePath", u"setting.cfg"), "@project\\a.kxprj");
+  // The values written are out of every range: each reads as its default.
   const BrightnessSettings rb = ReadBrightnessSettings();
   const OnOffTimeSettings ro = ReadOnOffTimeSettings();
   EXPECT_EQ(rb.RadioTime, 1);
   EXPECT_EQ(rb.ManullyBrightnessData, 12);
   EXPECT_EQ(ro.TimeRadio, 1);
   for (int n = 0; n < 3; ++n) {
-    EXPECT_EQ(rb.CheckTime[n], 20 + n);
-    EXPECT_EQ(rb.BrightnessData[n], 30 + n);
-    EXPECT_EQ(rb.StartTimeHour[n], 40 + n);
-    EXPECT_EQ(rb.StartTimeMinute[n], 50 + n);
-    EXPECT_EQ(rb.EndTimeHour[n], 60 + n);
-    EXPECT_EQ(rb.EndTimeMinute[n], 70 + n);
-    EXPECT_EQ(ro.CheckTime[n], 120 + n);
-    EXPECT_EQ(ro.ONTimeHour[n], 140 + n);
-    EXPECT_EQ(ro.ONTimeMinute[n], 150 + n);
-    EXPECT_EQ(ro.OFFTimeHour[n], 160 + n);
-    EXPECT_EQ(ro.OFFTimeMinute[n], 170 + n);
+    EXPECT_EQ(rb.CheckTime[n], 1);
+    EXPECT_EQ(rb.BrightnessData[n], 15);
+    EXPECT_EQ(rb.StartTimeHour[n], kStartHours[n]);
+    EXPECT_EQ(rb.EndTimeMinute[n], 0);
+    EXPECT_EQ(ro.CheckTime[n], 1);
+    EXPECT_EQ(ro.ONTimeHour[n] + ro.ONTimeMinute[n] + ro.OFFTimeHour[n] + ro.OFFTimeMinute[n], 0);
   }
 
   // The names and order of the file, spelled out.
@@ -90,6 +97,32 @@ TEST_F(SettingsFileTest, EveryKeyRoundTrips) {
             "ONTime3Hour=142\nONTime3Minute=152\n"
             "OFFTime1Hour=160\nOFFTime1Minute=170\nOFFTime2Hour=161\nOFFTime2Minute=171\n"
             "OFFTime3Hour=162\nOFFTime3Minute=172\n");
+}
+
+// Values in range come back as written; a time half out of range takes its
+// key's default as a whole.
+TEST_F(SettingsFileTest, ScheduleValuesInRangeRoundTrip) {
+  struct Case {
+    int hour, minute, wantHour, wantMinute;
+  } cases[] = {{23, 59, 23, 59}, {0, 0, 0, 0}, {24, 0, 6, 0}, {7, 60, 6, 0}, {-1, 5, 6, 0}};
+  for (const auto& c : cases) {
+    BrightnessSettings b = ReadBrightnessSettings();
+    b.StartTimeHour[0] = c.hour;
+    b.StartTimeMinute[0] = c.minute;
+    b.BrightnessData[1] = 7;
+    WriteBrightnessSettings(b);
+    OnOffTimeSettings o;
+    o.ONTimeHour[2] = c.hour;
+    o.ONTimeMinute[2] = c.minute;
+    WriteOnOffTimeSettings(o);
+    const BrightnessSettings rb = ReadBrightnessSettings();
+    const OnOffTimeSettings ro = ReadOnOffTimeSettings();
+    EXPECT_EQ(rb.StartTimeHour[0], c.wantHour) << c.hour << ":" << c.minute;
+    EXPECT_EQ(rb.StartTimeMinute[0], c.wantMinute);
+    EXPECT_EQ(rb.BrightnessData[1], 7);
+    EXPECT_EQ(ro.ONTimeHour[2], c.wantHour == 6 ? 0 : c.wantHour);
+    EXPECT_EQ(ro.ONTimeMinute[2], c.wantMinute);
+  }
 }
 
 TEST_F(SettingsFileTest, SkinIsTheDecimalValueOfItsText) {
