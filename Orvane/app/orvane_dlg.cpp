@@ -21,6 +21,8 @@
 #include "model/screen_record.h"
 #include "platform/class_messages.h"
 #include "settings/comm_page.h"
+#include "settings/gate_page.h"
+#include "settings/locker_page.h"
 #include "settings/screen_param_dialog.h"
 #include "widgets/about_box.h"
 #include "widgets/banner.h"
@@ -138,6 +140,16 @@ void COrvaneDlg::OnInitDialog(bool showSplash) {
   screens->hide();
   connect(screens, &CScreenParamDialog::showPage, this, &COrvaneDlg::OnShowPage);
   g_pageWnd[PAGE_SCREEN_PARAMS] = screens;
+  gate_ = new CLockDialog(client_);
+  gate_->setGeometry(0, 0, kClientWidth, kClientHeight - 6);
+  gate_->hide();
+  connect(gate_, &CLockDialog::showPage, this, &COrvaneDlg::OnShowPage);
+  g_pageWnd[PAGE_LOCK] = gate_;
+  locker_ = new CLedLockerDialog(client_);
+  locker_->setGeometry(0, 0, kClientWidth, kClientHeight - 6);
+  locker_->hide();
+  connect(locker_, &CLedLockerDialog::showPage, this, &COrvaneDlg::OnShowPage);
+  g_pageWnd[PAGE_LED_LOCKER] = locker_;
   progress_->setRange(0, 100);
   LoadLangTexts();
   OnTimer();
@@ -318,11 +330,21 @@ void COrvaneDlg::OpenPage(int page) {
   SwapMenu(0);
 }
 
-void COrvaneDlg::OpenScreenParams() {
+void COrvaneDlg::PrepareScreenParams() {
   auto* screens = static_cast<CScreenParamDialog*>(g_pageWnd[PAGE_SCREEN_PARAMS]);
   screens->commPage()->FillSerialPorts();
   screens->FillScreenList();
+}
+
+void COrvaneDlg::OpenScreenParams() {
+  PrepareScreenParams();
   OpenPage(PAGE_SCREEN_PARAMS);
+}
+
+void COrvaneDlg::OpenGate(int mode) {
+  gate_->SetMode(mode);
+  OpenPage(PAGE_LOCK);
+  gate_->PrepareGate();
 }
 
 void COrvaneDlg::OnShowPage(int wParam, int lParam) {
@@ -332,6 +354,8 @@ void COrvaneDlg::OnShowPage(int wParam, int lParam) {
     // The password gate lets the operator on to the page it guards.
     static const int next[4] = {0, PAGE_SCREEN_PARAMS, PAGE_LED_LOCKER, PAGE_LOGO};
     g_currentPage = next[lParam];
+    if (lParam == 1) PrepareScreenParams();
+    if (lParam == 2) locker_->PreparePage();
     QWidget* incoming = pageWidget(g_currentPage);
     if (incoming != leaving) SlideSwapPages(incoming, leaving);
     return;
@@ -402,10 +426,10 @@ void COrvaneDlg::OnCommand(int id) {
       return;
     }
     case ID_FILE_EXIT: close(); return;
-    case ID_SET_SCREEN: OpenScreenParams(); return;
-    case ID_SET_LOGO: OpenPage(PAGE_LOCK); return;
+    case ID_SET_SCREEN: OpenGate(0); return;
+    case ID_SET_LOGO: OpenGate(2); return;
     case ID_SET_ADMIN:
-      if (GetCurrentScreen()) OpenPage(PAGE_LOCK);
+      if (GetCurrentScreen()) OpenGate(1);
       return;
     case ID_FIRMWARE:
       if (GetCurrentScreen()) OpenPage(PAGE_UPDATE);

@@ -22,6 +22,8 @@ class QProgressBar;
 
 namespace orvane {
 
+class CLedLockerDialog;
+class CLockDialog;
 class CMainDialog;
 class Project;
 class CMyToolBar;
@@ -81,8 +83,12 @@ class COrvaneDlg : public QMainWindow, public LangTextsUser {
   // Opens page n (the guide page stands in for a page not built yet).
   void OpenPage(int page);
   // The screen-parameter page with the serial ports and screens anew and the
-  // current screen selected (until the password gate stands in front of it).
+  // current screen selected; the gate opens it through OnShowPage.
   void OpenScreenParams();
+  void PrepareScreenParams();
+  // Shows the access gate for the page of the mode (0 screen parameters,
+  // 1 controller lock, 2 boot logo).
+  void OpenGate(int mode);
   // WM_SHOW_PAGE: the page wParam is left.
   void OnShowPage(int wParam, int lParam);
   void SwapMenu(int restore);
@@ -117,6 +123,8 @@ class COrvaneDlg : public QMainWindow, public LangTextsUser {
 
   Project& project_;
   CMainDialog* editor_ = nullptr;
+  CLockDialog* gate_ = nullptr;
+  CLedLockerDialog* locker_ = nullptr;
   QWidget* client_ = nullptr;
   CMyToolBar* toolBar_ = nullptr;
   CShow* banner_ = nullptr;

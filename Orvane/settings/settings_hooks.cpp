@@ -1,6 +1,8 @@
 #include "settings/settings_hooks.h"
 
+#include <QEventLoop>
 #include <QFileDialog>
+#include <QTimer>
 
 #include "widgets/style_message_box.h"
 
@@ -19,6 +21,19 @@ SettingsHooks ProgramHooks() {
   h.setScanLine = [](const CommTarget& t, const LedSettingInfo& r) { return KX_SetFullColorScanLine(&t, &r); };
   h.smartSet = [](const CommTarget& t, int command, int value) { return KX_SmartSet(&t, command, value); };
   h.setGamma = [](const CommTarget& t, int bits, float r, float g, float b) { return KX_SetGamma(&t, bits, r, g, b); };
+  h.timeLocker = [](const CommTarget& t, int y, int mo, int d, int h, int mi) {
+    return KX_TimeLocker(&t, y, mo, d, h, mi, 0);
+  };
+  h.cancelLocker = [](const CommTarget& t) { return KX_CancelLocker(&t); };
+  h.brightness = [](const CommTarget& t, int level) { return KX_BrightnessControl(&t, level); };
+  h.timeBrightness = [](const CommTarget& t, const BrightnessSchedule& s) { return KX_TimeBrightnessControl(&t, &s); };
+  h.timePower = [](const CommTarget& t, const PowerSchedule& s) { return KX_TimePowerOnOff(&t, &s); };
+  h.ledTest = [](const CommTarget& t, int pattern) { return KX_LedTest(&t, pattern); };
+  h.wait = [](int ms) {
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec(QEventLoop::ExcludeUserInputEvents);
+  };
   return h;
 }
 }  // namespace

@@ -4,15 +4,18 @@
 #include <QDir>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenuBar>
 #include <QProgressBar>
 #include <QRegularExpression>
+#include <QTest>
 #include <QToolButton>
 
 #include "app/orvane_dlg.h"
 #include "core/settings_file.h"
 #include "editors/main_dialog.h"
 #include "model/project_file.h"
+#include "settings/access_code.h"
 #include "tree_support.h"
 #include "widgets/color_picker.h"
 #include "widgets/skin_draw.h"
@@ -121,6 +124,31 @@ TEST_F(MainWindowTest, PagesSlideInAndLeavingSlidesTheEditorBack) {
     EXPECT_TRUE(w->toolBar()->isVisible());
     EXPECT_TRUE(w->menuBar()->actions().front()->isVisible());
   }
+}
+
+// The screen parameters and the controller lock open only through the
+// access gate; its first use chooses the code.
+TEST_F(MainWindowTest, TheAccessGateStandsInFrontOfTheAdministratorsPages) {
+  auto w = Start();
+  AccessVerifier::Instance().Reset();
+  const struct {
+    int command, page;
+  } cases[] = {{COrvaneDlg::ID_SET_SCREEN, PAGE_SCREEN_PARAMS}, {COrvaneDlg::ID_SET_ADMIN, PAGE_LED_LOCKER}};
+  for (const auto& c : cases) {
+    w->OnCommand(c.command);
+    ASSERT_EQ(g_currentPage, PAGE_LOCK);
+    QWidget* gate = w->pageWidget(PAGE_LOCK);
+    auto* code = gate->findChild<QLineEdit*>(QStringLiteral("c1273"));
+    auto* again = gate->findChild<QLineEdit*>(QStringLiteral("c1275"));
+    QTest::keyClicks(code, QStringLiteral("2468"));
+    if (again->isVisible()) QTest::keyClicks(again, QStringLiteral("2468"));
+    QTest::keyClick(again->isVisible() ? again : code, Qt::Key_Return);
+    EXPECT_EQ(g_currentPage, c.page);
+    EXPECT_TRUE(w->pageWidget(c.page)->isVisible());
+    w->OnShowPage(c.page, 0);
+    EXPECT_EQ(g_currentPage, 0);
+  }
+  EXPECT_EQ(StoredAccessState(), AccessState::Stored);
 }
 
 TEST_F(MainWindowTest, CloseOnAPageOnlyReturnsToTheEditor) {

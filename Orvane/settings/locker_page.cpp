@@ -1,0 +1,99 @@
+#include "settings/locker_page.h"
+
+#include <QDateEdit>
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+#include <QTimeEdit>
+
+#include "core/lang.h"
+#include "core/window_messages.h"
+#include "model/current_screen.h"
+#include "settings/schedule_controls.h"
+#include "settings/settings_controls.h"
+#include "settings/settings_hooks.h"
+#include "widgets/skin_draw.h"
+
+namespace orvane {
+
+CLedLockerDialog::CLedLockerDialog(QWidget* parent) : QWidget(parent) {
+  setObjectName(QStringLiteral("CLedLockerDialog"));
+  label_ = MakeControl<QLabel>(this, 1398, QRect(200, 180, 400, 28));
+  date_ = MakeControl<QDateEdit>(this, 1117, QRect(200, 214, 190, 30));
+  date_->setDisplayFormat(QLocale().dateFormat(QLocale::ShortFormat));
+  date_->setCalendarPopup(true);
+  date_->setDate(QDate::currentDate());
+  time_ = MakeTimePicker(this, 1118, QRect(410, 214, 190, 30));
+  set_ = MakeControl<QPushButton>(this, 1399, QRect(200, 300, 190, 36));
+  cancel_ = MakeControl<QPushButton>(this, 1400, QRect(410, 300, 190, 36));
+  back_ = MakeControl<QPushButton>(this, 1401, QRect(4, 2, 48, 32));
+  back_->setText(QStringLiteral("<"));
+  connect(set_, &QPushButton::clicked, this, &CLedLockerDialog::OnSetLock);
+  connect(cancel_, &QPushButton::clicked, this, &CLedLockerDialog::OnCancelLock);
+  connect(back_, &QPushButton::clicked, this, [this] { emit showPage(PAGE_LED_LOCKER, 0); });
+  LoadLangTexts();
+}
+
+void CLedLockerDialog::LoadLangTexts() {
+  label_->setText(LangText(u"IDD_LEDLOCKER_DIALOG", u"1000"));
+  set_->setText(LangText(u"IDD_LEDLOCKER_DIALOG", u"1001"));
+  cancel_->setText(LangText(u"IDD_LEDLOCKER_DIALOG", u"1002"));
+  back_->setToolTip(LangText(u"PUBLIC", u"1004"));
+  update();
+}
+
+void CLedLockerDialog::PreparePage() {
+  const ScreenRecord* screen = GetCurrentScreen();
+  if (!screen) return;
+  const QDate date(screen->Year, screen->Month, screen->Day);
+  if (date.isValid()) date_->setDate(date);
+  time_->setTime(PickerTime(screen->Hour, screen->Minute));
+}
+
+void CLedLockerDialog::OnSetLock() {
+  set_->setEnabled(false);
+  emit statusEvent(34, 0);
+  if (ScreenRecord* screen = GetCurrentScreen()) {
+    CommTarget target{};
+    FillCommTarget(*screen, target);
+    const QDate d = date_->date();
+    const QTime t = time_->time();
+    const int rc = SettingsSeams().timeLocker(target, d.year(), d.month(), d.day(), t.hour(), t.minute());
+    if (rc != 0) {
+      emit statusEvent(36, rc);
+    } else {
+      emit statusEvent(35, 0);
+      screen->Year = d.year(), screen->Month = d.month(), screen->Day = d.day();
+      screen->Hour = t.hour(), screen->Minute = t.minute();
+      screen->LockState = 2;
+      ShowUsbDiskNotice(screen->SendType);
+    }
+  }
+  set_->setEnabled(true);
+}
+
+void CLedLockerDialog::OnCancelLock() {
+  cancel_->setEnabled(false);
+  emit statusEvent(37, 0);
+  if (ScreenRecord* screen = GetCurrentScreen()) {
+    CommTarget target{};
+    FillCommTarget(*screen, target);
+    const int rc = SettingsSeams().cancelLocker(target);
+    if (rc != 0) {
+      emit statusEvent(39, rc);
+    } else {
+      screen->LockState = 1;
+      emit statusEvent(38, 0);
+      ShowUsbDiskNotice(screen->SendType);
+    }
+  }
+  cancel_->setEnabled(true);
+}
+
+void CLedLockerDialog::paintEvent(QPaintEvent*) {
+  QPainter p(this);
+  DrawSkinTitleBar(LangText(u"IDD_LEDLOCKER_DIALOG", u"1003"), this, nullptr, p);
+  DrawSkinPanel(QString(), false, true, p, QRect(QPoint(120, 40), QPoint(680, 540)));
+}
+
+}  // namespace orvane
