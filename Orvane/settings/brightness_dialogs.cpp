@@ -176,6 +176,10 @@ void CTimeBrightnessSetDialog::ReadBack() {
   }
 }
 
+std::function<void(int, int)> CTimeBrightnessSetDialog::Reporter() {
+  return [this](int code, int l) { emit statusEvent(code, l); };
+}
+
 void CTimeBrightnessSetDialog::SendTimed(QPushButton* button) {
   button->setEnabled(false);
   CommTarget target{};
@@ -185,14 +189,8 @@ void CTimeBrightnessSetDialog::SendTimed(QPushButton* button) {
   s.level[0] = screen_->BrightnessTime.BrightnessValue1;
   s.level[1] = screen_->BrightnessTime.BrightnessValue2;
   s.level[2] = screen_->BrightnessTime.BrightnessValue3;
-  emit statusEvent(43, 0);
-  const int rc = SettingsSeams().timeBrightness(target, s);
-  if (rc != 0) {
-    emit statusEvent(45, rc);
-  } else {
-    emit statusEvent(44, 0);
+  if (ReportedCall(Reporter(), 43, 44, 45, [&] { return SettingsSeams().timeBrightness(target, s); }) == 0)
     ShowUsbDiskNotice(screen_->SendType);
-  }
   button->setEnabled(true);
 }
 
@@ -209,14 +207,9 @@ void CTimeBrightnessSetDialog::OnSet() {
   set_->setEnabled(false);
   CommTarget target{};
   FillCommTarget(*screen_, target);
-  emit statusEvent(27, 0);
-  const int rc = SettingsSeams().brightness(target, screen_->BrightnessValue);
-  if (rc != 0) {
-    emit statusEvent(29, rc);
-  } else {
-    emit statusEvent(28, 0);
+  if (ReportedCall(Reporter(), 27, 28, 29, [&] { return SettingsSeams().brightness(target, screen_->BrightnessValue); }) ==
+      0)
     ShowUsbDiskNotice(screen_->SendType);
-  }
   set_->setEnabled(true);
 }
 

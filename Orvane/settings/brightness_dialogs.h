@@ -47,6 +47,7 @@ class CTimeBrightnessSetDialog : public QDialog {
   void ShowModeControls();
   void ReadBack();
   void SendTimed(QPushButton* button);
+  std::function<void(int, int)> Reporter();
   void OnCodeEntered();
 
   ScreenRecord* screen_;

@@ -50,44 +50,39 @@ void CLedLockerDialog::PreparePage() {
   time_->setTime(PickerTime(screen->Hour, screen->Minute));
 }
 
+// Runs a lock command for the current screen with button disabled; true on
+// success.
+bool CLedLockerDialog::Command(QPushButton* button, int before, const std::function<int(const CommTarget&)>& call) {
+  ScreenRecord* screen = GetCurrentScreen();
+  if (!screen) return false;
+  button->setEnabled(false);
+  CommTarget target{};
+  FillCommTarget(*screen, target);
+  const auto report = [this](int code, int l) { emit statusEvent(code, l); };
+  const bool ok = ReportedCall(report, before, before + 1, before + 2, [&] { return call(target); }) == 0;
+  button->setEnabled(true);
+  return ok;
+}
+
 void CLedLockerDialog::OnSetLock() {
-  set_->setEnabled(false);
-  emit statusEvent(34, 0);
-  if (ScreenRecord* screen = GetCurrentScreen()) {
-    CommTarget target{};
-    FillCommTarget(*screen, target);
-    const QDate d = date_->date();
-    const QTime t = time_->time();
-    const int rc = SettingsSeams().timeLocker(target, d.year(), d.month(), d.day(), t.hour(), t.minute());
-    if (rc != 0) {
-      emit statusEvent(36, rc);
-    } else {
-      emit statusEvent(35, 0);
-      screen->Year = d.year(), screen->Month = d.month(), screen->Day = d.day();
-      screen->Hour = t.hour(), screen->Minute = t.minute();
-      screen->LockState = 2;
-      ShowUsbDiskNotice(screen->SendType);
-    }
-  }
-  set_->setEnabled(true);
+  const QDate d = date_->date();
+  const QTime t = time_->time();
+  const bool ok = Command(set_, 34, [&](const CommTarget& target) {
+    return SettingsSeams().timeLocker(target, d.year(), d.month(), d.day(), t.hour(), t.minute());
+  });
+  if (!ok) return;
+  ScreenRecord* screen = GetCurrentScreen();
+  screen->Year = d.year(), screen->Month = d.month(), screen->Day = d.day();
+  screen->Hour = t.hour(), screen->Minute = t.minute();
+  screen->LockState = 2;
+  ShowUsbDiskNotice(screen->SendType);
 }
 
 void CLedLockerDialog::OnCancelLock() {
-  cancel_->setEnabled(false);
-  emit statusEvent(37, 0);
-  if (ScreenRecord* screen = GetCurrentScreen()) {
-    CommTarget target{};
-    FillCommTarget(*screen, target);
-    const int rc = SettingsSeams().cancelLocker(target);
-    if (rc != 0) {
-      emit statusEvent(39, rc);
-    } else {
-      screen->LockState = 1;
-      emit statusEvent(38, 0);
-      ShowUsbDiskNotice(screen->SendType);
-    }
-  }
-  cancel_->setEnabled(true);
+  if (!Command(cancel_, 37, [](const CommTarget& target) { return SettingsSeams().cancelLocker(target); })) return;
+  ScreenRecord* screen = GetCurrentScreen();
+  screen->LockState = 1;
+  ShowUsbDiskNotice(screen->SendType);
 }
 
 void CLedLockerDialog::paintEvent(QPaintEvent*) {

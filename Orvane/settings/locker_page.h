@@ -4,6 +4,9 @@
 #pragma once
 
 #include <QWidget>
+#include <functional>
+
+#include "tivrel.h"
 
 class QDateEdit;
 class QLabel;
@@ -32,6 +35,8 @@ class CLedLockerDialog : public QWidget {
   void paintEvent(QPaintEvent* event) override;
 
  private:
+  bool Command(QPushButton* button, int before, const std::function<int(const CommTarget&)>& call);
+
   QLabel* label_;
   QDateEdit* date_;
   QTimeEdit* time_;

@@ -120,14 +120,9 @@ void CTimeOnOffDialog::OnSet() {
   if (set_->isChecked()) RowsToSchedule(rows_, s);
   // The call keeps the window responsive; a second Set must not start meanwhile.
   button_->setEnabled(false);
-  emit statusEvent(24, 0);
-  const int rc = SettingsSeams().timePower(target_, s);
-  if (rc != 0) {
-    emit statusEvent(26, rc);
-  } else {
-    emit statusEvent(25, 0);
+  const auto report = [this](int code, int l) { emit statusEvent(code, l); };
+  if (ReportedCall(report, 24, 25, 26, [&] { return SettingsSeams().timePower(target_, s); }) == 0)
     ShowUsbDiskNotice(sendType_);
-  }
   button_->setEnabled(true);
 }
 

@@ -77,6 +77,14 @@ void PaintBalloon(QPainter& p, const QRect& client, int pointerY) {
   p.drawPath(balloon);
 }
 
+int ReportedCall(const std::function<void(int, int)>& status, int before, int ok, int fail,
+                 const std::function<int()>& call) {
+  status(before, 0);
+  const int rc = call();
+  status(rc != 0 ? fail : ok, rc != 0 ? rc : 0);
+  return rc;
+}
+
 void ShowUsbDiskNotice(int sendType) {
   if (g_langIndex == 1 && sendType == SEND_USB_DISK)
     SettingsSeams().messageBox(LangText(u"IDD_LOGOSET_DIALOG", u"1008"), MB_ICONINFORMATION);

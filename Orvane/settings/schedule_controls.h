@@ -9,6 +9,7 @@
 #include <QString>
 #include <QTime>
 #include <cstdint>
+#include <functional>
 
 #include "tivrel.h"
 
@@ -45,6 +46,11 @@ void FillLevelList(QComboBox* list, int top);
 // the right edge at pointerY (its middle).
 void MakeBalloonWindow(QDialog* dialog);
 void PaintBalloon(QPainter& p, const QRect& client, int pointerY);
+
+// Runs a controller command between its status reports: `before`, then
+// `fail` with the command's result or `ok`. Returns the result.
+int ReportedCall(const std::function<void(int code, int lParam)>& status, int before, int ok, int fail,
+                 const std::function<int()>& call);
 
 // Shows the USB-disk notice after a success, as every settings command does
 // for a screen reached by USB disk in the Chinese language.

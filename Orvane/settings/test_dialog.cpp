@@ -4,6 +4,7 @@
 
 #include "core/lang.h"
 #include "model/current_screen.h"
+#include "settings/schedule_controls.h"
 #include "settings/settings_controls.h"
 #include "settings/settings_hooks.h"
 
@@ -40,14 +41,9 @@ void CTestDialog::SetTargetScreen(const ScreenRecord& screen) { FillCommTarget(s
 
 void CTestDialog::RunTest(int pattern) {
   for (QPushButton* b : buttons_) b->setEnabled(false);
-  emit statusEvent(12, 0);
-  const int rc = SettingsSeams().ledTest(target_, pattern);
-  if (rc != 0) {
-    emit statusEvent(14, rc);
-  } else {
+  const auto report = [this](int code, int l) { emit statusEvent(code, l); };
+  if (ReportedCall(report, 12, 13, 14, [&] { return SettingsSeams().ledTest(target_, pattern); }) == 0)
     testing_ = pattern != 0;
-    emit statusEvent(13, 0);
-  }
   for (QPushButton* b : buttons_) b->setEnabled(true);
 }
 

@@ -323,6 +323,14 @@ TEST_F(AccessTest, SendPageBrightnessDefaultsAndManualChoice) {
     EXPECT_EQ(In<QTimeEdit>(&d, endIds[n])->time(), QTime(ends[n], 0));
     EXPECT_EQ(In<QComboBox>(&d, 1366 + n)->currentIndex(), 15);
   }
+  // A refused timed Set keeps the dialog and its result, but the file
+  // already holds what was shown.
+  In<QCheckBox>(&d, 1357)->click();
+  In<QTimeEdit>(&d, 1358)->setTime(QTime(12, 0));
+  In<QPushButton>(&d, 1354)->click();
+  EXPECT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(d.resultCode(), 0);
+  EXPECT_EQ(ReadIniInt(u"BRIGHTNESS", u"StartTime1Hour", u"setting.cfg"), 12);
   In<QRadioButton>(&d, 1353)->click();
   In<QSlider>(&d, 1269)->setValue(7);
   In<QPushButton>(&d, 1354)->click();
@@ -362,6 +370,14 @@ TEST_F(AccessTest, TimedPowerOfAScreen) {
   d.StoreInto(screen);
   EXPECT_EQ(screen.OnOffTime.IsTimeOnOff, 0);
   EXPECT_EQ(screen.OnOffTime.StartHour2, 10);
+
+  // For the USB-disk export Set only checks and closes.
+  screen.OnOffTime.TimeFlag2 = 0;
+  d.LoadScreen(screen, 1);
+  EXPECT_EQ(In<QPushButton>(&d, 1346)->text(), "OK");
+  In<QPushButton>(&d, 1346)->click();
+  EXPECT_EQ(d.result(), QDialog::Accepted);
+  EXPECT_EQ(sent.size(), 1u);
 }
 
 TEST_F(AccessTest, SendPagePowerScheduleIsKept) {
@@ -390,6 +406,10 @@ TEST_F(AccessTest, ScreenTestPatternsAndTheStopOnClose) {
   ScreenRecord& s = SimScreen();
   CTestDialog d;
   d.SetTargetScreen(s);
+  SettingsSeams().ledTest = [&d, send = SettingsSeams().ledTest](const CommTarget& t, int pattern) {
+    EXPECT_FALSE(In<QPushButton>(&d, 1333)->isEnabled()) << "the buttons wait while a call runs";
+    return send(t, pattern);
+  };
   Events status;
   QObject::connect(&d, &CTestDialog::statusEvent, [&](int c, int l) { status.emplace_back(c, l); });
   In<QPushButton>(&d, 1338)->click();  // grid
