@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -13,6 +14,7 @@
 
 #include "core/lang.h"
 #include "platform/net.h"
+#include "settings/schedule_controls.h"
 #include "settings/settings_controls.h"
 #include "settings/settings_hooks.h"
 #include "widgets/style_message_box.h"
@@ -94,6 +96,7 @@ CLocalIPSetDialog::CLocalIPSetDialog(IpRunner* runner, QWidget* parent) : QDialo
   if (!runner_) runner_ = own_ = new SystemIpRunner;
   setObjectName(QStringLiteral("CLocalIPSetDialog"));
   setWindowTitle(Text(u"1000"));
+  MakeBalloonWindow(this);
   MakeControl<QLabel>(this, 1515, QRect(20, 16, 110, 26))->setText(Text(u"1000"));
   list_ = MakeControl<QComboBox>(this, 1301, QRect(134, 16, 250, 26));
   const QStringView labels[4] = {u"1001", u"1002", u"1003", u"1004"};
@@ -109,7 +112,7 @@ CLocalIPSetDialog::CLocalIPSetDialog(IpRunner* runner, QWidget* parent) : QDialo
   connect(list_, &QComboBox::currentIndexChanged, this, &CLocalIPSetDialog::OnAdapterChanged);
   connect(set_, &QPushButton::clicked, this, &CLocalIPSetDialog::OnSet);
   connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-  setFixedSize(404, 244);
+  setFixedSize(404, 270);
   if (parent) {
     const QRect m = parent->window()->frameGeometry();
     move(m.right() - width() - 40, m.bottom() - height() - 80);
@@ -118,6 +121,11 @@ CLocalIPSetDialog::CLocalIPSetDialog(IpRunner* runner, QWidget* parent) : QDialo
 }
 
 CLocalIPSetDialog::~CLocalIPSetDialog() { delete own_; }
+
+void CLocalIPSetDialog::paintEvent(QPaintEvent*) {
+  QPainter p(this);
+  PaintBalloon(p, rect(), width() - 60, Qt::BottomEdge);
+}
 
 void CLocalIPSetDialog::LoadAdapters(const std::vector<plat::AdapterRow>& rows) {
   rows_ = rows;

@@ -61,6 +61,9 @@ class CLocalIPSetDialog : public QDialog {
   void OnAdapterChanged(int index);
   void OnSet();  // button 1
 
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+
  private:
   IpRunner* runner_;
   SystemIpRunner* own_ = nullptr;

@@ -264,9 +264,9 @@ CSetBrightnessSendDlg::CSetBrightnessSendDlg(BrightnessSchedule* schedule, QWidg
   setObjectName(QStringLiteral("CSetBrightnessSendDlg"));
   MakeBalloonWindow(this);
   BuildControls(this, k483, timed_, manual_, columns_, rows_, slider_, ends_);
-  set_ = MakeControl<QPushButton>(this, 1354, QRect(210, 224, 75, 23));
+  set_ = MakeControl<QPushButton>(this, 1354, QRect(160, 224, 75, 23));
   set_->setText(Text(u"1010"));
-  cancel_ = MakeControl<QPushButton>(this, 1355, QRect(300, 224, 100, 23));
+  cancel_ = MakeControl<QPushButton>(this, 1355, QRect(244, 224, 180, 23));
   cancel_->setText(Text(u"1011"));
   exit_ = MakeControl<QPushButton>(this, 1356, QRect(20, 224, 75, 23));
   exit_->setText(LangText(u"PUBLIC", u"1001"));
@@ -328,7 +328,7 @@ void CSetBrightnessSendDlg::ShowModeControls() {
   const bool timed = timed_->isChecked();
   radio_ = timed ? 0 : 1;
   ShowMode(timed, columns_, rows_, slider_, ends_);
-  set_->setGeometry(timed ? 210 : 300, 224, 75, 23);
+  set_->setGeometry(timed ? 160 : 300, 224, 75, 23);
   cancel_->setVisible(timed);
 }
 

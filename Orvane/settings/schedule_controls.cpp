@@ -57,21 +57,31 @@ void MakeBalloonWindow(QDialog* dialog) {
   dialog->setAttribute(Qt::WA_TranslucentBackground);
 }
 
-void PaintBalloon(QPainter& p, const QRect& client, int pointerY) {
+void PaintBalloon(QPainter& p, const QRect& client, int pointerAt, Qt::Edge edge) {
+  const bool right = edge == Qt::RightEdge;
   const int w = client.width(), h = client.height();
   p.setRenderHint(QPainter::Antialiasing);
-  auto shape = [&](int dx, int dy, int right, int bottom) {
+  // The body leaves 26 pixels on the pointer's side; the pointer is 25
+  // pixels wide at its base, its tip on the window's edge.
+  auto shape = [&](int d) {
+    const int bodyW = right ? w - 26 : w - 1, bodyH = right ? h - 1 : h - 26;
     QPainterPath path;
-    path.addRoundedRect(QRectF(dx, dy, right - dx, bottom - dy), 12.5, 12.5);
+    path.addRoundedRect(QRectF(d, d, bodyW, bodyH), 12.5, 12.5);
     QPainterPath pointer;
-    pointer.moveTo(right - 1, pointerY - 12 + dy);
-    pointer.lineTo(w - 1 + dx, pointerY + dy);
-    pointer.lineTo(right - 1, pointerY + 13 + dy);
+    if (right) {
+      pointer.moveTo(d + bodyW - 1, pointerAt - 12 + d);
+      pointer.lineTo(w - 1 + d, pointerAt + d);
+      pointer.lineTo(d + bodyW - 1, pointerAt + 13 + d);
+    } else {
+      pointer.moveTo(pointerAt - 12 + d, d + bodyH - 1);
+      pointer.lineTo(pointerAt + d, h - 1 + d);
+      pointer.lineTo(pointerAt + 13 + d, d + bodyH - 1);
+    }
     pointer.closeSubpath();
     return path.united(pointer);
   };
-  p.fillPath(shape(1, 1, w - 25, h), QColor(0x78, 0x78, 0x78));
-  const QPainterPath balloon = shape(0, 0, w - 26, h - 1);
+  p.fillPath(shape(1), QColor(0x78, 0x78, 0x78));
+  const QPainterPath balloon = shape(0);
   p.fillPath(balloon, SkinColor(SkinPageColor(SKIN_GRADIENT_START)));
   p.setPen(SkinColor(SkinPageColor(SKIN_FRAME)));
   p.drawPath(balloon);

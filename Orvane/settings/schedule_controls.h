@@ -43,9 +43,9 @@ struct PeriodRows {
 void FillLevelList(QComboBox* list, int top);
 
 // The frameless, translucent window of a speech balloon whose pointer sits on
-// the right edge at pointerY (its middle).
+// the right or the bottom edge, its middle at pointerAt.
 void MakeBalloonWindow(QDialog* dialog);
-void PaintBalloon(QPainter& p, const QRect& client, int pointerY);
+void PaintBalloon(QPainter& p, const QRect& client, int pointerAt, Qt::Edge edge = Qt::RightEdge);
 
 // Runs a controller command between its status reports: `before`, then
 // `fail` with the command's result or `ok`. Returns the result.

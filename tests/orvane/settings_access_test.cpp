@@ -323,6 +323,7 @@ TEST_F(AccessTest, SendPageBrightnessDefaultsAndManualChoice) {
     EXPECT_EQ(In<QTimeEdit>(&d, endIds[n])->time(), QTime(ends[n], 0));
     EXPECT_EQ(In<QComboBox>(&d, 1366 + n)->currentIndex(), 15);
   }
+  SaveShot(&d, QStringLiteral("brightness_483"));
   // A refused timed Set keeps the dialog and its result, but the file
   // already holds what was shown.
   In<QCheckBox>(&d, 1357)->click();
