@@ -169,6 +169,7 @@ CZouxianSetDialog::CZouxianSetDialog(QWidget* parent, ScreenRecord& screen, cons
   connect(export_, &QPushButton::clicked, this, &CZouxianSetDialog::OnExportRoute);
   connect(wizard_, &QPushButton::clicked, this, &CZouxianSetDialog::RunWizard);
   connect(grid_, &QTableWidget::cellClicked, this, &CZouxianSetDialog::OnGridClicked);
+  grid_->installEventFilter(this);
   connect(light_, &QTimer::timeout, this, &CZouxianSetDialog::OnLight);
   // Edits and the scan list start a new recording without asking.
   connect(height_, &QLineEdit::textEdited, this, [this] { ReadGeometry(false); });
@@ -221,6 +222,17 @@ void CZouxianSetDialog::keyPressEvent(QKeyEvent* event) {
     case Qt::Key_Enter: event->accept(); return;
     default: QDialog::keyPressEvent(event);
   }
+}
+
+// Operators walk the module with the arrow keys as well as the mouse. Only
+// the release of a key records: recording on the press too would take one
+// stroke twice wherever every cell passes.
+bool CZouxianSetDialog::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == grid_ && event->type() == QEvent::KeyRelease && !static_cast<QKeyEvent*>(event)->isAutoRepeat()) {
+    const int row = grid_->currentRow(), column = grid_->currentColumn();
+    if (row >= 0 && column >= 0) OnGridClicked(row, column);
+  }
+  return QDialog::eventFilter(watched, event);
 }
 
 void CZouxianSetDialog::OnReset() { ReadGeometry(true); }

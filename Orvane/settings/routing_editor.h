@@ -85,6 +85,8 @@ class CZouxianSetDialog : public QDialog {
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
+  // A key released on the grid records its focus cell, as a click does.
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void ReadGeometry(bool confirm);

@@ -88,6 +88,21 @@ TEST_F(RoutingEditorTest, RecordsAndSavesAFullColourRoute) {
 }
 
 // Export writes the route's own kind, outside and among the user routes.
+// The focus cell of a key stroke on the grid is recorded as a click is, once.
+TEST_F(RoutingEditorTest, AKeyStrokeOnTheGridRecordsItsFocusCell) {
+  auto d = Open(false);
+  auto* grid = d->findChild<QTableWidget*>(QStringLiteral("c1167"));
+  grid->setFocus();
+  grid->setCurrentCell(kPoints[0].first, kPoints[0].second);
+  QTest::keyClick(grid, Qt::Key_Space);
+  EXPECT_EQ(d->recorder().step(), 1);
+  QTest::keyClick(grid, Qt::Key_Space);  // the cell is taken now
+  EXPECT_EQ(d->recorder().step(), 1);
+  grid->setCurrentCell(kPoints[1].first, kPoints[1].second);
+  QTest::keyClick(grid, Qt::Key_Space);
+  EXPECT_EQ(d->recorder().step(), 2);
+}
+
 TEST_F(RoutingEditorTest, ExportWritesTheRoutesOwnKind) {
   auto d = Open(true);
   for (const Cell& c : kPoints) ClickCell(*d, c.first, c.second);
