@@ -153,11 +153,13 @@ bool FrameFileWriter::AppendFrame(const QImage& picture) {
   return true;
 }
 
-bool FrameFileWriter::Finish(int lastExtent) {
+bool FrameFileWriter::Finish(int lastExtent, int storedCount) {
   if (!file_ || header_.frameCount < 1) return false;
   header_.lastExtent = lastExtent;
+  FrameFileHeader stored = header_;
+  if (storedCount > 0) stored.frameCount = std::min(storedCount, header_.frameCount);
   uint8_t raw[kFrameFileHeaderSize];
-  PutFrameFileHeader(header_, raw);
+  PutFrameFileHeader(stored, raw);
   const bool ok = file_->seek(0) &&
                   file_->write(reinterpret_cast<const char*>(raw), kFrameFileHeaderSize) == kFrameFileHeaderSize &&
                   file_->commit();
@@ -174,7 +176,11 @@ bool IsFrameFileStale(const QString& path, int width, int height, uint32_t backC
   uint8_t raw[kFrameFileHeaderSize] = {};
   file.read(reinterpret_cast<char*>(raw), kFrameFileHeaderSize);  // a short file leaves zeros
   const FrameFileHeader h = GetFrameFileHeader(raw);
-  return h.magic != kFrameFileMagic || h.width != width || h.height != height || h.backColor != backColor;
+  if (h.magic != kFrameFileMagic || h.width != width || h.height != height || h.backColor != backColor) return true;
+  // An unfinished or cut-off file would never be rendered again, and every
+  // reader refuses it.
+  if (h.frameCount < 1 || h.width < 1 || h.height < 1) return true;
+  return file.size() < kFrameFileHeaderSize + int64_t{h.frameCount} * FrameBytes(h.width, h.height);
 }
 
 }  // namespace common

@@ -123,7 +123,9 @@ class FrameFileWriter {
   bool AppendFrame(const QImage& picture);
   // Rewrites the header with the frame count and lastExtent and puts the
   // file in place. False (and nothing replaced) without frames or on error.
-  bool Finish(int lastExtent);
+  // storedCount above 0: the header counts only that many of the frames
+  // written (a static text keeps its later pages but shows the first).
+  bool Finish(int lastExtent, int storedCount = 0);
   int frameCount() const { return header_.frameCount; }
 
  private:
@@ -134,9 +136,10 @@ class FrameFileWriter {
 
 // True when the frame file at path must be rendered again: it does not exist,
 // or its header differs from the arguments in magic, width, height or
-// background colour (a file shorter than a header reads as zeros). A file
-// that exists but cannot be opened counts as current. The frame count, the
-// last-frame extent and the frames are not looked at.
+// background colour (a file shorter than a header reads as zeros), or it
+// counts no frame, or it is shorter than the frames it counts. A file that
+// exists but cannot be opened counts as current. The last-frame extent and
+// the frames' bytes are not looked at.
 bool IsFrameFileStale(const QString& path, int width, int height, uint32_t backColor);
 
 }  // namespace common

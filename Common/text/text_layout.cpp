@@ -80,14 +80,16 @@ bool TextLayoutHost::Create(int width, int height) {
   return true;
 }
 
-bool TextLayoutHost::LoadRtfText(const std::u16string& path) {
+bool LoadRtfFile(const std::u16string& path, QTextDocument& doc) {
   std::vector<uint8_t> bytes;
   if (!plat::ReadWholeFile(plat::Utf16ToUtf8(path), bytes, kMaxRtfFileBytes)) return false;
-  doc_->clear();
+  doc.clear();
   // A damaged file keeps what could be read of it.
-  ReadRtf(QByteArray(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size())), *doc_);
+  ReadRtf(QByteArray(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size())), doc);
   return true;
 }
+
+bool TextLayoutHost::LoadRtfText(const std::u16string& path) { return LoadRtfFile(path, *doc_); }
 
 void TextLayoutHost::SetPlainText(const std::u16string& text, const PlainTextFormat& format) {
   doc_->setPlainText(Normalised(text));

@@ -79,6 +79,11 @@ struct PlainTextFormat {
   int lineSpacing = 0;
 };
 
+// Replaces doc's content with the rich-text file at path. False (doc left as
+// it was) when the file cannot be read or is larger than kMaxRtfFileBytes; a
+// damaged file loads as far as it can be read.
+bool LoadRtfFile(const std::u16string& path, QTextDocument& doc);
+
 class TextLayoutHost {
  public:
   TextLayoutHost();

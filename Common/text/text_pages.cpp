@@ -69,6 +69,7 @@ class PageMaker {
       : style_(style), w_(width), h_(height), engine_(engine), sink_(sink) {
     // Colour effects outside the three fills draw the text in its own colours.
     colourful_ = style.colorfulMode >= COLOR_EFFECT_COLUMNS && style.colorfulMode <= COLOR_EFFECT_DIAGONALS;
+    background_ = RgbFromColorRef(style.background);
     page_ = QImage(w_, h_, QImage::Format_BGR888);
     if (colourful_) {
       pattern_ = raster::BlackPicture(w_, h_);
@@ -81,7 +82,13 @@ class PageMaker {
   int height() const { return h_; }
   const GlyphEngine& engine() const { return engine_; }
 
-  static void Clear(QImage& surface) { surface.fill(Qt::black); }
+  void Clear(QImage& surface) const { surface.fill(background_); }
+  // A text surface of width x height in the background colour.
+  QImage Surface(int width, int height) const {
+    QImage surface = raster::BlackPicture(width, height);
+    if (background_ != qRgb(0, 0, 0)) Clear(surface);
+    return surface;
+  }
 
   // Draws one run with its top-left corner at (x, top).
   void DrawRun(QPainter& p, const GlyphRun& run, int x, int top) const {
@@ -101,7 +108,7 @@ class PageMaker {
   // copied to its top-left corner (through the rainbow when colourful).
   // headerWidth is the width the page says it covers.
   void AddPage(const QImage& text, int sx, int sy, int copyWidth, int copyHeight, int headerWidth) {
-    page_.fill(0);
+    page_.fill(QColor::fromRgb(background_));
     // The part of the region that lies on the text surface.
     const int x0 = std::max(0, -sx), x1 = std::min({copyWidth, w_, text.width() - sx});
     const int y0 = std::max(0, -sy), y1 = std::min({copyHeight, h_, text.height() - sy});
@@ -130,6 +137,7 @@ class PageMaker {
   const GlyphEngine& engine_;
   PageSink& sink_;
   bool colourful_ = false;
+  QRgb background_ = 0;
   QImage page_;     // 24-bit page picture
   QImage pattern_;  // the rainbow behind white text
 };
@@ -144,13 +152,14 @@ struct PagedLine {
 class TextRenderer {
  public:
   TextRenderer(TextLayoutHost& host, const TextPageStyle& style, PageMaker& pages)
-      : host_(host), style_(style), pages_(pages), snap_(host.Snapshot()) {}
+      : host_(host), style_(style), pages_(pages), snap_(host.Snapshot()), lastExtent_(pages.width()) {}
 
   TextPagesResult Static();
   TextPagesResult Paged();
-  TextPagesResult ContinuousUp();
+  TextPagesResult ContinuousUp(bool lastFirst, bool fromBottom);
   TextPagesResult PerLine();
   TextPagesResult Strip(bool fromRight);
+  int lastExtent() const { return lastExtent_; }
 
  private:
   TextLine Read(const TextSnapshot::Line& l) const {
@@ -184,11 +193,12 @@ class TextRenderer {
   const TextPageStyle& style_;
   PageMaker& pages_;
   TextSnapshot snap_;
+  int lastExtent_ = 0;
 };
 
 TextPagesResult TextRenderer::Static() {
   const int w = pages_.width(), h = pages_.height();
-  QImage text = raster::BlackPicture(w, h);
+  QImage text = pages_.Surface(w, h);
   pages_.Begin(1);
   int y = 0, drawn = 0;
   {
@@ -262,9 +272,9 @@ TextPagesResult TextRenderer::Paged() {
   if (plan.size() > static_cast<size_t>(kMaxTextPages)) return TextPagesResult::kTooManyPages;
 
   pages_.Begin(static_cast<int>(plan.size()));
-  QImage text = raster::BlackPicture(w, h);
+  QImage text = pages_.Surface(w, h);
   for (const Page& page : plan) {
-    PageMaker::Clear(text);
+    pages_.Clear(text);
     {
       QPainter p(&text);
       for (const Placed& placed : page.lines) {
@@ -277,7 +287,7 @@ TextPagesResult TextRenderer::Paged() {
   return TextPagesResult::kOk;
 }
 
-TextPagesResult TextRenderer::ContinuousUp() {
+TextPagesResult TextRenderer::ContinuousUp(bool lastFirst, bool fromBottom) {
   const int w = pages_.width(), h = pages_.height();
   struct Placed {
     TextLine line;
@@ -297,28 +307,42 @@ TextPagesResult TextRenderer::ContinuousUp() {
   const long long pageCount = (total + h - 1) / h;
   if (pageCount > kMaxTextPages) return TextPagesResult::kTooManyPages;
   const int count = static_cast<int>(pageCount);
-  const int rest = static_cast<int>(total % h);
+  int rest = static_cast<int>(total % h);
+  lastExtent_ = rest != 0 ? rest : h;
+  // Cut from the bottom end: the strip moves down until it ends on a page
+  // edge, and its top page is the short one, filled at its bottom.
+  const long long shift = fromBottom ? pageCount * h - total : 0;
+  if (fromBottom) {
+    for (Placed& l : lines) l.bottom += shift;
+    total += shift;
+    rest = 0;
+  }
   pages_.Begin(count);
 
   // The strip is drawn band by band; each band holds whole pages.
   const int perBand = PagesPerBand();
-  QImage band = raster::BlackPicture(w, h * std::min(perBand, std::max(count, 1)));
-  for (int k0 = 0; k0 < count; k0 += perBand) {
+  const int bands = (count + perBand - 1) / perBand;
+  QImage band = pages_.Surface(w, h * std::min(perBand, std::max(count, 1)));
+  for (int b = 0; b < bands; ++b) {
+    const int k0 = (lastFirst ? bands - 1 - b : b) * perBand;
     const int k1 = std::min(count, k0 + perBand);
     const long long top = static_cast<long long>(k0) * h;
     const long long bandBottom = top + static_cast<long long>(k1 - k0) * h;
-    PageMaker::Clear(band);
+    pages_.Clear(band);
     {
       QPainter p(&band);
       // Nothing is drawn below the end of the strip.
-      p.setClipRect(QRect(0, 0, w, static_cast<int>(std::min<long long>(band.height(), total - top))));
+      const int clipTop = static_cast<int>(std::clamp<long long>(shift - top, 0, band.height()));
+      const int clipBottom = static_cast<int>(std::min<long long>(band.height(), total - top));
+      p.setClipRect(QRect(0, clipTop, w, clipBottom - clipTop));
       for (const Placed& l : lines) {
         const long long margin = l.line.height + 8;
         if (l.bottom + margin <= top || l.bottom - l.line.height - margin >= bandBottom) continue;
         pages_.DrawLine(p, l.line, static_cast<int>(l.bottom - top), l.offset);
       }
     }
-    for (int k = k0; k < k1; ++k) {
+    for (int i = k0; i < k1; ++i) {
+      const int k = lastFirst ? k1 - 1 - (i - k0) : i;
       const int rows = (k == count - 1 && rest != 0) ? rest : h;
       pages_.AddPage(band, 0, (k - k0) * h, w, rows, w);
     }
@@ -330,10 +354,10 @@ TextPagesResult TextRenderer::PerLine() {
   const int w = pages_.width(), h = pages_.height();
   if (snap_.lines.size() > static_cast<size_t>(kMaxTextPages)) return TextPagesResult::kTooManyPages;
   pages_.Begin(static_cast<int>(snap_.lines.size()));
-  QImage text = raster::BlackPicture(w, h);
+  QImage text = pages_.Surface(w, h);
   for (const TextSnapshot::Line& l : snap_.lines) {
     const TextLine line = Read(l);
-    PageMaker::Clear(text);
+    pages_.Clear(text);
     {
       QPainter p(&text);
       const int offset = (w - line.width) / 2;
@@ -364,17 +388,18 @@ TextPagesResult TextRenderer::Strip(bool fromRight) {
   const int count = static_cast<int>(pageCount);
   const long long S = stripWidth;
   const int rest = static_cast<int>(S - static_cast<long long>(count - 1) * w);
+  lastExtent_ = rest;
   pages_.Begin(count);
 
   const int perBand = PagesPerBand();
-  QImage band = raster::BlackPicture(w * std::min(perBand, count), h);
+  QImage band = pages_.Surface(w * std::min(perBand, count), h);
   for (int k0 = 0; k0 < count; k0 += perBand) {
     const int k1 = std::min(count, k0 + perBand);
     // Strip column of the band's left edge (negative on the last band of a
     // strip that runs from the right).
     const long long left = fromRight ? S - static_cast<long long>(k1) * w : static_cast<long long>(k0) * w;
     const long long right = left + band.width();
-    PageMaker::Clear(band);
+    pages_.Clear(band);
     {
       QPainter p(&band);
       // Only the strip's own columns are drawn.
@@ -472,18 +497,22 @@ TextLine ReadTextLine(const TextSnapshot& snap, int first, int count, bool colou
 }
 
 TextPagesResult DrawTextPages(TextLayoutHost& host, const TextPageStyle& style, int width, int height,
-                              const GlyphEngine& engine, PageSink& sink) {
+                              const GlyphEngine& engine, PageSink& sink, int* lastExtent) {
   PageMaker pages(style, width, height, engine, sink);
   TextRenderer renderer(host, style, pages);
+  TextPagesResult result = TextPagesResult::kOk;
   switch (style.layout) {
-    case TextPageLayout::kStatic: return renderer.Static();
-    case TextPageLayout::kPaged: return renderer.Paged();
-    case TextPageLayout::kContinuousUp: return renderer.ContinuousUp();
-    case TextPageLayout::kPerLine: return renderer.PerLine();
-    case TextPageLayout::kStripFromRight: return renderer.Strip(true);
-    case TextPageLayout::kStripFromLeft: return renderer.Strip(false);
+    case TextPageLayout::kStatic: result = renderer.Static(); break;
+    case TextPageLayout::kPaged: result = renderer.Paged(); break;
+    case TextPageLayout::kContinuousUp: result = renderer.ContinuousUp(false, false); break;
+    case TextPageLayout::kContinuousDown: result = renderer.ContinuousUp(true, false); break;
+    case TextPageLayout::kContinuousFromBottom: result = renderer.ContinuousUp(true, true); break;
+    case TextPageLayout::kPerLine: result = renderer.PerLine(); break;
+    case TextPageLayout::kStripFromRight: result = renderer.Strip(true); break;
+    case TextPageLayout::kStripFromLeft: result = renderer.Strip(false); break;
   }
-  return TextPagesResult::kOk;
+  if (lastExtent) *lastExtent = renderer.lastExtent();
+  return result;
 }
 
 }  // namespace common

@@ -43,6 +43,9 @@ enum class TextPageLayout {
   kStatic,          // one page, the lines that fit
   kPaged,           // as many lines on a page as fit, page after page
   kContinuousUp,    // one tall strip of every line, cut into pages
+  kContinuousDown,  // the pages of kContinuousUp, the last one first
+  kContinuousFromBottom,  // the tall strip cut into pages from its bottom end, that page first; the
+                          // last page holds the strip's top rows at its bottom
   kPerLine,         // one page per line, centred
   kStripFromRight,  // one wide line, cut into pages from its right end
   kStripFromLeft,   // the same from its left end
@@ -57,6 +60,7 @@ struct TextPageStyle {
   int colorfulMode = 0;         // COLOR_EFFECT_COLUMNS..DIAGONALS: a rainbow through white text
   ColorRef outlineColor = 0;
   int fontEffect = 0;
+  ColorRef background = 0;  // what pages and the text's surroundings are filled with
 };
 
 enum class TextPagesResult { kOk, kTooManyPages };
@@ -66,8 +70,10 @@ enum class TextPagesResult { kOk, kTooManyPages };
 // Every page is a 24-bit blue-green-red picture of the full size; the last
 // page of a wide strip shows the strip's remaining columns at its left edge
 // and says their count as its width. Nothing reaches the sink when the text
-// needs more than kMaxTextPages pages.
+// needs more than kMaxTextPages pages. lastExtent, when given, receives what
+// the last page holds of a strip (rows of a tall strip, columns of a wide
+// one; the full height or width when it is a whole page), or the width.
 TextPagesResult DrawTextPages(TextLayoutHost& host, const TextPageStyle& style, int width, int height,
-                              const GlyphEngine& engine, PageSink& sink);
+                              const GlyphEngine& engine, PageSink& sink, int* lastExtent = nullptr);
 
 }  // namespace common

@@ -219,6 +219,7 @@ TEST_F(FrameFileTest, AnUnfinishedRenderLeavesThePreviousFile) {
 TEST_F(FrameFileTest, StaleWhenMissingOrMadeForAnotherAreaOrColour) {
   WriteFrames("cur.pak", 100, 16, 1, 100, 0x00FF0000);
   WriteAll(Path("unfinished.pak"), HeaderBytes({kFrameFileMagic, 100, 16, 0x00FF0000, 0, 100}));
+  WriteAll(Path("cut.pak"), HeaderBytes({kFrameFileMagic, 100, 16, 0x00FF0000, 2, 100}) + QByteArray(4800, 0));
   WriteAll(Path("short.pak"), HeaderBytes({kFrameFileMagic, 100, 16, 0, 1, 100}).left(8));
   WriteAll(Path("flash.pak"), HeaderBytes({kFrameFileMagic, 100, 16, 0xFFFFFFFF, 1, 100}));
   struct Case {
@@ -232,13 +233,13 @@ TEST_F(FrameFileTest, StaleWhenMissingOrMadeForAnotherAreaOrColour) {
       {"cur.pak", 100, 17, 0x00FF0000, true},
       {"cur.pak", 100, 16, 0x00FF0001, true},
       {"missing.pak", 100, 16, 0x00FF0000, true},
-      {"unfinished.pak", 100, 16, 0x00FF0000, false},  // the count is not looked at
+      {"unfinished.pak", 100, 16, 0x00FF0000, true},  // no reader takes it: rendered again
+      {"cut.pak", 100, 16, 0x00FF0000, true},         // shorter than its two frames
       {"short.pak", 100, 16, 0, true},  // the missing height reads as zero
       {"flash.pak", 100, 16, 0x00000000, true},
   };
   for (const Case& c : cases)
     EXPECT_EQ(IsFrameFileStale(Path(c.name), c.w, c.h, c.colour), c.stale) << c.name << " " << c.w << "x" << c.h;
-  // An unfinished file counts as current but no reader takes it.
   FrameFileReader reader;
   EXPECT_EQ(reader.Open(Path("unfinished.pak")), FrameFileStatus::BadCount);
   // One that cannot be opened counts as current (only testable without root).
