@@ -7,7 +7,9 @@
 // - Each run's character format carries the font family (\f), the point size
 //   (\fs / 2), weight Bold or Normal (\b), italic (\i), underline (\ul), the
 //   text colour (\cf; no foreground brush = automatic colour) and the font's
-//   \fcharset in kRtfCharsetProperty. A block's char format (QTextBlock::
+//   \fcharset in kRtfCharsetProperty; \expndtw (character spacing in
+//   twips) in kRtfSpacingProperty, with the letter spacing it adds
+//   (CharacterExtra pixels after every character) so that lines wrap with it. A block's char format (QTextBlock::
 //   charFormat) is the format of its paragraph mark, which sizes an empty line.
 //   East Asian and right-to-left characters take the font and size that
 //   \dbch\af \afs and \rtlch\af \afs associate with their script, if any.
@@ -30,6 +32,13 @@ namespace common {
 // Character-format property holding the \fcharset of the run's font (an int;
 // absent means 0). Text pages treat runs of charset 178 (Arabic) specially.
 inline constexpr int kRtfCharsetProperty = QTextFormat::UserProperty + 1;
+// Character-format property holding the character spacing in twips (an int;
+// absent means 0).
+inline constexpr int kRtfSpacingProperty = QTextFormat::UserProperty + 2;
+
+// Pixels added after every character for a spacing in twips: spacing / 15 + 1
+// when it is above 0, else none.
+inline int CharacterExtra(int spacingTwips) { return spacingTwips > 0 ? spacingTwips / 15 + 1 : 0; }
 
 // Replaces doc's content with the RTF in rtf. False (and a reason in error)
 // when the data is not RTF at all; unknown control words are skipped.

@@ -35,6 +35,9 @@ enum class Dest : uint8_t { kBody, kFontTable, kColorTable, kSkip };
 // Scripts whose text may take an associated font of its own.
 enum Script : uint8_t { kLatin, kEastAsian, kComplex };
 
+// Largest character spacing taken from \expndtw (far wider than any screen).
+constexpr int kMaxSpacingTwips = 1 << 20;
+
 struct CharState {
   int font = -1;  // \f number; -1 is the document's default font (\deff)
   int halfPoints = kDefaultHalfPoints;
@@ -42,6 +45,7 @@ struct CharState {
   bool bold = false;
   bool italic = false;
   bool underline = false;
+  int spacing = 0;  // \expndtw, twips
   // Associated fonts and sizes (\af, \afs) of East Asian text (after \dbch)
   // and of right-to-left text (after \rtlch); -1 and 0 when none is given.
   Script kind = kLatin;
@@ -87,7 +91,7 @@ enum class Kw : uint8_t {
   kSkipDest, kFontTable, kColorTable,
   kAnsiCpg, kMac, kPc, kPca, kDeff,
   kFont, kCharset, kCodePage, kRed, kGreen, kBlue,
-  kFontSize, kColor, kBold, kItalic, kUnderline, kUnderlineNone, kPlain,
+  kFontSize, kColor, kBold, kItalic, kUnderline, kUnderlineNone, kSpacingTwips, kPlain,
   kPard, kLeft, kRight, kCenter, kJustify, kLineSpacing, kLineMultiple,
   kPar, kLine, kTab, kUnicode, kFallbackCount, kBin, kChar,
   kLatinText, kEastAsianText, kComplexText, kAssocFont, kAssocSize,
@@ -106,7 +110,8 @@ const std::unordered_map<std::string_view, KwInfo>& Keywords() {
         {"deff", {Kw::kDeff}}, {"f", {Kw::kFont}}, {"fcharset", {Kw::kCharset}}, {"cpg", {Kw::kCodePage}},
         {"red", {Kw::kRed}}, {"green", {Kw::kGreen}}, {"blue", {Kw::kBlue}},
         {"fs", {Kw::kFontSize}}, {"cf", {Kw::kColor}}, {"b", {Kw::kBold}}, {"i", {Kw::kItalic}},
-        {"ulnone", {Kw::kUnderlineNone}}, {"plain", {Kw::kPlain}}, {"pard", {Kw::kPard}},
+        {"ulnone", {Kw::kUnderlineNone}}, {"expndtw", {Kw::kSpacingTwips}},
+        {"plain", {Kw::kPlain}}, {"pard", {Kw::kPard}},
         {"ql", {Kw::kLeft}}, {"qr", {Kw::kRight}}, {"qc", {Kw::kCenter}}, {"qj", {Kw::kJustify}},
         {"qd", {Kw::kJustify}}, {"sl", {Kw::kLineSpacing}}, {"slmult", {Kw::kLineMultiple}},
         {"par", {Kw::kPar}}, {"sect", {Kw::kPar}}, {"page", {Kw::kPar}}, {"row", {Kw::kPar}},
@@ -383,6 +388,7 @@ class Reader {
       case Kw::kItalic: chr.italic = on; break;
       case Kw::kUnderline: chr.underline = on; break;
       case Kw::kUnderlineNone: chr.underline = false; break;
+      case Kw::kSpacingTwips: chr.spacing = std::clamp(param, -kMaxSpacingTwips, kMaxSpacingTwips); break;
       case Kw::kPlain: chr = CharState{}; break;
       case Kw::kPard: para = ParaState{}; break;
       case Kw::kLeft: para.align = Qt::AlignLeft; break;
@@ -612,6 +618,11 @@ class Reader {
     f.setFontWeight(s.bold ? QFont::Bold : QFont::Normal);
     f.setFontItalic(s.italic);
     f.setFontUnderline(s.underline);
+    if (s.spacing != 0) {
+      f.setProperty(kRtfSpacingProperty, s.spacing);
+      f.setFontLetterSpacingType(QFont::AbsoluteSpacing);
+      f.setFontLetterSpacing(CharacterExtra(s.spacing));
+    }
     if (s.color > 0 && static_cast<size_t>(s.color) < colors_.size() && colors_[s.color].isValid())
       f.setForeground(colors_[s.color]);
     return f;

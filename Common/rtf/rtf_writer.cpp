@@ -32,6 +32,7 @@ struct RunFormat {
   bool bold = false;
   bool italic = false;
   bool underline = false;
+  int spacing = 0;  // twips
 };
 
 int RoundToInt(double v) {
@@ -111,6 +112,7 @@ class Writer {
     r.bold = f.fontWeight() >= QFont::DemiBold;
     r.italic = f.fontItalic();
     r.underline = f.fontUnderline();
+    r.spacing = f.intProperty(kRtfSpacingProperty);
     if (f.hasProperty(QTextFormat::ForegroundBrush) && f.foreground().style() != Qt::NoBrush)
       r.color = ColorIndex(f.foreground().color());
     return formats_.emplace(index, r).first->second;
@@ -207,6 +209,7 @@ class Writer {
     if (f.bold != cur_.bold) Word(f.bold ? "\\b" : "\\b0");
     if (f.italic != cur_.italic) Word(f.italic ? "\\i" : "\\i0");
     if (f.underline != cur_.underline) Word(f.underline ? "\\ul" : "\\ulnone");
+    if (f.spacing != cur_.spacing) Word("\\expndtw", f.spacing);
     cur_ = f;
   }
 

@@ -158,6 +158,7 @@ TextSnapshot TextLayoutHost::Snapshot() {
     t.bold = f.fontWeight() >= QFont::DemiBold;
     t.italic = f.fontItalic();
     t.underline = f.fontUnderline();
+    t.spacing = f.intProperty(kRtfSpacingProperty);
     t.colour = f.foreground().style() != Qt::NoBrush ? ColorRefFromRgb(f.foreground().color().rgb()) : 0;
     snap.formats.push_back(t);
     formatOf.emplace(docIndex, static_cast<int>(snap.formats.size() - 1));

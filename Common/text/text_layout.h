@@ -35,6 +35,7 @@ struct TextFormat {
   bool italic = false;
   bool underline = false;
   ColorRef colour = 0;
+  int spacing = 0;  // character spacing in twips (CharacterExtra pixels after every character)
 };
 
 // Paragraph format: alignment 0 left, 1 right, 2 centre; spacing the line

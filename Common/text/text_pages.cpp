@@ -3,6 +3,8 @@
 #include <QPainter>
 #include <algorithm>
 
+#include "Common/rtf/rtf.h"
+
 namespace common {
 
 namespace {
@@ -32,6 +34,7 @@ GlyphRun MakeRun(const TextSnapshot& snap, int index, bool colourful) {
   r.italic = f.italic;
   r.underline = f.underline;
   r.colour = colourful ? 0xFFFFFF : f.colour;
+  r.extra = CharacterExtra(f.spacing);
   return r;
 }
 
@@ -162,8 +165,8 @@ class TextRenderer {
   int lastExtent() const { return lastExtent_; }
 
  private:
-  TextLine Read(const TextSnapshot::Line& l) const {
-    return ReadTextLine(snap_, l.first, std::max(1, l.length), pages_.colourful(), pages_.engine());
+  TextLine Read(const TextSnapshot::Line& l, bool tightEnd = false) const {
+    return ReadTextLine(snap_, l.first, std::max(1, l.length), pages_.colourful(), pages_.engine(), tightEnd);
   }
   PagedLine ReadPaged(const TextSnapshot::Line& l) const {
     PagedLine p;
@@ -356,7 +359,8 @@ TextPagesResult TextRenderer::PerLine() {
   pages_.Begin(static_cast<int>(snap_.lines.size()));
   QImage text = pages_.Surface(w, h);
   for (const TextSnapshot::Line& l : snap_.lines) {
-    const TextLine line = Read(l);
+    // A centred line ends at its last character, without spacing after it.
+    const TextLine line = Read(l, true);
     pages_.Clear(text);
     {
       QPainter p(&text);
@@ -428,10 +432,16 @@ TextPagesResult TextRenderer::Strip(bool fromRight) {
 
 bool IsSameRunFormat(const GlyphRun& a, const GlyphRun& b) { return IsSameGlyphRun(a, b); }
 
-TextLine ReadTextLine(const TextSnapshot& snap, int first, int count, bool colourful, const GlyphEngine& engine) {
+TextLine ReadTextLine(const TextSnapshot& snap, int first, int count, bool colourful, const GlyphEngine& engine,
+                      bool tightEnd) {
   TextLine line;
   std::vector<GlyphRun>& runs = line.runs;
   const auto charAt = [&](int j) { return snap.chars[static_cast<size_t>(first + j)].c; };
+  const auto MakeRun = [&](const TextSnapshot& s, int index, bool c) {
+    GlyphRun r = common::MakeRun(s, index, c);
+    if (tightEnd && index == first + count - 1) r.extra = 0;
+    return r;
+  };
   const auto measure = [&](GlyphRun& r, const QString& text) {
     const QSize s = engine.Measure(r.font(), text);
     r.width = s.width();

@@ -35,8 +35,10 @@ bool IsSameRunFormat(const GlyphRun& a, const GlyphRun& b);
 // Reads count characters of snap from first on as one line: runs of one
 // format, tabs to the next stop, a final tab or paragraph end dropped, runs
 // of the Arabic character set placed right to left. colourful: every run is
-// white (the rainbow shows through it later).
-TextLine ReadTextLine(const TextSnapshot& snap, int first, int count, bool colourful, const GlyphEngine& engine);
+// white (the rainbow shows through it later). tightEnd: the last character
+// has no character spacing after it.
+TextLine ReadTextLine(const TextSnapshot& snap, int first, int count, bool colourful, const GlyphEngine& engine,
+                      bool tightEnd = false);
 
 // How the text becomes pages.
 enum class TextPageLayout {

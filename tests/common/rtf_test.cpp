@@ -489,3 +489,31 @@ TEST_F(Rtf, SurvivesHostileInput) {
 }
 
 }  // namespace
+
+namespace {
+
+// Character spacing: \expndtw is kept in twips, widens the letters by
+// spacing / 15 + 1 pixels, and is written back.
+TEST_F(Rtf, CarriesCharacterSpacing) {
+  std::unique_ptr<QTextDocument> doc(Read("{\\rtf1{\\fonttbl{\\f0 Arial;}}\\f0 a\\expndtw30 bc\\expndtw0 d\\par}"));
+  std::vector<std::pair<QString, int>> runs;
+  for (QTextBlock::iterator it = doc->begin().begin(); !it.atEnd(); ++it) {
+    const QTextCharFormat f = it.fragment().charFormat();
+    runs.emplace_back(it.fragment().text(), f.intProperty(common::kRtfSpacingProperty));
+    if (f.intProperty(common::kRtfSpacingProperty) > 0) {
+      EXPECT_EQ(f.fontLetterSpacing(), 3.0);
+    }
+  }
+  EXPECT_EQ(runs, (std::vector<std::pair<QString, int>>{{"a", 0}, {"bc", 30}, {"d", 0}}));
+  EXPECT_EQ(common::CharacterExtra(0), 0);
+  EXPECT_EQ(common::CharacterExtra(-20), 0);
+  EXPECT_EQ(common::CharacterExtra(14), 1);
+  EXPECT_EQ(common::CharacterExtra(15), 2);
+  const QByteArray out = WriteRtf(*doc);
+  EXPECT_TRUE(out.contains("\\expndtw30")) << out.toStdString();
+  std::unique_ptr<QTextDocument> again(Read(out));
+  EXPECT_EQ(again->begin().begin().fragment().charFormat().intProperty(common::kRtfSpacingProperty), 0);
+  EXPECT_EQ(WriteRtf(*again), out);
+}
+
+}  // namespace

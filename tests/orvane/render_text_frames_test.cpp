@@ -136,6 +136,28 @@ TEST_F(TextFramesTest, DoubleSpacingAndTabs) {
   EXPECT_TRUE(f.all(0, 96, 0, 104, 16, kRed));
 }
 
+TEST_F(TextFramesTest, CharacterSpacingFollowsEveryCharacterButTheLastOfACentredLine) {
+  // 30 twips: 3 pixels after each 8-pixel character.
+  WriteFile("UserData/t.rtf",
+            "{\\rtf1{\\fonttbl{\\f0 Box;}}{\\colortbl;\\red255\\green0\\blue0;}\\f0\\fs24\\cf1\\expndtw30 AB\\par}");
+  ASSERT_EQ(Pages(64, 16, Style()), 1);
+  {
+    const Frames f(Pak());
+    EXPECT_TRUE(f.all(0, 0, 0, 8, 16, kRed));
+    EXPECT_TRUE(f.all(0, 8, 0, 11, 16, kBack));
+    EXPECT_TRUE(f.all(0, 11, 0, 19, 16, kRed));
+    EXPECT_TRUE(f.all(0, 19, 0, 64, 16, kBack));
+  }
+  // One frame per line: the line is 8 + 3 + 8 = 19 wide, at (64 - 19) / 2.
+  ASSERT_EQ(orvane::RenderSingleLineFrames(Rtf(), Pak(), 64, 16, 0, false, Style(), test_support::BoxFont()), 1);
+  const Frames f(Pak());
+  EXPECT_TRUE(f.all(0, 0, 0, 22, 16, kBack));
+  EXPECT_TRUE(f.all(0, 22, 0, 30, 16, kRed));
+  EXPECT_TRUE(f.all(0, 30, 0, 33, 16, kBack));
+  EXPECT_TRUE(f.all(0, 33, 0, 41, 16, kRed));
+  EXPECT_TRUE(f.all(0, 41, 0, 64, 16, kBack));
+}
+
 TEST_F(TextFramesTest, UnknownWordEffectDrawsNothingAndRainbowShowsThroughWhite) {
   WriteRtf(Rtf(), Lines(1, 16));
   TextFrameStyle s = Style();

@@ -2,8 +2,9 @@
 // character is a box as high as the font's size (its height in pixels, 16
 // when it has none) and as wide as its row of the width table says, in
 // sixteenths of the size (half the size when no row names it); a blank
-// draws nothing. Drawing fills each other box (text), outlines it (stroke),
-// or fills it in ink and outlines it in pen.
+// draws nothing; a font's extra pixels follow every character. Drawing fills
+// each other box (text), outlines it (stroke), or fills it in ink and
+// outlines it in pen.
 #pragma once
 
 #include <QPainter>
@@ -51,7 +52,7 @@ class BoxFont : public common::GlyphEngine {
 
   QSize Measure(const common::GlyphFont& font, const QString& text) const override {
     int w = 0;
-    for (QChar c : text) w += Advance(font, c);
+    for (QChar c : text) w += Advance(font, c) + font.extra;
     return QSize(w, Size(font));
   }
 
@@ -71,7 +72,7 @@ class BoxFont : public common::GlyphEngine {
             break;
         }
       }
-      x += a;
+      x += a + font.extra;
     }
   }
 
