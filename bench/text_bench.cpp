@@ -1,6 +1,7 @@
 // Text pages of long texts with real fonts: multi-line pages, a continuous
 // tall strip and a continuous wide strip, the multi-line pages drawn without
-// encoding, plus one drawn background. Reports
+// encoding, plus one drawn background; beside them Orvane's frame-file
+// writers for the same texts and sizes (pages and a moving strip). Reports
 // the time, the pages made and the process's peak resident memory (run one
 // benchmark per process, with --benchmark_filter, to read a case's own peak).
 #include <benchmark/benchmark.h>
@@ -8,10 +9,16 @@
 
 #include <string>
 
+#include <QFileInfo>
+#include <QTextCursor>
+#include <QTextDocument>
+
 #include "Common/text/text_pages.h"
+#include "bench_folder.h"
 #include "generator/effect_item.h"
 #include "generator/qt_host.h"
 #include "generator/text_pages.h"
+#include "render/text_frames.h"
 
 namespace {
 
@@ -35,7 +42,8 @@ double PeakMegabytes() {
 void RenderText(benchmark::State& state, int contentKind, int effect) {
   tivrel::EnsureGuiApplication();
   const int chars = static_cast<int>(state.range(0));
-  const tivrel::InclusiveRect rect{0, 0, 127, 31};
+  const int width = state.range(1) > 0 ? static_cast<int>(state.range(1)) : 128;
+  const tivrel::InclusiveRect rect{0, 0, width - 1, width / 4 - 1};
   tivrel::ImageTextItem item;
   item.contentKind = contentKind;
   item.isText = 1;
@@ -62,9 +70,55 @@ void BM_PagedText(benchmark::State& state) { RenderText(state, 0, 1); }
 void BM_ContinuousUpText(benchmark::State& state) { RenderText(state, 0, 94); }
 void BM_StripText(benchmark::State& state) { RenderText(state, 1, 97); }
 
-BENCHMARK(BM_PagedText)->Arg(20000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PagedText)->Args({20000, 128})->Args({20000, 1024})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ContinuousUpText)->Arg(20000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_StripText)->Arg(20000)->Arg(200000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StripText)
+    ->Args({20000, 128})
+    ->Args({20000, 1024})
+    ->Args({200000, 128})
+    ->Unit(benchmark::kMillisecond);
+
+// Orvane's writers: the same text as RTF, rendered into a frame file of
+// width x width / 4 (pages, or a strip moving left).
+void WriteFrames(benchmark::State& state, bool strip) {
+  tivrel::EnsureGuiApplication();
+  BenchFolder folder("text-bench");
+  const int chars = static_cast<int>(state.range(0));
+  const int width = static_cast<int>(state.range(1));
+  const QString rtf = QString::fromStdString((folder.path() / "t.rtf").string());
+  const QString pak = QString::fromStdString((folder.path() / "t.pak").string());
+  {
+    QTextDocument doc;
+    QTextCharFormat f;
+    f.setFontFamilies(QStringList{QStringLiteral("DejaVu Sans")});
+    f.setFontPointSize(12);
+    f.setForeground(QColor(255, 0, 0));
+    QTextCursor(&doc).insertText(QString::fromStdU16String(LongText(chars, !strip)).replace(u'\n', QChar::ParagraphSeparator), f);
+    if (!orvane::SaveRichEditRtf(doc, rtf)) state.SkipWithError("cannot write the source");
+  }
+  orvane::TextFrameStyle style;
+  int frames = 0;
+  for (auto _ : state) {
+    frames = strip ? orvane::RenderSingleLineFrames(rtf, pak, width, width / 4, 1, true, style)
+                   : orvane::RenderTextFrames(rtf, pak, width, width / 4, style, false);
+    if (frames <= 0) {
+      state.SkipWithError("render failed");
+      break;
+    }
+  }
+  const double bytes = static_cast<double>(QFileInfo(pak).size());
+  state.counters["frames"] = strip ? static_cast<double>(frames) / width : frames;
+  state.counters["MB/s"] = benchmark::Counter(bytes / 1e6, benchmark::Counter::kIsIterationInvariantRate);
+  state.counters["peak_MB"] = PeakMegabytes();
+}
+void BM_WritePageFrames(benchmark::State& state) { WriteFrames(state, false); }
+void BM_WriteStripFrames(benchmark::State& state) { WriteFrames(state, true); }
+BENCHMARK(BM_WritePageFrames)->Args({20000, 128})->Args({20000, 1024})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WriteStripFrames)
+    ->Args({20000, 128})
+    ->Args({20000, 1024})
+    ->Args({200000, 128})
+    ->Unit(benchmark::kMillisecond);
 
 // The drawing alone, into a sink that drops the pages (what a preview pays
 // before it shows them); the difference to BM_PagedText is the encoding.
