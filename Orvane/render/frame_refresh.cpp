@@ -12,11 +12,6 @@ namespace orvane {
 
 namespace {
 
-constexpr int kScrollLeft = 6;
-constexpr int kScrollRight = 7;
-constexpr int kScrollUp = 8;
-constexpr int kScrollDown = 9;
-
 template <size_t N>
 QString FilePath(AppDir dir, const char16_t (&guid)[N], QStringView extension) {
   return GuidFilePath(dir, TextOf(guid), extension);
@@ -27,12 +22,13 @@ QString FilePath(AppDir dir, const char16_t (&guid)[N], QStringView extension) {
 template <size_t N>
 bool Stale(const char16_t (&guid)[N], QSize size, int32_t backColor) {
   const QString pak = FilePath(AppDir::Temp, guid, u".pak");
-  return !pak.isEmpty() &&
-         common::IsFrameFileStale(pak, size.width(), size.height(), static_cast<uint32_t>(backColor));
+  return !pak.isEmpty() && common::IsFrameFileStale(pak, size.width(), size.height(), static_cast<uint32_t>(backColor));
 }
 
 // Moving left (1) or right (2) for the continuous horizontal effects, else 0.
-int MoveDirOf(int32_t inStyle) { return inStyle == kScrollLeft || inStyle == kScrollRight ? inStyle - 5 : 0; }
+int MoveDirOf(int32_t inStyle) {
+  return inStyle == EFFECT_SCROLL_LEFT || inStyle == EFFECT_SCROLL_RIGHT ? inStyle - 5 : 0;
+}
 
 template <typename Record>
 TextFrameStyle StyleOf(const Record& r) {
@@ -74,7 +70,7 @@ void UpdateItem(const AreaRecord& area, ImageWordItem& item, QSize size, const F
     case ADD_TYPE_SINGLE_LINE: item.PageCount = RenderSingleLine(item, size, engine); break;
     case ADD_TYPE_TABLE:
       item.PageCount = hooks.renderTable(item, size.width(), size.height(),
-                                         item.InStyle == kScrollUp || item.InStyle == kScrollDown);
+                                         item.InStyle == EFFECT_SCROLL_UP || item.InStyle == EFFECT_SCROLL_DOWN);
       break;
     case ADD_TYPE_STATIC_TEXT:
       item.PageCount = RenderStaticTextFrame(rtf, pak, size.width(), size.height(), style, engine);
@@ -111,8 +107,8 @@ void UpdateAreaFrameFiles(AreaRecord& area, const FrameRefreshHooks& hooks, cons
       break;
     case AREA_TYPE_NEIMA:
       if (auto* r = std::get_if<NeiMaRecord>(&area.Payload); r && Stale(r->guid, size, 0))
-        r->PageCount = RenderNeiMaFrames(*r, FilePath(AppDir::UserData, r->guid, u".txt"), size.width(),
-                                         size.height(), NeiMaFontOf(*r), engine);
+        r->PageCount = RenderNeiMaFrames(*r, FilePath(AppDir::UserData, r->guid, u".txt"), size.width(), size.height(),
+                                         NeiMaFontOf(*r), engine);
       break;
     default: break;
   }

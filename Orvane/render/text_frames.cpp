@@ -19,12 +19,6 @@ namespace {
 
 using common::TextPageLayout;
 
-// Display effects that make strips.
-constexpr int kScrollLeft = 6;
-constexpr int kScrollRight = 7;
-constexpr int kScrollUp = 8;
-constexpr int kScrollDown = 9;
-
 // Largest internal-code text file that is read.
 constexpr size_t kMaxNeiMaTextBytes = 16u << 20;
 
@@ -133,8 +127,7 @@ Rendered WriteFrames(common::TextLayoutHost& host, const QString& pakPath, int w
   pages.outlineColor = style.effectColor;
   FrameSink sink(writer, bw, bh, style, rotate);
   Rendered r;
-  if (common::DrawTextPages(host, pages, bw, bh, engine, sink, &r.extent) != common::TextPagesResult::kOk ||
-      !sink.ok())
+  if (common::DrawTextPages(host, pages, bw, bh, engine, sink, &r.extent) != common::TextPagesResult::kOk || !sink.ok())
     return {};
   const int frames = writer.frameCount();
   if (!writer.Finish(headerExtent < 0 ? r.extent : headerExtent, storedCount)) return {};
@@ -152,8 +145,8 @@ bool LoadSource(common::TextLayoutHost& host, const QString& rtfPath, int width,
 
 // Pages of a rich text: 8 and 9 make a tall strip (LastExtent its last
 // rows), anything else pages (LastExtent the frame width).
-Rendered WritePages(const QString& rtfPath, const QString& pakPath, common::TextLayoutHost& host, int width,
-                    int height, const TextFrameStyle& style, bool rotate, TextPageLayout stripLayout, bool strip,
+Rendered WritePages(const QString& rtfPath, const QString& pakPath, common::TextLayoutHost& host, int width, int height,
+                    const TextFrameStyle& style, bool rotate, TextPageLayout stripLayout, bool strip,
                     const common::GlyphEngine& engine, int storedCount = 0) {
   if (!UsableSize(width, height)) return {};
   if (!LoadSource(host, rtfPath, rotate ? height : width, rotate ? width : height)) return {};
@@ -189,9 +182,9 @@ bool LoadRichEditRtf(QTextDocument& doc, const QString& path) {
 
 int WriteTextPageFrames(const QString& rtfPath, const QString& pakPath, common::TextLayoutHost& host, int width,
                         int height, const TextFrameStyle& style, const common::GlyphEngine& engine) {
-  const bool strip = style.displayEffect == kScrollUp || style.displayEffect == kScrollDown;
+  const bool strip = style.displayEffect == EFFECT_SCROLL_UP || style.displayEffect == EFFECT_SCROLL_DOWN;
   const TextPageLayout layout =
-      style.displayEffect == kScrollDown ? TextPageLayout::kContinuousDown : TextPageLayout::kContinuousUp;
+      style.displayEffect == EFFECT_SCROLL_DOWN ? TextPageLayout::kContinuousDown : TextPageLayout::kContinuousUp;
   return WritePages(rtfPath, pakPath, host, width, height, style, style.rotate, layout, strip, engine).frames;
 }
 
@@ -222,9 +215,11 @@ int WriteSingleLineFrames(const QString& rtfPath, const QString& pakPath, common
                  : moveDir == 2 ? TextPageLayout::kStripFromRight
                                 : TextPageLayout::kPerLine;
   pages.headToTail = headToTail;
-  const bool vertical = style.displayEffect == kScrollUp || style.displayEffect == kScrollDown;
-  const Rendered r =
-      WriteFrames(host, pakPath, width, height, false, style, pages, engine, moving ? -1 : vertical ? height : width);
+  const bool vertical = style.displayEffect == EFFECT_SCROLL_UP || style.displayEffect == EFFECT_SCROLL_DOWN;
+  const Rendered r = WriteFrames(host, pakPath, width, height, false, style, pages, engine,
+                                 moving     ? -1
+                                 : vertical ? height
+                                            : width);
   if (r.frames == 0) return 0;
   // A moving text answers with its strip's width.
   return moving ? (r.frames - 1) * width + r.extent : r.frames;
@@ -238,14 +233,14 @@ int RenderSingleLineFrames(const QString& rtfPath, const QString& pakPath, int w
 
 int WriteMongolianTextFrames(const QString& rtfPath, const QString& pakPath, common::TextLayoutHost& host, int width,
                              int height, const TextFrameStyle& style, const common::GlyphEngine& engine) {
-  const bool strip = style.displayEffect == kScrollLeft || style.displayEffect == kScrollRight;
-  const TextPageLayout layout = style.displayEffect == kScrollLeft ? TextPageLayout::kContinuousFromBottom
-                                                                   : TextPageLayout::kContinuousUp;
+  const bool strip = style.displayEffect == EFFECT_SCROLL_LEFT || style.displayEffect == EFFECT_SCROLL_RIGHT;
+  const TextPageLayout layout =
+      style.displayEffect == EFFECT_SCROLL_LEFT ? TextPageLayout::kContinuousFromBottom : TextPageLayout::kContinuousUp;
   return WritePages(rtfPath, pakPath, host, width, height, style, true, layout, strip, engine).frames;
 }
 
-int RenderTextFrames(const QString& rtfPath, const QString& pakPath, int width, int height,
-                     const TextFrameStyle& style, bool mongolian, const common::GlyphEngine& engine) {
+int RenderTextFrames(const QString& rtfPath, const QString& pakPath, int width, int height, const TextFrameStyle& style,
+                     bool mongolian, const common::GlyphEngine& engine) {
   common::TextLayoutHost host;
   if (mongolian) return WriteMongolianTextFrames(rtfPath, pakPath, host, width, height, style, engine);
   return WriteTextPageFrames(rtfPath, pakPath, host, width, height, style, engine);
@@ -259,8 +254,8 @@ NeiMaFont NeiMaFontOf(const NeiMaRecord& record) {
   return font;
 }
 
-int RenderNeiMaFrames(const NeiMaRecord& record, const QString& textPath, int width, int height,
-                      const NeiMaFont& font, const common::GlyphEngine& engine) {
+int RenderNeiMaFrames(const NeiMaRecord& record, const QString& textPath, int width, int height, const NeiMaFont& font,
+                      const common::GlyphEngine& engine) {
   const QString pakPath = GuidFilePath(AppDir::Temp, TextOf(record.guid), u".pak");
   if (pakPath.isEmpty() || textPath.isEmpty() || !UsableSize(width, height)) return 0;
   std::vector<uint8_t> bytes;

@@ -20,18 +20,27 @@ namespace orvane {
 
 struct NeiMaRecord;
 
+// The continuous moves among the display effects (InStyle): text renderers
+// lay out 6 and 7 as one wide strip, 8 and 9 as one tall strip.
+enum ContinuousEffect : int32_t {
+  EFFECT_SCROLL_LEFT = 6,
+  EFFECT_SCROLL_RIGHT = 7,
+  EFFECT_SCROLL_UP = 8,
+  EFFECT_SCROLL_DOWN = 9,
+};
+
 // How a rich text becomes frames (the fields of an ImageWordItem or a
 // SingleLineRecord).
 struct TextFrameStyle {
-  bool vCentre = false;             // IsVertical: lines centred in the page's height
-  common::ColorRef backColor = 0;   // BackColor
-  int fontEffect = 0;               // WordEffect 0..6; other values draw no text
-  common::ColorRef effectColor = 0; // WordEffectColor
-  int colourEffect = 0;             // ColorEffect 1..3: a rainbow through white text; other values none
-  int displayEffect = 0;            // InStyle
-  int zoom = 0;                     // ZoomValue: rows cut from the top and bottom, the rest stretched
-  int offset = 0;                   // OffsetValue: rows every frame moves up
-  bool rotate = false;              // RotateValue: laid out turned, each page turned a quarter clockwise
+  bool vCentre = false;              // IsVertical: lines centred in the page's height
+  common::ColorRef backColor = 0;    // BackColor
+  int fontEffect = 0;                // WordEffect 0..6; other values draw no text
+  common::ColorRef effectColor = 0;  // WordEffectColor
+  int colourEffect = 0;              // ColorEffect 1..3: a rainbow through white text; other values none
+  int displayEffect = 0;             // InStyle
+  int zoom = 0;                      // ZoomValue: rows cut from the top and bottom, the rest stretched
+  int offset = 0;                    // OffsetValue: rows every frame moves up
+  bool rotate = false;               // RotateValue: laid out turned, each page turned a quarter clockwise
 };
 
 // Writes the document as RTF to path, atomically. False when it cannot.
@@ -51,8 +60,7 @@ int WriteTextPageFrames(const QString& rtfPath, const QString& pakPath, common::
 int WriteStaticTextFrame(const QString& pakPath, common::TextLayoutHost& host, const QString& rtfPath, int width,
                          int height, const TextFrameStyle& style, const common::GlyphEngine& engine);
 int RenderStaticTextFrame(const QString& rtfPath, const QString& pakPath, int width, int height,
-                          const TextFrameStyle& style,
-                          const common::GlyphEngine& engine = common::QtGlyphEngine());
+                          const TextFrameStyle& style, const common::GlyphEngine& engine = common::QtGlyphEngine());
 
 // A single line: moveDir 1 (moving left) or 2 (moving right) draws the whole
 // text as one strip cut into frames and returns the strip's width; 0 gives
@@ -72,9 +80,8 @@ int RenderSingleLineFrames(const QString& rtfPath, const QString& pakPath, int w
 int WriteMongolianTextFrames(const QString& rtfPath, const QString& pakPath, common::TextLayoutHost& host, int width,
                              int height, const TextFrameStyle& style, const common::GlyphEngine& engine);
 // A text item: vertical text when mongolian is set, else pages.
-int RenderTextFrames(const QString& rtfPath, const QString& pakPath, int width, int height,
-                     const TextFrameStyle& style, bool mongolian,
-                     const common::GlyphEngine& engine = common::QtGlyphEngine());
+int RenderTextFrames(const QString& rtfPath, const QString& pakPath, int width, int height, const TextFrameStyle& style,
+                     bool mongolian, const common::GlyphEngine& engine = common::QtGlyphEngine());
 
 // The font of internal-code text.
 struct NeiMaFont {
@@ -89,7 +96,7 @@ NeiMaFont NeiMaFontOf(const NeiMaRecord& record);
 // page) as pages of plain text on black, into the record's frame file.
 // Returns the pages written; 0 when the record's GUID is not canonical, the
 // text cannot be read or the frame file cannot be written.
-int RenderNeiMaFrames(const NeiMaRecord& record, const QString& textPath, int width, int height,
-                      const NeiMaFont& font, const common::GlyphEngine& engine = common::QtGlyphEngine());
+int RenderNeiMaFrames(const NeiMaRecord& record, const QString& textPath, int width, int height, const NeiMaFont& font,
+                      const common::GlyphEngine& engine = common::QtGlyphEngine());
 
 }  // namespace orvane

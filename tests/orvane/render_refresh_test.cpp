@@ -15,14 +15,8 @@ namespace {
 
 constexpr char16_t kGuid[] = u"6F9619FF-8B86-D011-B42D-00C04FC964FF";
 
-class FrameRefreshTest : public OrvaneHomeTest {
+class FrameRefreshTest : public RenderHomeTest {
  protected:
-  void SetUp() override {
-    OrvaneHomeTest::SetUp();
-    test_support::EnsureGuiApp();
-    QDir().mkpath(Home() + "UserData");
-    QDir().mkpath(Home() + "Temp");
-  }
   QString Pak() const { return orvane::GuidFilePath(orvane::AppDir::Temp, QStringView(kGuid, 36), u".pak"); }
   static orvane::AreaRecord SingleLineArea(int w, int h, int border) {
     orvane::AreaRecord a;
@@ -46,7 +40,8 @@ class FrameRefreshTest : public OrvaneHomeTest {
 };
 
 TEST_F(FrameRefreshTest, RendersAtTheSizeInsideTheBorder) {
-  WriteRtf(orvane::GuidFilePath(orvane::AppDir::UserData, QStringView(kGuid, 36), u".rtf"), {{QStringLiteral("A"), 16, 0xFF}});
+  WriteRtf(orvane::GuidFilePath(orvane::AppDir::UserData, QStringView(kGuid, 36), u".rtf"),
+           {{QStringLiteral("A"), 16, 0xFF}});
   struct Case {
     int w, h, border, rw, rh;
   } cases[] = {{64, 32, 2, 60, 28}, {3, 3, 2, 1, 1}, {64, 32, 0, 64, 32}};
@@ -62,7 +57,8 @@ TEST_F(FrameRefreshTest, RendersAtTheSizeInsideTheBorder) {
 }
 
 TEST_F(FrameRefreshTest, ACurrentFileIsNotRenderedAgainAndAMoveRendersNothing) {
-  WriteRtf(orvane::GuidFilePath(orvane::AppDir::UserData, QStringView(kGuid, 36), u".rtf"), {{QStringLiteral("AB"), 16, 0xFF}});
+  WriteRtf(orvane::GuidFilePath(orvane::AppDir::UserData, QStringView(kGuid, 36), u".rtf"),
+           {{QStringLiteral("AB"), 16, 0xFF}});
   orvane::AreaRecord a = SingleLineArea(64, 32, 0);
   Refresh(a);
   {
@@ -87,7 +83,8 @@ TEST_F(FrameRefreshTest, ACurrentFileIsNotRenderedAgainAndAMoveRendersNothing) {
 }
 
 TEST_F(FrameRefreshTest, MovingModesComeFromTheEntryEffect) {
-  WriteRtf(orvane::GuidFilePath(orvane::AppDir::UserData, QStringView(kGuid, 36), u".rtf"), {{QStringLiteral("AB"), 16, 0xFF}});
+  WriteRtf(orvane::GuidFilePath(orvane::AppDir::UserData, QStringView(kGuid, 36), u".rtf"),
+           {{QStringLiteral("AB"), 16, 0xFF}});
   struct Case {
     int inStyle;
     int pageCount;  // strip width when moving, else frames
@@ -111,7 +108,8 @@ TEST_F(FrameRefreshTest, PictureAndTextItemsByKindAndTablesThroughTheirHook) {
   (++it)->AddType = orvane::ADD_TYPE_RICH_TEXT;
   for (orvane::ImageWordItem& item : items) orvane::SetText(item.guid, 64, kGuid);
   a.Payload = items;
-  WriteRtf(orvane::GuidFilePath(orvane::AppDir::UserData, QStringView(kGuid, 36), u".rtf"), {{QStringLiteral("AB"), 16, 0xFF}});
+  WriteRtf(orvane::GuidFilePath(orvane::AppDir::UserData, QStringView(kGuid, 36), u".rtf"),
+           {{QStringLiteral("AB"), 16, 0xFF}});
   int tables = 0, reported = 0;
   orvane::FrameRefreshHooks hooks;
   hooks.notRendered = [&](const orvane::AreaRecord&, const orvane::ImageWordItem* item) {

@@ -41,13 +41,10 @@ int Lit(const Frames& f, int k, uint32_t back) {
   return n;
 }
 
-class TextFrameScreenshots : public OrvaneHomeTest {};
+class TextFrameScreenshots : public RenderHomeTest {};
 
 TEST_F(TextFrameScreenshots, RealFontsInEveryForm) {
-  test_support::EnsureGuiApp();
   common::InstallFontSubstitutions();
-  QDir().mkpath(Home() + "UserData");
-  QDir().mkpath(Home() + "Temp");
   const QString rtf = Home() + "UserData/t.rtf", pak = Home() + "Temp/t.pak";
   QTextDocument doc;
   QTextCursor cursor(&doc);
@@ -73,12 +70,9 @@ TEST_F(TextFrameScreenshots, RealFontsInEveryForm) {
     bool rotate, mongolian;
     int moveDir;  // above 0: a single line
   } cases[] = {
-      {"pages", 128, 32, 0, 0, false, false, 0},
-      {"rotated", 64, 128, 0, 0, true, false, 0},
-      {"strip_effect8", 96, 24, 8, 0, false, false, 0},
-      {"rainbow", 128, 32, 0, 1, false, false, 0},
-      {"moving_line", 96, 16, 6, 0, false, false, 1},
-      {"vertical", 128, 64, 0, 0, false, true, 0},
+      {"pages", 128, 32, 0, 0, false, false, 0},        {"rotated", 64, 128, 0, 0, true, false, 0},
+      {"strip_effect8", 96, 24, 8, 0, false, false, 0}, {"rainbow", 128, 32, 0, 1, false, false, 0},
+      {"moving_line", 96, 16, 6, 0, false, false, 1},   {"vertical", 128, 64, 0, 0, false, true, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

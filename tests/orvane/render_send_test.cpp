@@ -16,14 +16,12 @@ namespace {
 
 constexpr uint16_t kSendProgram = 0xDA00;
 
-class FrameFileSendTest : public OrvaneHomeTest {};
+class FrameFileSendTest : public RenderHomeTest {};
 
 TEST_F(FrameFileSendTest, AFrameFileSentToAControllerDecodesToItsPixels) {
-  test_support::EnsureGuiApp();
-  QDir().mkpath(Home() + "UserData");
-  QDir().mkpath(Home() + "Temp");
   const QString rtf = Home() + "UserData/t.rtf", pak = Home() + "Temp/t.pak";
-  WriteRtf(rtf, {{QStringLiteral("AB"), 16, 0x0000FF}, {QStringLiteral("CDE"), 16, 0x0000FF},
+  WriteRtf(rtf, {{QStringLiteral("AB"), 16, 0x0000FF},
+                 {QStringLiteral("CDE"), 16, 0x0000FF},
                  {QStringLiteral("F"), 16, 0x0000FF}});
   orvane::TextFrameStyle style;
   style.backColor = 0x00FF00;
@@ -42,7 +40,8 @@ TEST_F(FrameFileSendTest, AFrameFileSentToAControllerDecodesToItsPixels) {
   ASSERT_EQ(KX_AddImageTextAreaDataFromFileEx(set, 1, 1, pak.toStdU16String().c_str(), &play, 0), 0);
   CommTarget target{};
   target.linkType = LINK_TCP;
-  for (size_t i = 0; i < sim.address().size() && i < 15; ++i) target.ipAddress[i] = static_cast<kxchar>(sim.address()[i]);
+  for (size_t i = 0; i < sim.address().size() && i < 15; ++i)
+    target.ipAddress[i] = static_cast<kxchar>(sim.address()[i]);
   target.cardAddress = 1;
   int result = 9;
   ASSERT_EQ(KX_MultiSend(&target, &set, &result, 1), 0);

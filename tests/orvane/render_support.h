@@ -4,6 +4,7 @@
 // pixel.
 #pragma once
 
+#include <QDir>
 #include <QFile>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -14,6 +15,7 @@
 #include <string>
 
 #include "Common/framefile.h"
+#include "home_fixture.h"
 #include "render/text_frames.h"
 #include "support/box_font.h"
 
@@ -50,6 +52,18 @@ inline void WriteRtf(const QString& path, const std::vector<TextLine>& lines, in
   }
   ASSERT_TRUE(orvane::SaveRichEditRtf(doc, path));
 }
+
+// A program folder with its "UserData" and "Temp" folders, and the Qt Gui
+// application that text layout needs.
+class RenderHomeTest : public OrvaneHomeTest {
+ protected:
+  void SetUp() override {
+    OrvaneHomeTest::SetUp();
+    test_support::EnsureGuiApp();
+    QDir().mkpath(Home() + "UserData");
+    QDir().mkpath(Home() + "Temp");
+  }
+};
 
 // A frame file read whole.
 class Frames {

@@ -20,14 +20,8 @@ using orvane::TextFrameStyle;
 constexpr uint32_t kRed = 0x0000FF;
 constexpr uint32_t kBack = 0x332211;
 
-class TextFramesTest : public OrvaneHomeTest {
+class TextFramesTest : public RenderHomeTest {
  protected:
-  void SetUp() override {
-    OrvaneHomeTest::SetUp();
-    test_support::EnsureGuiApp();
-    QDir().mkpath(Home() + "UserData");
-    QDir().mkpath(Home() + "Temp");
-  }
   QString Rtf() const { return Home() + "UserData/t.rtf"; }
   QString Pak() const { return Home() + "Temp/t.pak"; }
   static std::vector<TextLine> Lines(int count, int pixels, const QString& text = QStringLiteral("A")) {
@@ -248,7 +242,8 @@ TEST_F(TextFramesTest, MovingLinesAreStripsCutIntoFrames) {
 }
 
 TEST_F(TextFramesTest, OneCentredFramePerLine) {
-  WriteRtf(Rtf(), {{QStringLiteral("AB"), 16, kRed}, {QStringLiteral("C"), 16, kRed}, {QStringLiteral("DEF"), 16, kRed}});
+  WriteRtf(Rtf(),
+           {{QStringLiteral("AB"), 16, kRed}, {QStringLiteral("C"), 16, kRed}, {QStringLiteral("DEF"), 16, kRed}});
   ASSERT_EQ(orvane::RenderSingleLineFrames(Rtf(), Pak(), 64, 32, 0, false, Style(), test_support::BoxFont()), 3);
   const Frames f(Pak());
   EXPECT_EQ(f.header().lastExtent, 64);
@@ -355,8 +350,8 @@ TEST_F(TextFramesTest, UnreadableSourcesAndUnwritableFilesGiveZeroAndKeepTheOldF
   EXPECT_EQ(orvane::RenderTextFrames(Rtf(), Pak(), 64, 0, Style(), false, font), 0);
   // Damaged RTF renders what was read.
   WriteFile("UserData/bad.rtf", "{\\rtf1 AB{\\b C");
-  EXPECT_EQ(orvane::RenderTextFrames(Home() + "UserData/bad.rtf", Home() + "Temp/bad.pak", 64, 16, Style(), false, font),
-            1);
+  EXPECT_EQ(
+      orvane::RenderTextFrames(Home() + "UserData/bad.rtf", Home() + "Temp/bad.pak", 64, 16, Style(), false, font), 1);
   QFile f(Pak());
   ASSERT_TRUE(f.open(QIODevice::ReadOnly));
   EXPECT_EQ(f.readAll(), before);
