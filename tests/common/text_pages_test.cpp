@@ -66,6 +66,8 @@ TEST(TextPages, EveryLayoutAnnouncesThePagesItHandsOver) {
       {"paged: two lines, then one", u"A\nB\nC", TextPageLayout::kPaged, 40, 2, 64},
       {"paged: lines taller than the area, a page each", u"A\nB", TextPageLayout::kPaged, 10, 2, 64},
       {"continuous up: 48 rows", u"A\nB\nC", TextPageLayout::kContinuousUp, 40, 2, 64},
+      {"the same, last page first", u"A\nB\nC", TextPageLayout::kContinuousDown, 40, 2, 64},
+      {"the same, cut from the bottom", u"A\nB\nC", TextPageLayout::kContinuousFromBottom, 40, 2, 64},
       {"one page per line", u"A\nB\nC", TextPageLayout::kPerLine, 40, 3, 64},
       {"strip of 80 + 64 columns", u"ABCDEFGHIJ", TextPageLayout::kStripFromLeft, 16, 3, 16},
       {"the same from the right", u"ABCDEFGHIJ", TextPageLayout::kStripFromRight, 16, 3, 16},
