@@ -326,9 +326,14 @@ TEST_F(NeiMaFramesTest, Utf16AndAnsiTextGiveTheSameFile) {
   const std::string first = ReadFile("Temp/" + Pak().section('/', -1).toStdString());
   ASSERT_EQ(orvane::RenderNeiMaFrames(Record(), Home() + "UserData/a.txt", 64, 32, font, test_support::BoxFont()), 1);
   EXPECT_EQ(ReadFile("Temp/" + Pak().section('/', -1).toStdString()), first);
-  // Bad CP936 bytes are U+FFFD, not dropped: the line gets as wide as "12".
-  WriteFile("UserData/b.txt", "\xFF\xFF\n12");
-  EXPECT_EQ(orvane::RenderNeiMaFrames(Record(), Home() + "UserData/b.txt", 64, 32, font, test_support::BoxFont()), 1);
+  // Bad CP936 bytes become U+FFFD, not nothing: the first line is drawn.
+  WriteFile("UserData/b.txt", "\xFF\n12");
+  orvane::NeiMaFont green = font;
+  green.colour = 0x00FF00;
+  ASSERT_EQ(orvane::RenderNeiMaFrames(Record(), Home() + "UserData/b.txt", 64, 32, green, test_support::BoxFont()), 1);
+  const Frames f(Pak());
+  EXPECT_TRUE(f.all(0, 0, 0, 8, 16, 0x00FF00));
+  EXPECT_TRUE(f.all(0, 0, 16, 16, 32, 0x00FF00));
 }
 
 TEST_F(TextFramesTest, UnreadableSourcesAndUnwritableFilesGiveZeroAndKeepTheOldFile) {
@@ -348,6 +353,13 @@ TEST_F(TextFramesTest, UnreadableSourcesAndUnwritableFilesGiveZeroAndKeepTheOldF
   // Sides above 65535 are refused before anything is replaced.
   EXPECT_EQ(orvane::RenderTextFrames(Rtf(), Pak(), 70000, 16, Style(), false, font), 0);
   EXPECT_EQ(orvane::RenderTextFrames(Rtf(), Pak(), 64, 0, Style(), false, font), 0);
+  // A source over the reader's limit is not read.
+  {
+    QFile big(Home() + "UserData/big.rtf");
+    ASSERT_TRUE(big.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(big.resize(qint64(common::kMaxRtfFileBytes) + 1));
+  }
+  EXPECT_EQ(orvane::RenderTextFrames(Home() + "UserData/big.rtf", Pak(), 64, 16, Style(), false, font), 0);
   // Damaged RTF renders what was read.
   WriteFile("UserData/bad.rtf", "{\\rtf1 AB{\\b C");
   EXPECT_EQ(
