@@ -6,6 +6,7 @@
 #include "core/app_paths.h"
 #include "model/project.h"
 #include "model/text_field.h"
+#include "render/table_frames.h"
 #include "render/text_frames.h"
 
 namespace orvane {
@@ -50,13 +51,8 @@ int RenderSingleLine(const Record& r, QSize size, const common::GlyphEngine& eng
                                 engine);
 }
 
-void UpdateItem(const AreaRecord& area, ImageWordItem& item, QSize size, const FrameRefreshHooks& hooks,
-                const common::GlyphEngine& engine) {
+void UpdateItem(ImageWordItem& item, QSize size, const FrameRefreshHooks& hooks, const common::GlyphEngine& engine) {
   if (item.AddType < ADD_TYPE_RICH_TEXT || item.AddType > ADD_TYPE_STATIC_TEXT) return;  // files need no frames
-  if (item.AddType == ADD_TYPE_TABLE && !hooks.renderTable) {
-    if (hooks.notRendered) hooks.notRendered(area, &item);
-    return;
-  }
   if (!Stale(item.guid, size, item.BackColor)) return;
   const QString rtf = FilePath(AppDir::UserData, item.guid, u".rtf");
   const QString pak = FilePath(AppDir::Temp, item.guid, u".pak");
@@ -68,10 +64,12 @@ void UpdateItem(const AreaRecord& area, ImageWordItem& item, QSize size, const F
       item.PageCount = RenderTextFrames(rtf, pak, size.width(), size.height(), style, item.IsMengWen != 0, engine);
       break;
     case ADD_TYPE_SINGLE_LINE: item.PageCount = RenderSingleLine(item, size, engine); break;
-    case ADD_TYPE_TABLE:
-      item.PageCount = hooks.renderTable(item, size.width(), size.height(),
-                                         item.InStyle == EFFECT_SCROLL_UP || item.InStyle == EFFECT_SCROLL_DOWN);
+    case ADD_TYPE_TABLE: {
+      const bool continuous = item.InStyle == EFFECT_SCROLL_UP || item.InStyle == EFFECT_SCROLL_DOWN;
+      item.PageCount = hooks.renderTable ? hooks.renderTable(item, size.width(), size.height(), continuous)
+                                         : RenderTableFrames(item, size.width(), size.height(), continuous);
       break;
+    }
     case ADD_TYPE_STATIC_TEXT:
       item.PageCount = RenderStaticTextFrame(rtf, pak, size.width(), size.height(), style, engine);
       break;
@@ -100,10 +98,10 @@ void UpdateAreaFrameFiles(AreaRecord& area, const FrameRefreshHooks& hooks, cons
       break;
     case AREA_TYPE_IMAGE_WORD:
       if (auto* items = std::get_if<std::list<ImageWordItem>>(&area.Payload))
-        for (ImageWordItem& item : *items) UpdateItem(area, item, size, hooks, engine);
+        for (ImageWordItem& item : *items) UpdateItem(item, size, hooks, engine);
       break;
     case AREA_TYPE_FLASH_WORD:
-      if (hooks.notRendered) hooks.notRendered(area, nullptr);
+      if (hooks.notRendered) hooks.notRendered(area);
       break;
     case AREA_TYPE_NEIMA:
       if (auto* r = std::get_if<NeiMaRecord>(&area.Payload); r && Stale(r->guid, size, 0))

@@ -19,12 +19,12 @@ class Project;
 // What the refresh cannot render itself.
 struct FrameRefreshHooks {
   // Renders a table item (AddType 3) into its frame file; continuous when
-  // the item scrolls up or down. Returns the frames written. Unset: the
-  // item is handed to notRendered.
+  // the item scrolls up or down. Returns the frames written. Unset:
+  // RenderTableFrames.
   std::function<int(ImageWordItem& item, int width, int height, bool continuous)> renderTable;
-  // Told of every area or item whose frames the refresh leaves to others
-  // (tables without renderTable, animated word art).
-  std::function<void(const AreaRecord& area, const ImageWordItem* item)> notRendered;
+  // Told of every area whose frames the refresh leaves to others (animated
+  // word art, which is recorded, not rendered).
+  std::function<void(const AreaRecord& area)> notRendered;
 };
 
 // The size an area's content is rendered at: its rectangle less twice the

@@ -98,38 +98,51 @@ TEST_F(FrameRefreshTest, MovingModesComeFromTheEntryEffect) {
   }
 }
 
-TEST_F(FrameRefreshTest, PictureAndTextItemsByKindAndTablesThroughTheirHook) {
+TEST_F(FrameRefreshTest, PictureAndTextItemsByKind) {
+  const char16_t* guids[] = {u"00000000-0000-0000-0000-000000000001", u"00000000-0000-0000-0000-000000000002",
+                             u"00000000-0000-0000-0000-000000000003"};
+  const int addTypes[] = {5, orvane::ADD_TYPE_TABLE, orvane::ADD_TYPE_RICH_TEXT};  // a picture, a table, text
   orvane::AreaRecord a = SingleLineArea(64, 32, 0);
   a.AreaType = orvane::AREA_TYPE_IMAGE_WORD;
   std::list<orvane::ImageWordItem> items(3);
-  auto it = items.begin();
-  it->AddType = 5;  // a picture
-  (++it)->AddType = orvane::ADD_TYPE_TABLE;
-  (++it)->AddType = orvane::ADD_TYPE_RICH_TEXT;
-  for (orvane::ImageWordItem& item : items) orvane::SetText(item.guid, 64, kGuid);
+  int n = 0;
+  for (orvane::ImageWordItem& item : items) {
+    item.AddType = addTypes[n];
+    orvane::SetText(item.guid, 64, guids[n++]);
+  }
+  items.back().InStyle = 9;
   a.Payload = items;
-  WriteRtf(orvane::GuidFilePath(orvane::AppDir::UserData, QStringView(kGuid, 36), u".rtf"),
+  WriteRtf(orvane::GuidFilePath(orvane::AppDir::UserData, QStringView(guids[2]), u".rtf"),
            {{QStringLiteral("AB"), 16, 0xFF}});
-  int tables = 0, reported = 0;
+  const auto pak = [&](int i) { return orvane::GuidFilePath(orvane::AppDir::Temp, QStringView(guids[i]), u".pak"); };
+  int tables = 0;
   orvane::FrameRefreshHooks hooks;
-  hooks.notRendered = [&](const orvane::AreaRecord&, const orvane::ImageWordItem* item) {
-    ++reported;
-    EXPECT_EQ(item->AddType, orvane::ADD_TYPE_TABLE);
-  };
-  Refresh(a, hooks);
-  EXPECT_EQ(reported, 1);
   hooks.renderTable = [&](orvane::ImageWordItem&, int w, int h, bool continuous) {
     EXPECT_EQ(QSize(w, h), QSize(64, 32));
     EXPECT_FALSE(continuous);
-    return ++tables;
+    return ++tables + 4;
   };
-  QFile::remove(Pak());
   Refresh(a, hooks);
   EXPECT_EQ(tables, 1);
   const auto& out = std::get<std::list<orvane::ImageWordItem>>(a.Payload);
   EXPECT_EQ(out.front().PageCount, 0);
-  EXPECT_EQ(std::next(out.begin())->PageCount, 1);
+  EXPECT_EQ(std::next(out.begin())->PageCount, 5);
   EXPECT_EQ(out.back().PageCount, 1);
+  EXPECT_FALSE(QFile::exists(pak(0)));
+  EXPECT_TRUE(QFile::exists(pak(2)));
+  // Without a hook the table renderer draws the (missing, so empty) table.
+  Refresh(a);
+  EXPECT_EQ(std::next(out.begin())->PageCount, 1);
+  EXPECT_EQ(Frames(pak(1)).header().width, 64);
+
+  // Animated word art is recorded elsewhere: it is only reported.
+  orvane::AreaRecord flash = SingleLineArea(64, 32, 0);
+  flash.AreaType = orvane::AREA_TYPE_FLASH_WORD;
+  flash.Payload = std::list<orvane::FlashWordItem>(1);
+  int reported = 0;
+  hooks.notRendered = [&](const orvane::AreaRecord& area) { reported += &area == &flash; };
+  Refresh(flash, hooks);
+  EXPECT_EQ(reported, 1);
 }
 
 TEST_F(FrameRefreshTest, BadGuidsAndMissingSourcesLeaveTempAsItWas) {
