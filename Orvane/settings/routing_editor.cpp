@@ -18,6 +18,7 @@
 #include "model/text_field.h"
 #include "settings/settings_controls.h"
 #include "settings/settings_hooks.h"
+#include "widgets/style_message_box.h"
 
 namespace orvane {
 
@@ -28,7 +29,6 @@ constexpr int SMART_SCAN_PATTERN = 4;
 constexpr int SMART_HEIGHT_PATTERN = 5;
 constexpr int SMART_LIGHT_POINT = 6;
 constexpr int SMART_LIGHT_LINE = 7;
-constexpr unsigned kStopIcon = 0x10, kInfoIcon = 0x40, kOkCancelWarning = 0x31, kIdOk = 1;
 
 const QColor kPointCell(0xFF, 0xC8, 0xC8);  // 0xC8C8FF as the system writes it
 const QColor kLineCell(0x57, 0x9F, 0xBC);
@@ -68,7 +68,7 @@ QString CSaveRouteDialog::name() const { return name_->text(); }
 
 void CSaveRouteDialog::OnConfirm() {
   if (name_->text().isEmpty()) {
-    SettingsSeams().messageBox(LangText(u"NEW", u"1017"), kStopIcon);
+    SettingsSeams().messageBox(LangText(u"NEW", u"1017"), MB_ICONHAND);
     return;
   }
   accept();
@@ -190,7 +190,7 @@ CZouxianSetDialog::CZouxianSetDialog(QWidget* parent, ScreenRecord& screen, cons
 
 void CZouxianSetDialog::ReadGeometry(bool confirm) {
   if (confirm && (recorder_.step() != 0 || recorder_.phase() != PHASE_POINTS) &&
-      SettingsSeams().messageBox(LangText(u"NEW", u"1015"), kOkCancelWarning) != kIdOk) {
+      SettingsSeams().messageBox(LangText(u"NEW", u"1015"), MB_OKCANCEL | MB_ICONEXCLAMATION) != IDOK) {
     Refresh();
     return;
   }
@@ -201,7 +201,7 @@ void CZouxianSetDialog::ReadGeometry(bool confirm) {
   g.S = std::max(0, scan_->currentIndex());
   // A module too large for its file is refused before anything is reset.
   if (!recorder_.Reset(g, recorder_.singleDual())) {
-    SettingsSeams().messageBox(LangText(u"DIALOG_RULEZX", u"1032"), kStopIcon);
+    SettingsSeams().messageBox(LangText(u"DIALOG_RULEZX", u"1032"), MB_ICONHAND);
     const RouteGeometry& kept = recorder_.geometry();
     height_->setText(QString::number(kept.H));
     columnSkip_->setText(QString::number(kept.C));
@@ -287,7 +287,7 @@ void CZouxianSetDialog::OnGridClicked(int row, int column) {
       SettingsSeams().smartSet(target_, SMART_STOP, 0);
     }
     Refresh();
-    SettingsSeams().messageBox(LangText(u"NEW", u"1014"), kInfoIcon);
+    SettingsSeams().messageBox(LangText(u"NEW", u"1014"), MB_ICONINFORMATION);
     return;
   }
   AfterStep();
@@ -396,15 +396,15 @@ void CZouxianSetDialog::OnSaveRoute() {
   const QString name = ask.name();
   const QString path = UserRoutePath(name, !recorder_.singleDual());
   if (path.isEmpty()) {
-    SettingsSeams().messageBox(LangText(u"DIALOG_RULEZX", u"1031"), kStopIcon);
+    SettingsSeams().messageBox(LangText(u"DIALOG_RULEZX", u"1031"), MB_ICONHAND);
     return;
   }
   if (!CreateFolderPath(QFileInfo(path).path()) || !WriteRoute(path)) {
-    SettingsSeams().messageBox(LangText(u"IDD_ORVANE_DIALOG", u"2007"), kStopIcon);
+    SettingsSeams().messageBox(LangText(u"IDD_ORVANE_DIALOG", u"2007"), MB_ICONHAND);
     return;
   }
   emit routeSaved(name);
-  SettingsSeams().messageBox(LangText(u"NEW", u"1019"), kInfoIcon);
+  SettingsSeams().messageBox(LangText(u"NEW", u"1019"), MB_ICONINFORMATION);
 }
 
 void CZouxianSetDialog::OnExportRoute() {
@@ -415,11 +415,11 @@ void CZouxianSetDialog::OnExportRoute() {
   const QString title = QFileInfo(path).completeBaseName();
   const QString copy = UserRoutePath(title, !recorder_.singleDual());
   if (copy.isEmpty()) {
-    SettingsSeams().messageBox(LangText(u"DIALOG_RULEZX", u"1031"), kStopIcon);
+    SettingsSeams().messageBox(LangText(u"DIALOG_RULEZX", u"1031"), MB_ICONHAND);
     return;
   }
   if (!WriteRoute(path) || !CreateFolderPath(QFileInfo(copy).path()) || !WriteRoute(copy)) {
-    SettingsSeams().messageBox(LangText(u"IDD_ORVANE_DIALOG", u"2007"), kStopIcon);
+    SettingsSeams().messageBox(LangText(u"IDD_ORVANE_DIALOG", u"2007"), MB_ICONHAND);
     return;
   }
   emit routeSaved(title);

@@ -21,12 +21,12 @@
 #include "settings/settings_controls.h"
 #include "settings/settings_hooks.h"
 #include "widgets/skin_draw.h"
+#include "widgets/style_message_box.h"
 
 namespace orvane {
 
 namespace {
 
-constexpr unsigned kErrorIcon = 0x10;
 constexpr int kUserRoutes = 7;
 constexpr int kUserRouteCode = 7000;
 constexpr int kUserRouteValue = 250;
@@ -357,18 +357,18 @@ void CScanSetDialog::OnImportRoute() {
   ZxRoute zx;
   ZsRoute zs;
   if (fullColour ? !DecodeZxRoute(bytes, &zx) : !DecodeZsRoute(bytes, &zs)) {
-    SettingsSeams().messageBox(LangText(u"DIALOG_RULEZX", u"1006"), kErrorIcon);
+    SettingsSeams().messageBox(LangText(u"DIALOG_RULEZX", u"1006"), MB_ICONHAND);
     return;
   }
   const QString file = QFileInfo(chosen).fileName();
   const QString name = file.left(file.size() - 3);
   const QString target = UserRoutePath(name, fullColour);
   if (target.isEmpty()) {
-    SettingsSeams().messageBox(LangText(u"DIALOG_RULEZX", u"1031"), kErrorIcon);
+    SettingsSeams().messageBox(LangText(u"DIALOG_RULEZX", u"1031"), MB_ICONHAND);
     return;
   }
   if (!CreateFolderPath(QFileInfo(target).path()) || !WriteWhole(target, bytes)) {
-    SettingsSeams().messageBox(LangText(u"IDD_ORVANE_DIALOG", u"2007"), kErrorIcon);
+    SettingsSeams().messageBox(LangText(u"IDD_ORVANE_DIALOG", u"2007"), MB_ICONHAND);
     return;
   }
   LoadPane(1, name);
@@ -386,7 +386,7 @@ void CScanSetDialog::OnExportRoute() {
   bool opened = false;
   const QByteArray bytes = ReadWhole(UserRoutePath(item->text(), fullColour), &opened);
   if (!opened || !WriteWhole(path, bytes))
-    SettingsSeams().messageBox(LangText(u"IDD_ORVANE_DIALOG", u"2007"), kErrorIcon);
+    SettingsSeams().messageBox(LangText(u"IDD_ORVANE_DIALOG", u"2007"), MB_ICONHAND);
 }
 
 void CScanSetDialog::OnSmartRouting() {
