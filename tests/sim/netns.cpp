@@ -179,6 +179,20 @@ bool NetNamespace::Ip(const std::vector<std::string>& args, std::string* error) 
   return Run([&] { result = RunIp(args, error); }) && result;
 }
 
+bool NetNamespace::WireTo(NetNamespace& peer, const std::string& name, const std::string& address,
+                          const std::string& peerName, const std::vector<std::string>& peerAddresses,
+                          std::string* why) {
+  if (!Ip({"link", "add", name, "type", "veth", "peer", "name", peerName, "netns", std::to_string(peer.tid())}, why) ||
+      !Ip({"addr", "add", address + "/24", "dev", name}, why) || !Ip({"link", "set", name, "up"}, why))
+    return false;
+  for (const std::string& a : peerAddresses)
+    if (!peer.Ip({"addr", "add", a + "/24", "dev", peerName}, why)) return false;
+  if (!peer.Ip({"link", "set", peerName, "up"}, why)) return false;
+  if (peerAddresses.empty() || WaitUntilWired(address, peer, peerAddresses.front())) return true;
+  if (why) *why = name + " never reached " + peerName;
+  return false;
+}
+
 bool NetNamespace::WaitUntilWired(const std::string& from, NetNamespace& peer, const std::string& to) {
   uint32_t a = 0, b = 0;
   if (!plat::ParseIPv4(from, &a) || !plat::ParseIPv4(to, &b)) return false;

@@ -46,6 +46,13 @@ class NetNamespace {
   // about five seconds.
   bool WaitUntilWired(const std::string& from, NetNamespace& peer, const std::string& to);
 
+  // Wires this namespace to peer with a veth pair: `name` here with
+  // address/24, `peerName` in peer with each of peerAddresses/24, both ends
+  // up; returns once the first peer address is reached. False with what
+  // failed in *why.
+  bool WireTo(NetNamespace& peer, const std::string& name, const std::string& address, const std::string& peerName,
+              const std::vector<std::string>& peerAddresses, std::string* why);
+
  private:
   void Loop();
 

@@ -502,15 +502,7 @@ TEST(DeviceAlterMac, BySearchAndBroadcast) {
     GTEST_SKIP() << "no network namespace to broadcast in: " << why;
   }
   std::string out;
-  ASSERT_TRUE(pc.Ip({"link", "add", "a0", "type", "veth", "peer", "name", "b0", "netns",
-                     std::to_string(controllers.tid())},
-                    &out))
-      << out;
-  ASSERT_TRUE(pc.Ip({"addr", "add", "10.9.0.1/24", "dev", "a0"}, &out)) << out;
-  ASSERT_TRUE(pc.Ip({"link", "set", "a0", "up"}, &out)) << out;
-  ASSERT_TRUE(controllers.Ip({"addr", "add", "10.9.0.2/24", "dev", "b0"}, &out)) << out;
-  ASSERT_TRUE(controllers.Ip({"link", "set", "b0", "up"}, &out)) << out;
-  ASSERT_TRUE(pc.WaitUntilWired("10.9.0.1", controllers, "10.9.0.2"));
+  ASSERT_TRUE(pc.WireTo(controllers, "a0", "10.9.0.1", "b0", {"10.9.0.2"}, &out)) << out;
 
   sim::ControllerSettings settings = FullColourController();
   const uint8_t ip[4] = {10, 9, 0, 2}, gw[4] = {10, 9, 0, 254};

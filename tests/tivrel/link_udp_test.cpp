@@ -90,17 +90,9 @@ class UdpLinkTest : public ::testing::Test {
   void MakeAdapters(int n) {
     std::string out;
     for (int k = 0; k < n; ++k) {
-      const std::string a = "a" + std::to_string(k), b = "b" + std::to_string(k);
-      ASSERT_TRUE(pc_.Ip({"link", "add", a, "type", "veth", "peer", "name", b, "netns",
-                          std::to_string(controllers_.tid())},
-                         &out))
+      ASSERT_TRUE(pc_.WireTo(controllers_, "a" + std::to_string(k), Address(k, 1), "b" + std::to_string(k),
+                             {Address(k, 2), Address(k, 3), Address(k, 4)}, &out))
           << out;
-      ASSERT_TRUE(pc_.Ip({"addr", "add", Address(k, 1) + "/24", "dev", a}, &out)) << out;
-      ASSERT_TRUE(pc_.Ip({"link", "set", a, "up"}, &out)) << out;
-      for (int host = 2; host <= 4; ++host)
-        ASSERT_TRUE(controllers_.Ip({"addr", "add", Address(k, host) + "/24", "dev", b}, &out)) << out;
-      ASSERT_TRUE(controllers_.Ip({"link", "set", b, "up"}, &out)) << out;
-      ASSERT_TRUE(pc_.WaitUntilWired(Address(k, 1), controllers_, Address(k, 2))) << a << " never reached " << b;
     }
     pc_.Run([&] {
       const auto adapters = plat::LocalIpv4Adapters();
