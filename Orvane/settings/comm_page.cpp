@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTreeWidget>
+#include <algorithm>
 
 #include "core/gui_routines.h"
 #include "model/current_screen.h"
@@ -112,8 +113,26 @@ void CCommunicationSetDialog::LoadLangTexts() {
   const bool chinese = g_langIndex == 1 || g_langIndex == 3;
   const int widths[2][9] = {{55, 70, 65, 95, 100, 110, 75, 75, 60}, {55, 50, 55, 40, 100, 50, 45, 45, 60}};
   for (int c = 0; c < 9; ++c) rows_->setColumnWidth(c, widths[chinese][c]);
+  PlaceListButtons();
   ShowLinkControls();
   update();
+}
+
+// The three buttons under the list share its width by what their texts need
+// in the current language (English and others run longer than the places
+// the Chinese texts were given).
+void CCommunicationSetDialog::PlaceListButtons() {
+  QPushButton* const row[] = {search_, modify_, add_};
+  constexpr int kLeft = 20, kRight = 512, kGap = 6;
+  int need = 0;
+  for (QPushButton* b : row) need += b->sizeHint().width();
+  const int spare = std::max(0, kRight - kLeft - 2 * kGap - need) / 3;
+  int x = kLeft;
+  for (QPushButton* b : row) {
+    const int w = b->sizeHint().width() + spare;
+    b->setGeometry(x, b->y(), w, b->height());
+    x += w + kGap;
+  }
 }
 
 void CCommunicationSetDialog::FillSerialPorts() {

@@ -61,6 +61,7 @@ class CCommunicationSetDialog : public QWidget, public LangTextsUser {
 
  private:
   void ShowLinkControls();
+  void PlaceListButtons();
   void OnNetworkType(int value);
   void OnIpEdited();
   void OnPortChanged(int index);
