@@ -3,6 +3,7 @@
 #   ./test.sh                 build in ./build and run all tests
 #   SANITIZE=1 ./test.sh      the same under AddressSanitizer and UBSan (./build-asan)
 #   BUILD_DIR=dir ./test.sh   use another build folder
+#   JOBS=n ./test.sh          build and test n jobs at a time (default: all cores)
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -23,7 +24,7 @@ export CCACHE_DIR=${CCACHE_DIR:-$HOME/.cache/ccache}
 export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$PWD}
 export CCACHE_NOHASHDIR=${CCACHE_NOHASHDIR:-1}
 export QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen}
-JOBS=$(nproc)
+JOBS=${JOBS:-$(nproc)}
 
 cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${EXTRA[@]}"
 cmake --build "$BUILD_DIR" -j "$JOBS"
