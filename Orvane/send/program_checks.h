@@ -1,0 +1,54 @@
+// Program checks: before anything is built or sent, the programs of one
+// screen (as CollectCheckedPrograms gathered them) are checked for what the
+// library would refuse silently or what would make the program data too
+// large. The first failure is the result; the callers show its text (section
+// "IDD_ORVANE_DIALOG", CheckResultKey) and build nothing for the screen.
+#pragma once
+
+#include <QString>
+#include <cstdint>
+#include <functional>
+
+#include "model/program_records.h"
+
+namespace orvane {
+
+enum ProgramCheckResult : int {
+  CHECK_OK = 0,
+  CHECK_AREAS_OVERLAP = -1,    // two areas of one program overlap
+  CHECK_AREA_EMPTY = -2,       // a picture-and-text, word-art or file area without items
+  CHECK_NO_PROGRAM = -3,       // no collected program
+  CHECK_PROGRAM_EMPTY = -4,    // a program without areas
+  CHECK_VIDEO_TOO_LARGE = -5,  // more raw video than kVideoDataLimit
+  CHECK_NO_FLASH_PLAYER = -6,  // Flash content must be recorded and nothing can play it
+};
+
+// 480 MiB of raw video frames in one screen's program data.
+inline constexpr int64_t kVideoDataLimit = 0x1E000000;
+
+// The text key of a failed check ("1063", "1064", "1065", "1066", "1068",
+// "1070"); empty for CHECK_OK and unknown values.
+QString CheckResultKey(int result);
+
+// Whether Flash content can be played (and so recorded into frame files).
+// Until a Flash host exists it cannot: every screen that needs a recording
+// fails its check.
+struct FlashPlayerSeam {
+  std::function<bool()> canPlay;  // unset: cannot play
+};
+FlashPlayerSeam& FlashPlayer();
+
+// True when a build of the screen needs a Flash recording first: a recording
+// job (the screen is modified and holds changed word art, Flash files, or
+// Flash backgrounds marked for recording), or a Flash item whose frame file
+// is missing or made for another size.
+bool ScreenNeedsRecording(const ScreenPrograms& screen);
+
+// The tests in order, the first failure returned: no program (-3); per
+// program no area (-4); per area (voice areas skipped) an overlap with a
+// later area (-1), no content (-2), file videos on a full-colour screen and
+// background videos summed over the screen above the limit (-5); then a
+// recording that nothing can play (-6). Changes nothing.
+int CheckScreenPrograms(const ScreenPrograms& screen);
+
+}  // namespace orvane
