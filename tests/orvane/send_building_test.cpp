@@ -458,5 +458,20 @@ TEST_F(ProgramBuildingTest, ANullSetIsReportedAndNothingElseIsCalled) {
   EXPECT_EQ(refusals, (BuildRefusals{{0, 0, "KX_CreateProgramEx", KX_ERR_INVALID_HANDLE}}));
 }
 
+// With the library itself: a screen named by its GUID is accepted, and a
+// clock and a voice area are built without a refusal.
+TEST_F(ProgramBuildingTest, WithTheLibraryItself) {
+  ResetKx();
+  TestScreen s(64, 32, 0);
+  s.AddArea(AREA_TYPE_CLOCK, 0, 0, 64, 32);
+  PayloadOf<orvane::VoiceAreaParams>(s.AddArea(AREA_TYPE_VOICE, -100, -100, -100, -100)).VoiceStr = "hi";
+  BuildRefusals refusals;
+  ProgramSet* set = BuildProgramData(s.gathered, 0, &refusals);
+  ASSERT_NE(set, nullptr);
+  EXPECT_TRUE(refusals.empty());
+  EXPECT_EQ(KX_IsProgramChanged(set), PROGRAM_CHANGED);
+  EXPECT_EQ(KX_DeleteProgram(set), 1);
+}
+
 }  // namespace
 }  // namespace orvane_test
