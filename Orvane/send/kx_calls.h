@@ -22,8 +22,7 @@ struct KxCalls {
   int (*AddImageTextAreaDataFromFileEx)(ProgramSet* set, int programNo, int areaNo, const kxchar* path,
                                         const ItemPlayParams* play, int tile) = KX_AddImageTextAreaDataFromFileEx;
   int (*AddSimpleBackToImageTextArea)(ProgramSet* set, int programNo, int areaNo, int pattern, int style,
-                                      int colorSelection, int speed,
-                                      int repeat) = KX_AddSimpleBackToImageTextArea;
+                                      int colorSelection, int speed, int repeat) = KX_AddSimpleBackToImageTextArea;
   int (*AddDigitalClockArea)(ProgramSet* set, int programNo, int areaNo, const AreaRect* rect,
                              const DigitalClockParams* params) = KX_AddDigitalClockArea;
   int (*AddClockArea)(ProgramSet* set, int programNo, int areaNo, const AreaRect* rect,

@@ -141,8 +141,8 @@ void Builder::Area(AreaRecord& a) {
   int64_t b = 0;
   if (a.IsUseBorder) {
     const AreaRect outer{Scaled(left), Scaled(top), Scaled(right - left), Scaled(bottom - top)};
-    const WaterBorderParams border = BorderParams(a.BorderType, a.BorderValue, a.BorderColor, a.BorderStyle,
-                                                  a.BorderSpeed);
+    const WaterBorderParams border =
+        BorderParams(a.BorderType, a.BorderValue, a.BorderColor, a.BorderStyle, a.BorderSpeed);
     Refused(area_, "KX_AddWaterBorder", kx.AddWaterBorder(set_, program_, area_, &outer, &border));
     ++area_;
     b = a.BorderWidth;
@@ -161,7 +161,8 @@ void Builder::Area(AreaRecord& a) {
 
 void Builder::AddFile(const QString& path, const ItemPlayParams& play) {
   const std::u16string p = path.toStdU16String();
-  Refused(area_, "KX_AddImageTextAreaDataFromFile", Kx().AddImageTextAreaDataFromFile(set_, program_, area_, p.c_str(), &play));
+  Refused(area_, "KX_AddImageTextAreaDataFromFile",
+          Kx().AddImageTextAreaDataFromFile(set_, program_, area_, p.c_str(), &play));
 }
 
 void Builder::Content(AreaRecord& a, const AreaRect& rect) {
@@ -190,7 +191,8 @@ void Builder::Content(AreaRecord& a, const AreaRect& rect) {
     case AREA_TYPE_FLASH_WORD:
       imageTextArea(1);
       if (const auto* items = std::get_if<std::list<FlashWordItem>>(&a.Payload))
-        for (const FlashWordItem& item : *items) AddFrameFile(item.guid, {EFFECT_CODE_FRAMES, 0, SpeedCode(item.Speed), 0});
+        for (const FlashWordItem& item : *items)
+          AddFrameFile(item.guid, {EFFECT_CODE_FRAMES, 0, SpeedCode(item.Speed), 0});
       break;
     case AREA_TYPE_DIGITAL_CLOCK:
       if (const auto* r = std::get_if<DigitalClockRecord>(&a.Payload)) {
@@ -242,9 +244,7 @@ void Builder::FileItem(const orvane::FileItem& item) {
       // A video's speed is its frame-rate index, which the library reads as it is.
       AddFile(TextOf(item.FilePath), {EffectCode(item.InStyle), 0, item.InSpeed, 0});
       break;
-    case MEDIA_FLASH:
-      AddFrameFile(item.Guid, {EFFECT_CODE_FRAMES, 0, SpeedCode(item.InSpeed), item.DelayTime});
-      break;
+    case MEDIA_FLASH: AddFrameFile(item.Guid, {EFFECT_CODE_FRAMES, 0, SpeedCode(item.InSpeed), item.DelayTime}); break;
     case MEDIA_GIF:
       AddFile(TextOf(item.FilePath), {EFFECT_CODE_FRAMES, 0, SpeedCode(item.InSpeed), item.DelayTime});
       break;
@@ -283,7 +283,8 @@ void Builder::GifBackground(BackgroundItem& item, int number) {
   const QString name = QString::number(number + 1) + QStringLiteral(".gif");
   const QString path = AppFilePath(AppDir::Data, {u"gifback", name});
   // The path is kept in the entry's field of 260 characters, terminator included.
-  if (path.size() >= static_cast<qsizetype>(std::size(item.FilePath))) return Refused(area_, kCall, KX_ERR_OUT_OF_RANGE);
+  if (path.size() >= static_cast<qsizetype>(std::size(item.FilePath)))
+    return Refused(area_, kCall, KX_ERR_OUT_OF_RANGE);
   SetText(item.FilePath, path);
   const std::u16string p = path.toStdU16String();
   const ItemPlayParams play{EFFECT_CODE_FRAMES, 0, SpeedCode(item.Speed), 0};
@@ -337,8 +338,9 @@ ProgramSet* BuildProgramData(ScreenPrograms& screen, int outputFlavour, BuildRef
   const bool doubled = s.RouteValue == 253;
   const int factor = doubled ? 2 : 1;
   const std::u16string name = TextOf(s.guid).toStdU16String();
-  ProgramSet* set = Kx().CreateProgramEx(Scaled(s.LedWidth, factor), Scaled(s.LedHeight, factor), doubled ? 1 : s.LedColor + 1,
-                                         outputFlavour, name.c_str(), s.IsModified, doubled ? 1 : 0);
+  ProgramSet* set =
+      Kx().CreateProgramEx(Scaled(s.LedWidth, factor), Scaled(s.LedHeight, factor), doubled ? 1 : s.LedColor + 1,
+                           outputFlavour, name.c_str(), s.IsModified, doubled ? 1 : 0);
   if (!set) {
     if (refusals) refusals->push_back({0, 0, QStringLiteral("KX_CreateProgramEx"), KX_ERR_INVALID_HANDLE});
     return nullptr;

@@ -29,13 +29,13 @@ namespace orvane {
 // The controller's effect code of each entry effect (InStyle 0..38); an
 // InStyle outside the table gets the first entry (show at once).
 inline constexpr std::array<int, 39> EffectCodeTable = {1,  99, 2,  4,  3,  5,  97, 96, 94, 95, 6,  12, 13,
-                                                       14, 15, 16, 17, 61, 62, 50, 51, 52, 53, 8,  9,  10,
-                                                       11, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31};
+                                                        14, 15, 16, 17, 61, 62, 50, 51, 52, 53, 8,  9,  10,
+                                                        11, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31};
 // The controller's speed code of each speed setting 0..31; a setting
 // outside is taken as the nearest end.
-inline constexpr std::array<int, 32> SpeedCodeTable = {1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11,
-                                                      12, 13, 14, 15, 16, 18, 20, 22, 24, 28, 32,
-                                                      36, 40, 45, 50, 60, 70, 90, 120, 160, 200};
+inline constexpr std::array<int, 32> SpeedCodeTable = {1,  2,  3,  4,  5,  6,  7,  8,   9,   10, 11,
+                                                       12, 13, 14, 15, 16, 18, 20, 22,  24,  28, 32,
+                                                       36, 40, 45, 50, 60, 70, 90, 120, 160, 200};
 // Frames of an item played one after another (word art, Flash recordings,
 // GIF files, animated backgrounds).
 inline constexpr int EFFECT_CODE_FRAMES = 93;

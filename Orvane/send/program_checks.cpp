@@ -118,7 +118,8 @@ bool FrameMissing(const char16_t (&guid)[N], QSize size) {
 
 bool AreaNeedsRecording(const AreaRecord& a, bool modified) {
   const QSize size = AreaRenderSize(a);
-  if (const auto* items = std::get_if<std::list<FlashWordItem>>(&a.Payload); items && a.AreaType == AREA_TYPE_FLASH_WORD)
+  if (const auto* items = std::get_if<std::list<FlashWordItem>>(&a.Payload);
+      items && a.AreaType == AREA_TYPE_FLASH_WORD)
     for (const FlashWordItem& item : *items)
       if ((modified && item.IsChanged) || FrameMissing(item.guid, size)) return true;
   if (const auto* items = std::get_if<std::list<FileItem>>(&a.Payload); items && a.AreaType == AREA_TYPE_FILE)
@@ -126,8 +127,7 @@ bool AreaNeedsRecording(const AreaRecord& a, bool modified) {
       if (item.FileType == MEDIA_FLASH && (modified || FrameMissing(item.Guid, size))) return true;
   if (a.IsUseBack)
     for (const BackgroundItem& item : a.BackgroundItems) {
-      if (IsFlashBackground(item) && ((modified && item.NeedsRecording) || FrameMissing(item.guid, size)))
-        return true;
+      if (IsFlashBackground(item) && ((modified && item.NeedsRecording) || FrameMissing(item.guid, size))) return true;
       if (!IsFlashBackground(item) && item.FileType == MEDIA_FLASH && (modified || FrameMissing(item.guid, size)))
         return true;
     }

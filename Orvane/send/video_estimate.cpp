@@ -20,7 +20,7 @@ int64_t EstimateVideoBytes(const QString& path, int rateIndex, int width, int he
   // Saturates rather than wraps: any such figure is far above every limit.
   const __int128 bytes = static_cast<__int128>(frames) * width * height * 3;
   return bytes > std::numeric_limits<int64_t>::max() ? std::numeric_limits<int64_t>::max()
-                                                      : static_cast<int64_t>(bytes);
+                                                     : static_cast<int64_t>(bytes);
 }
 
 }  // namespace orvane

@@ -41,12 +41,13 @@ std::string Rect(const AreaRect* r) {
 template <class... T>
 std::string Args(const T&... v) {
   std::string out;
-  ((out += (out.empty() ? "" : ",") + [](const auto& x) {
-     if constexpr (std::is_arithmetic_v<std::decay_t<decltype(x)>>)
-       return std::to_string(x);
-     else
-       return std::string(x);
-   }(v)),
+  ((out += (out.empty() ? "" : ",") +
+           [](const auto& x) {
+             if constexpr (std::is_arithmetic_v<std::decay_t<decltype(x)>>)
+               return std::to_string(x);
+             else
+               return std::string(x);
+           }(v)),
    ...);
   return out;
 }
@@ -74,9 +75,10 @@ KxCalls RecordingCalls() {
     return Record("SetProgramTime", Args(n, all));
   };
   k.AddWaterBorder = [](ProgramSet*, int n, int a, const AreaRect* r, const WaterBorderParams* p) {
-    return Record("AddWaterBorder",
-                  Args(n, a, Rect(r), "{" + Args(p->source, p->BorderType, p->BorderValue, p->BorderColor,
-                                                 p->BorderStyle, p->speed) + "}"));
+    return Record(
+        "AddWaterBorder",
+        Args(n, a, Rect(r),
+             "{" + Args(p->source, p->BorderType, p->BorderValue, p->BorderColor, p->BorderStyle, p->speed) + "}"));
   };
   k.AddImageTextArea = [](ProgramSet*, int n, int a, const AreaRect* r, int layer) {
     return Record("AddImageTextArea", Args(n, a, Rect(r), layer));
@@ -155,7 +157,7 @@ TEST_F(ProgramBuildingTest, RouteTwoFiftyThreeDoublesEverythingInSingleColour) {
   for (const Case& c : cases) {
     TestScreen s;
     s.screen.RouteValue = c.route;
-    SetText(PayloadOf<SingleLineRecord>(s.AddArea(AREA_TYPE_SINGLE_LINE, 10, 0, 110, 32)).guid, GuidText(1));
+    SetText(PayloadOf<SingleLineRecord>(s.AddArea(AREA_TYPE_SINGLE_LINE, 10, 0, 110, 32)).guid, TestGuid(1));
     const Log log = Build(s);
     ASSERT_EQ(log.size(), 4u);
     EXPECT_EQ(log[0], c.create);
@@ -250,7 +252,7 @@ TEST_F(ProgramBuildingTest, PlayModeAndSchedule) {
 TEST_F(ProgramBuildingTest, ContentOfEachKind) {
   TestScreen s;
   auto& single = PayloadOf<SingleLineRecord>(s.AddArea(AREA_TYPE_SINGLE_LINE, 0, 0, 8, 8));
-  SetText(single.guid, GuidText(1));
+  SetText(single.guid, TestGuid(1));
   single.InStyle = 6, single.InSpeed = 16, single.DelayTime = 5;
   auto& pictures = PayloadOf<std::list<ImageWordItem>>(s.AddArea(AREA_TYPE_IMAGE_WORD, 8, 0, 16, 8));
   pictures.resize(2);
@@ -259,11 +261,11 @@ TEST_F(ProgramBuildingTest, ContentOfEachKind) {
   pictures.front().InStyle = 17;
   pictures.front().DelayTime = 2;
   pictures.back().AddType = ADD_TYPE_TABLE;
-  SetText(pictures.back().guid, GuidText(2));
+  SetText(pictures.back().guid, TestGuid(2));
   pictures.back().InStyle = 38, pictures.back().InSpeed = 31;
   auto& words = PayloadOf<std::list<FlashWordItem>>(s.AddArea(AREA_TYPE_FLASH_WORD, 16, 0, 24, 8));
   words.resize(1);
-  SetText(words.front().guid, GuidText(3));
+  SetText(words.front().guid, TestGuid(3));
   words.front().Speed = 2, words.front().DelayTime = 9;
   AreaRecord& clockArea = s.AddArea(AREA_TYPE_DIGITAL_CLOCK, 24, 0, 32, 8);
   PayloadOf<DigitalClockRecord>(clockArea).DateFormat = 8;
@@ -274,7 +276,7 @@ TEST_F(ProgramBuildingTest, ContentOfEachKind) {
   auto it = items.begin();
   it->FileType = MEDIA_VIDEO, SetText(it->FilePath, u"/v.mp4"), it->InStyle = 2, it->InSpeed = 9, it->DelayTime = 7;
   ++it;
-  it->FileType = MEDIA_FLASH, SetText(it->Guid, GuidText(4)), it->InSpeed = 1, it->DelayTime = 3;
+  it->FileType = MEDIA_FLASH, SetText(it->Guid, TestGuid(4)), it->InSpeed = 1, it->DelayTime = 3;
   ++it;
   it->FileType = MEDIA_GIF, SetText(it->FilePath, u"/g.gif"), it->InStyle = 5, it->InSpeed = 3, it->DelayTime = 4;
   ++it;
@@ -284,25 +286,24 @@ TEST_F(ProgramBuildingTest, ContentOfEachKind) {
   s.AddArea(0, 48, 0, 56, 8);  // no kind: no content, but its number
   s.AddArea(AREA_TYPE_DYNAMIC, 56, 0, 64, 8);
 
-  EXPECT_EQ(AfterProgram(Build(s)),
-            (Log{
-                "AddImageTextArea(2,2,[0,0,8,8],1)",
-                "AddImageTextAreaDataFromFile(2,2," + Pak(GuidText(1)) + ",{97,0,18,5})",
-                "AddImageTextArea(2,3,[8,0,8,8],1)",
-                "AddImageTextAreaDataFromFile(2,3,/pictures/a.png,{61,0,1,2})",
-                "AddImageTextAreaDataFromFile(2,3," + Pak(GuidText(2)) + ",{31,0,200,0})",
-                "AddImageTextArea(2,4,[16,0,8,8],1)",
-                "AddImageTextAreaDataFromFile(2,4," + Pak(GuidText(3)) + ",{93,0,3,0})",
-                "AddDigitalClockArea(2,5,[24,0,8,8],DateFormat 3)",
-                "AddImageTextArea(2,6,[32,0,8,8],0)",
-                "AddImageTextAreaDataFromFile(2,6,/v.mp4,{2,0,9,0})",
-                "AddImageTextAreaDataFromFile(2,6," + Pak(GuidText(4)) + ",{93,0,2,3})",
-                "AddImageTextAreaDataFromFile(2,6,/g.gif,{93,0,4,4})",
-                "AddImageTextAreaDataFromFile(2,6,/p.bmp,{3,0,1,6})",
-                "AddTemperatureArea(2,7,[40,0,8,8])",
-                "AddVoiceArea(2,8,\"hi\",2,3)",
-                "AddDynamicArea(2,10,[56,0,8,8])",
-            }));
+  EXPECT_EQ(AfterProgram(Build(s)), (Log{
+                                        "AddImageTextArea(2,2,[0,0,8,8],1)",
+                                        "AddImageTextAreaDataFromFile(2,2," + Pak(TestGuid(1)) + ",{97,0,18,5})",
+                                        "AddImageTextArea(2,3,[8,0,8,8],1)",
+                                        "AddImageTextAreaDataFromFile(2,3,/pictures/a.png,{61,0,1,2})",
+                                        "AddImageTextAreaDataFromFile(2,3," + Pak(TestGuid(2)) + ",{31,0,200,0})",
+                                        "AddImageTextArea(2,4,[16,0,8,8],1)",
+                                        "AddImageTextAreaDataFromFile(2,4," + Pak(TestGuid(3)) + ",{93,0,3,0})",
+                                        "AddDigitalClockArea(2,5,[24,0,8,8],DateFormat 3)",
+                                        "AddImageTextArea(2,6,[32,0,8,8],0)",
+                                        "AddImageTextAreaDataFromFile(2,6,/v.mp4,{2,0,9,0})",
+                                        "AddImageTextAreaDataFromFile(2,6," + Pak(TestGuid(4)) + ",{93,0,2,3})",
+                                        "AddImageTextAreaDataFromFile(2,6,/g.gif,{93,0,4,4})",
+                                        "AddImageTextAreaDataFromFile(2,6,/p.bmp,{3,0,1,6})",
+                                        "AddTemperatureArea(2,7,[40,0,8,8])",
+                                        "AddVoiceArea(2,8,\"hi\",2,3)",
+                                        "AddDynamicArea(2,10,[56,0,8,8])",
+                                    }));
   EXPECT_EQ(PayloadOf<DigitalClockRecord>(clockArea).DateFormat, 8) << "the project keeps the Persian date";
 }
 
@@ -310,8 +311,8 @@ TEST_F(ProgramBuildingTest, EffectAndSpeedCodesStayInsideTheirTables) {
   struct Case {
     int32_t value;
     int effect, speed;
-  } cases[] = {{0, 1, 1}, {6, 97, 7}, {17, 61, 20}, {38, 31, 200}, {16, 17, 18}, {31, 24, 200},
-               {39, 1, 200}, {-5, 1, 1}, {INT32_MIN, 1, 1}, {INT32_MAX, 1, 200}};
+  } cases[] = {{0, 1, 1},     {6, 97, 7},   {17, 61, 20}, {38, 31, 200},     {16, 17, 18},
+               {31, 24, 200}, {39, 1, 200}, {-5, 1, 1},   {INT32_MIN, 1, 1}, {INT32_MAX, 1, 200}};
   for (const Case& c : cases) {
     EXPECT_EQ(EffectCode(c.value), c.effect) << c.value;
     EXPECT_EQ(SpeedCode(c.value), c.speed) << c.value;
@@ -325,10 +326,22 @@ TEST_F(ProgramBuildingTest, InternalCodeTextAndItsPixelSize) {
     std::string added;
     int refusal;  // 0: none
   } cases[] = {
-      {0, QByteArray("\xFF\xFE" "A\0B\0", 6), "\"AB\",16", 0},
-      {1, QByteArray("\xFF\xFE" "A\0", 4), "\"A\",24", 0},
+      {0,
+       QByteArray("\xFF\xFE"
+                  "A\0B\0",
+                  6),
+       "\"AB\",16", 0},
+      {1,
+       QByteArray("\xFF\xFE"
+                  "A\0",
+                  4),
+       "\"A\",24", 0},
       {2, QByteArray("\xFF\xFE", 2), "\"\",32", 0},
-      {7, QByteArray("\xFF\xFE" "A\0B", 5), "\"A\",16", KX_ERR_OPEN_FILE},
+      {7,
+       QByteArray("\xFF\xFE"
+                  "A\0B",
+                  5),
+       "\"A\",16", KX_ERR_OPEN_FILE},
       {0, QByteArray("\xFF", 1), "\"\",16", KX_ERR_OPEN_FILE},
       {0, QByteArray(), "", KX_ERR_FILE_NOT_FOUND},
   };
@@ -336,9 +349,9 @@ TEST_F(ProgramBuildingTest, InternalCodeTextAndItsPixelSize) {
   for (const Case& c : cases) {
     TestScreen s;
     auto& r = PayloadOf<NeiMaRecord>(s.AddArea(AREA_TYPE_NEIMA, 0, 0, 64, 16));
-    SetText(r.guid, GuidText(9));
+    SetText(r.guid, TestGuid(9));
     r.FontSize = c.fontSize, r.FontColor = 255, r.InStyle = 10, r.PlaySpeed = 2, r.DelayTime = 4;
-    const QString txt = Home() + "UserData/" + GuidText(9) + ".txt";
+    const QString txt = Home() + "UserData/" + TestGuid(9) + ".txt";
     QFile::remove(txt);
     if (!c.file.isEmpty()) {
       QFile f(txt);
@@ -365,11 +378,11 @@ TEST_F(ProgramBuildingTest, NumberedAndBuiltInBackgrounds) {
     std::string path;   // the entry's FilePath afterwards
   } cases[] = {
       {9, 48, "AddImageTextAreaDataFromFileEx(2,3,~/data/gifback/49.gif,{93,0,5,0},1)", "data/gifback/49.gif"},
-      {9, 49, "AddImageTextAreaDataFromFile(2,3," + Pak(GuidText(5)) + ",{93,0,5,8})", "/old"},
+      {9, 49, "AddImageTextAreaDataFromFile(2,3," + Pak(TestGuid(5)) + ",{93,0,5,8})", "/old"},
       {11, 0, "AddImageTextAreaDataFromFileEx(2,3,~/data/gifback/11.gif,{93,0,5,0},1)", "data/gifback/11.gif"},
-      {11, 20, "AddImageTextAreaDataFromFile(2,3," + Pak(GuidText(5)) + ",{93,0,5,8})", "/old"},
-      {8, 1, "AddImageTextAreaDataFromFile(2,3," + Pak(GuidText(5)) + ",{93,0,5,8})", "/old"},
-      {2, 1, "AddImageTextAreaDataFromFile(2,3," + Pak(GuidText(5)) + ",{93,0,5,8})", "/old"},
+      {11, 20, "AddImageTextAreaDataFromFile(2,3," + Pak(TestGuid(5)) + ",{93,0,5,8})", "/old"},
+      {8, 1, "AddImageTextAreaDataFromFile(2,3," + Pak(TestGuid(5)) + ",{93,0,5,8})", "/old"},
+      {2, 1, "AddImageTextAreaDataFromFile(2,3," + Pak(TestGuid(5)) + ",{93,0,5,8})", "/old"},
       {1, 1, "AddImageTextAreaDataFromFile(2,3,/old,{93,0,4,0})", "/old"},
       {3, 1, "AddImageTextAreaDataFromFile(2,3,/old,{93,0,5,0})", "/old"},
       {4, 1, "AddImageTextAreaDataFromFile(2,3,/old,{1,0,5,8})", "/old"},
@@ -381,7 +394,7 @@ TEST_F(ProgramBuildingTest, NumberedAndBuiltInBackgrounds) {
     a.IsUseBack = 1;
     BackgroundItem b;
     b.FileType = c.kind, b.BackVaule = c.value, b.Speed = 4, b.DelayTime = 8, b.DrawType = 1;
-    SetText(b.guid, GuidText(5));
+    SetText(b.guid, TestGuid(5));
     SetText(b.FilePath, u"/old");
     a.BackgroundItems.push_back(b);
     Log expected{"AddClockArea(2,2,[0,0,64,32])", "AddImageTextArea(2,3,[0,0,64,32],0)"};
@@ -404,7 +417,7 @@ TEST_F(ProgramBuildingTest, WhatCannotBeHandedOverIsReportedAndTheRestBuilt) {
   outside.BackVaule = 38;
   back.BackgroundItems.push_back(outside);
   AreaRecord& neiMa = s.AddArea(AREA_TYPE_NEIMA, 128, 0, 192, 32);
-  SetText(PayloadOf<NeiMaRecord>(neiMa).guid, GuidText(6));  // no ".txt"
+  SetText(PayloadOf<NeiMaRecord>(neiMa).guid, TestGuid(6));  // no ".txt"
   AreaRecord& wide = s.AddArea(AREA_TYPE_CLOCK, 192, 0, 256, 32);
   wide.IsUseBorder = 1;
   wide.BorderWidth = 100;

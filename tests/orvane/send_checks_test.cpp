@@ -168,7 +168,7 @@ TEST_F(ProgramChecksTest, VideoAboveTheLimit) {
 }
 
 TEST_F(ProgramChecksTest, FlashThatNeedsARecordingWithoutAPlayer) {
-  const QString guid = GuidText(0x7A);
+  const QString guid = TestGuid(0x7A);
   struct Case {
     const char* what;
     int modified;
@@ -209,23 +209,19 @@ TEST_F(ProgramChecksTest, FlashBackgroundsAndWordArtNeedRecordings) {
     int32_t kind, value, needsRecording, isUseBack;
     bool needs;
   } cases[] = {
-      {"Flash background marked", 8, 3, 1, 1, true},
-      {"numbered GIF background", 9, 48, 1, 1, false},
-      {"numbered Flash background", 9, 49, 1, 1, true},
-      {"built-in GIF background", 11, 19, 1, 1, false},
-      {"built-in Flash background", 11, 20, 1, 1, true},
-      {"built-in background outside the table", 11, 38, 1, 1, false},
-      {"Flash file as background", 2, 0, 0, 1, true},
-      {"Flash background without IsUseBack", 8, 3, 1, 0, false},
+      {"Flash background marked", 8, 3, 1, 1, true},     {"numbered GIF background", 9, 48, 1, 1, false},
+      {"numbered Flash background", 9, 49, 1, 1, true},  {"built-in GIF background", 11, 19, 1, 1, false},
+      {"built-in Flash background", 11, 20, 1, 1, true}, {"built-in background outside the table", 11, 38, 1, 1, false},
+      {"Flash file as background", 2, 0, 0, 1, true},    {"Flash background without IsUseBack", 8, 3, 1, 0, false},
   };
   for (const Case& c : cases) {
     TestScreen s;
-    WriteFrames(GuidText(1), 64, 32);
+    WriteFrames(TestGuid(1), 64, 32);
     AreaRecord& area = s.AddArea(AREA_TYPE_CLOCK, 0, 0, 64, 32);
     area.IsUseBack = c.isUseBack;
     BackgroundItem b;
     b.FileType = c.kind, b.BackVaule = c.value, b.NeedsRecording = c.needsRecording;
-    SetText(b.guid, GuidText(1));
+    SetText(b.guid, TestGuid(1));
     area.BackgroundItems.push_back(b);
     EXPECT_EQ(ScreenNeedsRecording(s.gathered), c.needs) << c.what;
     s.screen.IsModified = 0;
@@ -234,7 +230,7 @@ TEST_F(ProgramChecksTest, FlashBackgroundsAndWordArtNeedRecordings) {
   TestScreen s;
   auto& words = PayloadOf<std::list<FlashWordItem>>(s.AddArea(AREA_TYPE_FLASH_WORD, 0, 0, 64, 32));
   words.emplace_back();
-  SetText(words.back().guid, GuidText(1));
+  SetText(words.back().guid, TestGuid(1));
   EXPECT_FALSE(ScreenNeedsRecording(s.gathered)) << "unchanged word art with its recording";
   words.back().IsChanged = 1;
   EXPECT_TRUE(ScreenNeedsRecording(s.gathered));

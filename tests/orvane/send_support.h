@@ -7,9 +7,9 @@
 #include <memory>
 #include <vector>
 
-#include "home_fixture.h"
 #include "model/program_records.h"
 #include "model/text_field.h"
+#include "project_fixture.h"
 
 namespace orvane_test {
 
@@ -67,11 +67,6 @@ class TestScreen {
 template <class T>
 T& PayloadOf(orvane::AreaRecord& area) {
   return std::get<T>(area.Payload);
-}
-
-// "00000000-0000-4000-8000-0000000000<n>" with n in hexadecimal.
-inline QString GuidText(int n) {
-  return QStringLiteral("00000000-0000-4000-8000-%1").arg(n, 12, 16, QLatin1Char('0')).toUpper();
 }
 
 }  // namespace orvane_test
