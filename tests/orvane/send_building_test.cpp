@@ -409,7 +409,6 @@ TEST_F(ProgramBuildingTest, WhatCannotBeHandedOverIsReportedAndTheRestBuilt) {
   TestScreen s;
   AreaRecord& text = s.AddArea(AREA_TYPE_SINGLE_LINE, 0, 0, 64, 32);
   SetText(PayloadOf<SingleLineRecord>(text).guid, u"../x");
-  PayloadOf<SingleLineRecord>(text).InStyle = -5;
   AreaRecord& back = s.AddArea(AREA_TYPE_CLOCK, 64, 0, 128, 32);
   back.IsUseBack = 1;
   BackgroundItem outside;
@@ -421,22 +420,33 @@ TEST_F(ProgramBuildingTest, WhatCannotBeHandedOverIsReportedAndTheRestBuilt) {
   AreaRecord& wide = s.AddArea(AREA_TYPE_CLOCK, 192, 0, 256, 32);
   wide.IsUseBorder = 1;
   wide.BorderWidth = 100;
+  WriteFile("x.txt", std::string("\xFF\xFE"
+                                 "A\0",
+                                 4));  // where "UserData/../x.txt" would lead
+  SetText(PayloadOf<NeiMaRecord>(s.AddArea(AREA_TYPE_NEIMA, 256, 0, 320, 32)).guid, u"../x");
+  AreaRecord& effect = s.AddArea(AREA_TYPE_SINGLE_LINE, 320, 0, 384, 32);
+  SetText(PayloadOf<SingleLineRecord>(effect).guid, TestGuid(7));
+  PayloadOf<SingleLineRecord>(effect).InStyle = -5;
   g_failures["AddClockArea"] = KX_ERR_OUT_OF_RANGE;
 
   BuildRefusals refusals;
-  EXPECT_EQ(AfterProgram(Build(s, &refusals)), (Log{
-                                                   "AddImageTextArea(2,2,[0,0,64,32],1)",
-                                                   "AddClockArea(2,3,[64,0,64,32])",
-                                                   "AddImageTextArea(2,4,[64,0,64,32],0)",
-                                                   "AddWaterBorder(2,6,[192,0,64,32],{0,0,0,0,0,1})",
-                                                   "AddClockArea(2,7,[292,100,1,1])",
-                                               }));
+  EXPECT_EQ(AfterProgram(Build(s, &refusals)),
+            (Log{
+                "AddImageTextArea(2,2,[0,0,64,32],1)",
+                "AddClockArea(2,3,[64,0,64,32])",
+                "AddImageTextArea(2,4,[64,0,64,32],0)",
+                "AddWaterBorder(2,6,[192,0,64,32],{0,0,0,0,0,1})",
+                "AddClockArea(2,7,[292,100,1,1])",
+                "AddImageTextArea(2,9,[320,0,64,32],1)",
+                "AddImageTextAreaDataFromFile(2,9," + Pak(TestGuid(7)) + ",{1,0,1,0})",
+            }));
   EXPECT_EQ(refusals, (BuildRefusals{
                           {2, 2, "KX_AddImageTextAreaDataFromFile", KX_ERR_INVALID_ARGUMENT},
                           {2, 3, "KX_AddClockArea", KX_ERR_OUT_OF_RANGE},
                           {2, 4, "KX_AddImageTextAreaDataFromFileEx", KX_ERR_INVALID_ARGUMENT},
                           {2, 5, "KX_AddNeiMaArea", KX_ERR_FILE_NOT_FOUND},
                           {2, 7, "KX_AddClockArea", KX_ERR_OUT_OF_RANGE},
+                          {2, 8, "KX_AddNeiMaArea", KX_ERR_INVALID_ARGUMENT},
                       }));
 }
 
