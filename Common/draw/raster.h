@@ -46,5 +46,28 @@ void EllipseOutline(QImage& img, int left, int top, int right, int bottom, QRgb 
 // to both pictures.
 void Copy(QImage& to, QPoint dst, const QImage& from, const QRect& src);
 
+// The copies below keep the display's own arithmetic, so that a preview
+// picture is the same pixel for pixel on every run. Each maps the source
+// rectangle src of from onto the destination rectangle dst of to by nearest
+// pixel, without smoothing: destination column dst.left() + i takes source
+// column src.left() + i * src.width() / dst.width() (integer quotient), rows
+// alike. Destination pixels outside to, and those whose source pixel lies
+// outside from, are left alone; an empty src or dst draws nothing.
+
+// Fills the part of rect that lies inside the picture.
+void Fill(QImage& img, const QRect& rect, QRgb colour);
+
+// The nearest-pixel stretch (a plain copy when the sizes agree).
+void StretchNearest(QImage& to, const QRect& dst, const QImage& from, const QRect& src);
+
+// The same stretch with black as the transparent colour: a source pixel
+// whose red, green and blue are all 0 leaves the destination pixel as it is.
+void KeyBlit(QImage& to, const QRect& dst, const QImage& from, const QRect& src);
+
+// The same stretch blended with a constant opacity alpha (0..255, clamped):
+// each channel becomes (source * alpha + destination * (255 - alpha) + 127)
+// / 255; the source's own alpha is not used.
+void AlphaBlend(QImage& to, const QRect& dst, const QImage& from, const QRect& src, int alpha);
+
 }  // namespace raster
 }  // namespace common

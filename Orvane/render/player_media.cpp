@@ -1,0 +1,56 @@
+#include "render/player_media.h"
+
+#include "core/gui_routines.h"
+
+namespace orvane {
+namespace {
+
+struct Openers {
+  MediumOpener video, flash, gif;
+  FlashBackgroundOpener flashBackground;
+  WordArtOpener wordArt;
+  BorderMaker border;
+};
+
+Openers& Installed() {
+  static Openers openers;
+  return openers;
+}
+
+MediumOpener* OpenerOf(int kind) {
+  switch (kind) {
+    case MEDIA_VIDEO: return &Installed().video;
+    case MEDIA_FLASH: return &Installed().flash;
+    case MEDIA_GIF: return &Installed().gif;
+    default: return nullptr;
+  }
+}
+
+}  // namespace
+
+void SetMediumOpener(int kind, MediumOpener opener) {
+  if (MediumOpener* slot = OpenerOf(kind)) *slot = std::move(opener);
+}
+
+void SetFlashBackgroundOpener(FlashBackgroundOpener opener) { Installed().flashBackground = std::move(opener); }
+void SetWordArtOpener(WordArtOpener opener) { Installed().wordArt = std::move(opener); }
+void SetAreaBorderMaker(BorderMaker maker) { Installed().border = std::move(maker); }
+
+std::unique_ptr<PlayedMedium> OpenMedium(const MediumRequest& request) {
+  const MediumOpener* opener = OpenerOf(request.kind);
+  return opener && *opener ? (*opener)(request) : nullptr;
+}
+
+std::unique_ptr<PlayedMedium> OpenFlashBackground(const FlashBackgroundRequest& request) {
+  return Installed().flashBackground ? Installed().flashBackground(request) : nullptr;
+}
+
+std::unique_ptr<PlayedMedium> OpenWordArt(const WordArtRequest& request) {
+  return Installed().wordArt ? Installed().wordArt(request) : nullptr;
+}
+
+std::unique_ptr<AreaBorder> MakeAreaBorder(const BorderRequest& request) {
+  return Installed().border ? Installed().border(request) : nullptr;
+}
+
+}  // namespace orvane
