@@ -1,8 +1,56 @@
 #include "render/area_player.h"
 
 #include <algorithm>
+#include <iterator>
+
+#include "Common/draw/background_effect.h"
+#include "Common/draw/raster.h"
+#include "core/app_paths.h"
+#include "core/gui_routines.h"
+#include "model/text_field.h"
+#include "render/background_player.h"
+#include "render/item_player.h"
+#include "render/player_media.h"
+#include "render/text_scroller.h"
+#include "render/transitions.h"
 
 namespace orvane {
+
+namespace raster = common::raster;
+
+namespace {
+
+enum class StepKind { None, Background, Subtitle, PictureText, FlashWord, File, NeiMa };
+
+StepKind SelectAreaStep(const AreaRecord& area, bool background) {
+  if (background) return StepKind::Background;
+  switch (area.AreaType) {
+    case AREA_TYPE_SINGLE_LINE: return StepKind::Subtitle;
+    case AREA_TYPE_IMAGE_WORD: return StepKind::PictureText;
+    case AREA_TYPE_FLASH_WORD: return StepKind::FlashWord;
+    case AREA_TYPE_FILE: return StepKind::File;
+    case AREA_TYPE_NEIMA: return StepKind::NeiMa;
+    // Clocks, timers, sensors and dynamic areas are drawn by their own
+    // renderers once those are installed; voice areas draw nothing.
+    default: return StepKind::None;
+  }
+}
+
+template <typename T>
+const T* PayloadOf(const AreaRecord& area) {
+  return std::get_if<T>(&area.Payload);
+}
+
+template <typename T>
+const T* EntryAt(const std::list<T>& list, int index) {
+  if (index < 0 || index >= static_cast<int>(list.size())) return nullptr;
+  return &*std::next(list.begin(), index);
+}
+
+// The strip of a single-line text or item: "Temp/<guid>.pak".
+QString RenderedFile(const char16_t (&guid)[64]) { return GuidFilePath(AppDir::Temp, TextOf(guid), u".pak"); }
+
+}  // namespace
 
 struct AreaPlayer::State {
   const AreaRecord* area = nullptr;
@@ -10,8 +58,241 @@ struct AreaPlayer::State {
   QImage* target = nullptr;
   bool background = false;
   bool transparent = true;
+  StepKind step = StepKind::None;
+  int doneCount = 0;
+  int endCount = -1;
+  int current = -1;
   QImage picture;
+  std::unique_ptr<ItemPlayer> item;
+  std::unique_ptr<TextScroller> scroller;
+  std::unique_ptr<PlayedMedium> medium;  // a Flash background or word art
+  std::unique_ptr<common::BackgroundEffect> drawn;
+  std::unique_ptr<AreaBorder> border;
+
+  bool EntryOpen() const { return item || scroller || medium || drawn; }
+  void CloseEntry() {
+    item.reset();
+    scroller.reset();
+    medium.reset();
+    drawn.reset();
+  }
+
+  QRect AreaRect() const {
+    return QRect(QPoint(area->AreaRect_Left, area->AreaRect_Top),
+                 QSize(area->AreaRect_Right - area->AreaRect_Left, area->AreaRect_Bottom - area->AreaRect_Top));
+  }
+
+  void CopyTo(const QRect& dst) {
+    if (transparent)
+      raster::KeyBlit(*target, dst, picture, picture.rect());
+    else
+      raster::StretchNearest(*target, dst, picture, picture.rect());
+  }
+
+  void DrawBorder() {
+    if (border) border->Draw(*target, AreaRect());
+  }
+
+  // The picture into the area's inner rectangle, then the border. The
+  // inset is BorderWidth whether or not the border is shown.
+  void CopyInset() {
+    const int bw = area->BorderWidth;
+    CopyTo(AreaRect().adjusted(bw, bw, -bw, -bw));
+    DrawBorder();
+  }
+
+  // The picture over the whole area, border zone included.
+  void CopyWhole() {
+    CopyTo(AreaRect());
+    DrawBorder();
+  }
+
+  bool OpenItem(const QString& path, int kind, int effect, int speedIndex, int delayTime, uint32_t colour,
+                int start = 0) {
+    item = std::make_unique<ItemPlayer>();
+    if (item->Open(&picture, path, kind, picture.width(), picture.height(), effect,
+                   TransitionSpeedOfIndex(speedIndex), delayTime * 10, colour, start))
+      return true;
+    item.reset();
+    return false;
+  }
+
+  bool OpenScroller(const char16_t (&guid)[64], int stripWidth, int speedIndex, int inStyle) {
+    scroller = std::make_unique<TextScroller>();
+    if (scroller->Open(&picture, RenderedFile(guid), picture.width(), picture.height(),
+                       ScrollSpeedOfIndex(speedIndex), ScrollPasses(stripWidth, picture.width()),
+                       inStyle != EFFECT_SCROLL_LEFT))
+      return true;
+    scroller.reset();
+    return false;
+  }
+
+  // Steps the open entry: 1 it drew into the picture, 0 it has finished.
+  int StepEntry() {
+    if (drawn) {
+      picture.fill(Qt::black);
+      return common::StepBackgroundEffect(*drawn, picture);
+    }
+    if (item) return item->Step();
+    if (scroller) return scroller->Step(picture.width(), picture.height());
+    if (medium) {
+      if (medium->IsFinished()) return 0;
+      medium->Draw(picture);
+      return 1;
+    }
+    return 0;
+  }
+
+  bool OpenBackground(const BackgroundItem& entry);
+  bool OpenListEntry(int index);
+  int ListSize() const;
+  int StepList();
+  int StepSingle();
 };
+
+bool AreaPlayer::State::OpenBackground(const BackgroundItem& entry) {
+  const BackgroundSource source = ResolveBackground(entry);
+  switch (source.kind) {
+    case BackgroundSource::Flash:
+      medium = OpenFlashBackground(FlashBackgroundRequest{picture.width(), picture.height(),
+                                                          static_cast<uint32_t>(entry.BackColor), entry.PictureIndex,
+                                                          source.number, TextOf(entry.guid)});
+      if (medium) medium->Play();
+      return medium != nullptr;
+    case BackgroundSource::Gif:
+      return OpenItem(source.path, MEDIA_GIF, EFFECT_SHOW_AT_ONCE, -1, entry.DelayTime, 0, entry.DrawType);
+    case BackgroundSource::Drawn:
+      drawn = std::make_unique<common::BackgroundEffect>();
+      common::SetupBackgroundEffect(*drawn, source.number, picture.width(), picture.height(), entry.PictureIndex,
+                                    entry.BackColor, common::EffectStepForSpeed(entry.Speed));
+      return true;
+    case BackgroundSource::File:
+      return OpenItem(source.path, source.mediaKind, EFFECT_SHOW_AT_ONCE, -1, entry.DelayTime, 0);
+    case BackgroundSource::None:
+      return false;
+  }
+  return false;
+}
+
+int AreaPlayer::State::ListSize() const {
+  if (background) return static_cast<int>(area->BackgroundItems.size());
+  switch (step) {
+    case StepKind::PictureText: return static_cast<int>(PayloadOf<std::list<ImageWordItem>>(*area)->size());
+    case StepKind::FlashWord: return static_cast<int>(PayloadOf<std::list<FlashWordItem>>(*area)->size());
+    case StepKind::File: return static_cast<int>(PayloadOf<std::list<FileItem>>(*area)->size());
+    default: return 0;
+  }
+}
+
+bool AreaPlayer::State::OpenListEntry(int index) {
+  if (background) {
+    const BackgroundItem* entry = EntryAt(area->BackgroundItems, index);
+    return entry && OpenBackground(*entry);
+  }
+  switch (step) {
+    case StepKind::PictureText: {
+      const ImageWordItem* entry = EntryAt(*PayloadOf<std::list<ImageWordItem>>(*area), index);
+      if (!entry) return false;
+      if (entry->AddType == ADD_TYPE_SINGLE_LINE &&
+          (entry->InStyle == EFFECT_SCROLL_LEFT || entry->InStyle == EFFECT_SCROLL_RIGHT))
+        return OpenScroller(entry->guid, entry->PageCount, entry->InSpeed, entry->InStyle);
+      const int type = entry->FileType;
+      const bool rendered = type == MEDIA_FRAMES || type == MEDIA_TEXT || type == MEDIA_RTF || type == MEDIA_DOC;
+      const QString path = rendered ? RenderedFile(entry->guid) : TextOf(entry->FileName);
+      return OpenItem(path, type <= MEDIA_PICTURE ? type : MEDIA_FRAMES, entry->InStyle, entry->InSpeed,
+                      entry->DelayTime, 0);
+    }
+    case StepKind::FlashWord: {
+      const FlashWordItem* entry = EntryAt(*PayloadOf<std::list<FlashWordItem>>(*area), index);
+      if (!entry) return false;
+      medium = OpenWordArt(WordArtRequest{entry, picture.width(), picture.height()});
+      if (medium) medium->Play();
+      return medium != nullptr;
+    }
+    case StepKind::File: {
+      const FileItem* entry = EntryAt(*PayloadOf<std::list<FileItem>>(*area), index);
+      return entry && OpenItem(TextOf(entry->FilePath), entry->FileType, entry->InStyle, entry->InSpeed,
+                               entry->DelayTime, 0);
+    }
+    default:
+      return false;
+  }
+}
+
+// The list kinds: background, picture-text, word art, files.
+int AreaPlayer::State::StepList() {
+  if (startIndex == STATIC_START) {
+    CopyWhole();
+    return background ? 0 : 1;
+  }
+  const int size = ListSize();
+  if (endCount == -1) {
+    // A start index past the list (an area edited under a running player)
+    // ends the area like an empty list.
+    if (startIndex >= 0 && startIndex < size) {
+      endCount = 1;
+      current = startIndex;
+    } else {
+      endCount = startIndex >= 0 ? 0 : size;
+      current = 0;
+    }
+    if (endCount == 0) {
+      CopyWhole();
+      return 0;
+    }
+  }
+  // Every round that does not return finishes one entry, so the walk ends
+  // after at most the list's size.
+  while (doneCount < endCount) {
+    if (!EntryOpen()) {
+      if (current >= ListSize()) break;
+      if (!OpenListEntry(current)) {
+        CloseEntry();
+        ++current;
+        ++doneCount;
+        continue;
+      }
+    }
+    if (StepEntry()) {
+      CopyInset();
+      return 1;
+    }
+    CloseEntry();
+    ++current;
+    ++doneCount;
+  }
+  doneCount = endCount;
+  return 0;
+}
+
+// Single-line and internal-code areas: one rendered file.
+int AreaPlayer::State::StepSingle() {
+  if (startIndex == STATIC_START) {
+    CopyWhole();
+    return 1;
+  }
+  if (endCount == -1) {
+    endCount = 1;
+    bool opened = false;
+    if (const auto* text = PayloadOf<SingleLineRecord>(*area)) {
+      if (text->InStyle == EFFECT_SCROLL_LEFT || text->InStyle == EFFECT_SCROLL_RIGHT)
+        opened = OpenScroller(text->guid, text->PageCount, text->InSpeed, text->InStyle);
+      else
+        opened = OpenItem(RenderedFile(text->guid), MEDIA_FRAMES, text->InStyle, text->InSpeed, text->DelayTime,
+                          static_cast<uint32_t>(text->BackColor));
+    } else if (const auto* code = PayloadOf<NeiMaRecord>(*area)) {
+      opened = OpenItem(RenderedFile(code->guid), MEDIA_FRAMES, code->InStyle, code->PlaySpeed, code->DelayTime, 0);
+    }
+    if (!opened) return 0;
+  }
+  if (!EntryOpen()) return 0;
+  if (!StepEntry()) {
+    CloseEntry();
+    return 0;
+  }
+  CopyInset();
+  return 1;
+}
 
 QSize AreaPictureSize(const AreaRecord& area) {
   const int64_t w = int64_t{area.AreaRect_Right} - area.AreaRect_Left - 2 * int64_t{area.BorderWidth};
@@ -24,24 +305,63 @@ int TransitionSpeedOfIndex(int speedIndex) { return std::clamp(speedIndex, 0, 31
 
 AreaPlayer::AreaPlayer(const AreaRecord* area, int startIndex, QImage* target, bool background)
     : s_(std::make_unique<State>()) {
-  s_->area = area;
+  s_->area = target ? area : nullptr;
   s_->startIndex = startIndex;
   s_->target = target;
   s_->background = background;
-  const QSize size = area ? AreaPictureSize(*area) : QSize(1, 1);
-  s_->picture = QImage(size, QImage::Format_RGB32);
+  s_->picture = QImage(area ? AreaPictureSize(*area) : QSize(1, 1), QImage::Format_RGB32);
   s_->picture.fill(Qt::black);
+  if (!s_->area) return;
+  s_->step = SelectAreaStep(*area, background);
+  if (area->IsUseBorder && !background) {
+    s_->border = MakeAreaBorder(BorderRequest{s_->AreaRect(), area->BorderType, area->BorderValue,
+                                              area->BorderStyle, static_cast<uint32_t>(area->BorderColor),
+                                              area->BorderSpeed});
+  }
 }
 
 AreaPlayer::~AreaPlayer() = default;
 
-bool AreaPlayer::HasStep() const { return false; }
-int AreaPlayer::Step() { return 0; }
-void AreaPlayer::ResetClock() {}
-void AreaPlayer::SetTransparent(bool transparent) { s_->transparent = transparent; }
+bool AreaPlayer::HasStep() const { return s_->area && s_->step != StepKind::None; }
+
+int AreaPlayer::Step() {
+  if (!s_->area) return 0;
+  switch (s_->step) {
+    case StepKind::Subtitle:
+    case StepKind::NeiMa:
+      return s_->StepSingle();
+    case StepKind::Background:
+    case StepKind::PictureText:
+    case StepKind::FlashWord:
+    case StepKind::File:
+      return s_->StepList();
+    case StepKind::None:
+      return 0;
+  }
+  return 0;
+}
+
+void AreaPlayer::ResetClock() {
+  s_->CloseEntry();
+  s_->current = -1;
+  s_->endCount = -1;
+  s_->doneCount = 0;
+}
+
+void AreaPlayer::SetTransparent(bool transparent) {
+  s_->transparent = transparent;
+  if (s_->border) s_->border->transparent = transparent;
+}
+
 bool AreaPlayer::transparent() const { return s_->transparent; }
 const AreaRecord* AreaPlayer::area() const { return s_->area; }
-void AreaPlayer::ReleaseArea() { s_->area = nullptr; }
+
+void AreaPlayer::ReleaseArea() {
+  s_->CloseEntry();
+  s_->border.reset();
+  s_->area = nullptr;
+}
+
 int AreaPlayer::startIndex() const { return s_->startIndex; }
 bool AreaPlayer::isBackground() const { return s_->background; }
 const QImage& AreaPlayer::picture() const { return s_->picture; }

@@ -15,19 +15,11 @@
 #include "Common/draw/glyph_engine.h"
 #include "Common/draw/raster.h"
 #include "Common/text/text_layout.h"
+#include "render/display_effect.h"
 
 namespace orvane {
 
 struct NeiMaRecord;
-
-// The continuous moves among the display effects (InStyle): text renderers
-// lay out 6 and 7 as one wide strip, 8 and 9 as one tall strip.
-enum ContinuousEffect : int32_t {
-  EFFECT_SCROLL_LEFT = 6,
-  EFFECT_SCROLL_RIGHT = 7,
-  EFFECT_SCROLL_UP = 8,
-  EFFECT_SCROLL_DOWN = 9,
-};
 
 // How a rich text becomes frames (the fields of an ImageWordItem or a
 // SingleLineRecord).
