@@ -68,17 +68,28 @@ void EllipseOutline(QImage& img, int left, int top, int right, int bottom, QRgb 
   p.drawEllipse(QRect(left, top, right - left - 1, bottom - top - 1));
 }
 
-void Copy(QImage& to, QPoint dst, const QImage& from, const QRect& src) {
+namespace {
+
+// Runs row(out, in, count) over the rows of the unscaled copy of src to
+// dst, clipped to both pictures.
+template <typename Row>
+void ForEachClippedRow(QImage& to, QPoint dst, const QImage& from, const QRect& src, Row row) {
   QRect s = src & from.rect();
   QPoint d = dst + (s.topLeft() - src.topLeft());
   const QRect target = QRect(d, s.size()) & to.rect();
   if (target.isEmpty()) return;
   s = QRect(s.topLeft() + (target.topLeft() - d), target.size());
-  for (int row = 0; row < target.height(); ++row) {
-    const QRgb* in = reinterpret_cast<const QRgb*>(from.constScanLine(s.top() + row)) + s.left();
-    QRgb* out = reinterpret_cast<QRgb*>(to.scanLine(target.top() + row)) + target.left();
-    std::copy_n(in, target.width(), out);
+  for (int y = 0; y < target.height(); ++y) {
+    const QRgb* in = reinterpret_cast<const QRgb*>(from.constScanLine(s.top() + y)) + s.left();
+    QRgb* out = reinterpret_cast<QRgb*>(to.scanLine(target.top() + y)) + target.left();
+    row(out, in, target.width());
   }
+}
+
+}  // namespace
+
+void Copy(QImage& to, QPoint dst, const QImage& from, const QRect& src) {
+  ForEachClippedRow(to, dst, from, src, [](QRgb* out, const QRgb* in, int n) { std::copy_n(in, n, out); });
 }
 
 void Fill(QImage& img, const QRect& rect, QRgb colour) {
@@ -166,6 +177,14 @@ void StretchNearest(QImage& to, const QRect& dst, const QImage& from, const QRec
 }
 
 void KeyBlit(QImage& to, const QRect& dst, const QImage& from, const QRect& src) {
+  if (dst.size() == src.size()) {
+    // The preview's every-tick case: no stretch, so no map to build.
+    ForEachClippedRow(to, dst.topLeft(), from, src, [](QRgb* out, const QRgb* in, int n) {
+      for (int i = 0; i < n; ++i)
+        if (in[i] & 0x00FFFFFFu) out[i] = in[i];
+    });
+    return;
+  }
   StretchMap map;
   if (!MakeStretchMap(to, dst, from, src, map)) return;
   ForEachMapped(to, from, map, [](QRgb& out, QRgb in) {
