@@ -42,9 +42,9 @@ const T* PayloadOf(const AreaRecord& area) {
 }
 
 template <typename T>
-const T* EntryAt(const std::list<T>& list, int index) {
-  if (index < 0 || index >= static_cast<int>(list.size())) return nullptr;
-  return &*std::next(list.begin(), index);
+const T* EntryAt(const std::list<T>* list, int index) {
+  if (!list || index < 0 || index >= static_cast<int>(list->size())) return nullptr;
+  return &*std::next(list->begin(), index);
 }
 
 // The strip of a single-line text or item: "Temp/<guid>.pak".
@@ -174,24 +174,35 @@ bool AreaPlayer::State::OpenBackground(const BackgroundItem& entry) {
   return false;
 }
 
+namespace {
+
+// A payload that is not the list of the area's kind (a damaged project)
+// counts as an empty list.
+template <typename T>
+int SizeOf(const T* list) {
+  return list ? static_cast<int>(list->size()) : 0;
+}
+
+}  // namespace
+
 int AreaPlayer::State::ListSize() const {
   if (background) return static_cast<int>(area->BackgroundItems.size());
   switch (step) {
-    case StepKind::PictureText: return static_cast<int>(PayloadOf<std::list<ImageWordItem>>(*area)->size());
-    case StepKind::FlashWord: return static_cast<int>(PayloadOf<std::list<FlashWordItem>>(*area)->size());
-    case StepKind::File: return static_cast<int>(PayloadOf<std::list<FileItem>>(*area)->size());
+    case StepKind::PictureText: return SizeOf(PayloadOf<std::list<ImageWordItem>>(*area));
+    case StepKind::FlashWord: return SizeOf(PayloadOf<std::list<FlashWordItem>>(*area));
+    case StepKind::File: return SizeOf(PayloadOf<std::list<FileItem>>(*area));
     default: return 0;
   }
 }
 
 bool AreaPlayer::State::OpenListEntry(int index) {
   if (background) {
-    const BackgroundItem* entry = EntryAt(area->BackgroundItems, index);
+    const BackgroundItem* entry = EntryAt(&area->BackgroundItems, index);
     return entry && OpenBackground(*entry);
   }
   switch (step) {
     case StepKind::PictureText: {
-      const ImageWordItem* entry = EntryAt(*PayloadOf<std::list<ImageWordItem>>(*area), index);
+      const ImageWordItem* entry = EntryAt(PayloadOf<std::list<ImageWordItem>>(*area), index);
       if (!entry) return false;
       if (entry->AddType == ADD_TYPE_SINGLE_LINE &&
           (entry->InStyle == EFFECT_SCROLL_LEFT || entry->InStyle == EFFECT_SCROLL_RIGHT))
@@ -203,14 +214,14 @@ bool AreaPlayer::State::OpenListEntry(int index) {
                       entry->DelayTime, 0);
     }
     case StepKind::FlashWord: {
-      const FlashWordItem* entry = EntryAt(*PayloadOf<std::list<FlashWordItem>>(*area), index);
+      const FlashWordItem* entry = EntryAt(PayloadOf<std::list<FlashWordItem>>(*area), index);
       if (!entry) return false;
       medium = OpenWordArt(WordArtRequest{entry, picture.width(), picture.height()});
       if (medium) medium->Play();
       return medium != nullptr;
     }
     case StepKind::File: {
-      const FileItem* entry = EntryAt(*PayloadOf<std::list<FileItem>>(*area), index);
+      const FileItem* entry = EntryAt(PayloadOf<std::list<FileItem>>(*area), index);
       return entry && OpenItem(TextOf(entry->FilePath), entry->FileType, entry->InStyle, entry->InSpeed,
                                entry->DelayTime, 0);
     }

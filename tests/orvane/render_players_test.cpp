@@ -498,6 +498,13 @@ TEST_F(AreaPlayerTest, KindsWithoutStepRoutine) {
     EXPECT_EQ(player.Step(), 0) << type;
   }
   EXPECT_TRUE(All(canvas, canvas.rect(), kGrey));
+  // A payload of another kind (a damaged project) plays as an empty list.
+  for (int type : {AREA_TYPE_FILE, AREA_TYPE_IMAGE_WORD, AREA_TYPE_SINGLE_LINE, AREA_TYPE_NEIMA}) {
+    AreaRecord area = MakeArea(type, QRect(0, 0, 4, 4));
+    area.Payload = std::monostate{};
+    AreaPlayer player(&area, START_ALL, &canvas, false);
+    EXPECT_EQ(player.Step(), 0) << type;
+  }
   // Word art cannot start until its Flash host exists: the list ends.
   AreaRecord words = MakeArea(AREA_TYPE_FLASH_WORD, QRect(0, 0, 4, 4));
   std::get<std::list<FlashWordItem>>(words.Payload).resize(2);
