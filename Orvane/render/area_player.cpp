@@ -20,7 +20,7 @@ namespace raster = common::raster;
 
 namespace {
 
-enum class StepKind { None, Background, Subtitle, PictureText, FlashWord, File, NeiMa };
+enum class StepKind { None, Background, Subtitle, PictureText, FlashWord, File, NeiMa, Clock };
 
 StepKind SelectAreaStep(const AreaRecord& area, bool background) {
   if (background) return StepKind::Background;
@@ -30,9 +30,12 @@ StepKind SelectAreaStep(const AreaRecord& area, bool background) {
     case AREA_TYPE_FLASH_WORD: return StepKind::FlashWord;
     case AREA_TYPE_FILE: return StepKind::File;
     case AREA_TYPE_NEIMA: return StepKind::NeiMa;
-    // Clocks, timers, sensors and dynamic areas are drawn by their own
-    // renderers once those are installed; voice areas draw nothing.
-    default: return StepKind::None;
+    case AREA_TYPE_DIGITAL_CLOCK:
+    case AREA_TYPE_CLOCK:
+    case AREA_TYPE_TIME:
+    case AREA_TYPE_TEMPERATURE:
+    case AREA_TYPE_DYNAMIC: return StepKind::Clock;
+    default: return StepKind::None;  // voice areas draw nothing
   }
 }
 
@@ -68,6 +71,7 @@ struct AreaPlayer::State {
   std::unique_ptr<PlayedMedium> medium;  // a Flash background or word art
   std::unique_ptr<common::BackgroundEffect> drawn;
   std::unique_ptr<AreaBorder> border;
+  std::unique_ptr<AreaClock> clock;  // the clock kinds
 
   bool EntryOpen() const { return item || scroller || medium || drawn; }
   void CloseEntry() {
@@ -148,6 +152,7 @@ struct AreaPlayer::State {
   int ListSize() const;
   int StepList();
   int StepSingle();
+  int StepClock();
 };
 
 bool AreaPlayer::State::OpenBackground(const BackgroundItem& entry) {
@@ -305,6 +310,15 @@ int AreaPlayer::State::StepSingle() {
   return 1;
 }
 
+// The clock kinds: drawn at every step; a finished cycle is reported with
+// nothing copied, except that a player that opens nothing never ends.
+int AreaPlayer::State::StepClock() {
+  const bool going = clock->Draw(picture);
+  if (!going && startIndex != STATIC_START) return 0;
+  CopyInset();
+  return 1;
+}
+
 QSize AreaPictureSize(const AreaRecord& area) {
   const int64_t w = int64_t{area.AreaRect_Right} - area.AreaRect_Left - 2 * int64_t{area.BorderWidth};
   const int64_t h = int64_t{area.AreaRect_Bottom} - area.AreaRect_Top - 2 * int64_t{area.BorderWidth};
@@ -324,6 +338,11 @@ AreaPlayer::AreaPlayer(const AreaRecord* area, int startIndex, QImage* target, b
   s_->picture.fill(Qt::black);
   if (!s_->area) return;
   s_->step = SelectAreaStep(*area, background);
+  if (s_->step == StepKind::Clock) {
+    s_->clock = MakeAreaClock(*area, s_->picture.width(), s_->picture.height());
+    // Until the kind's renderer is installed the area has no step routine.
+    if (!s_->clock) s_->step = StepKind::None;
+  }
   if (area->IsUseBorder && !background) {
     s_->border = MakeAreaBorder(BorderRequest{s_->AreaRect(), area->BorderType, area->BorderValue,
                                               area->BorderStyle, static_cast<uint32_t>(area->BorderColor),
@@ -346,6 +365,8 @@ int AreaPlayer::Step() {
     case StepKind::FlashWord:
     case StepKind::File:
       return s_->StepList();
+    case StepKind::Clock:
+      return s_->StepClock();
     case StepKind::None:
       return 0;
   }
@@ -353,6 +374,10 @@ int AreaPlayer::Step() {
 }
 
 void AreaPlayer::ResetClock() {
+  if (s_->clock) {
+    s_->clock->Restart();
+    return;
+  }
   s_->CloseEntry();
   s_->current = -1;
   s_->endCount = -1;
@@ -370,6 +395,7 @@ const AreaRecord* AreaPlayer::area() const { return s_->area; }
 void AreaPlayer::ReleaseArea() {
   s_->CloseEntry();
   s_->border.reset();
+  s_->clock.reset();
   s_->area = nullptr;
 }
 

@@ -1,5 +1,7 @@
 #include "render/player_media.h"
 
+#include <map>
+
 #include "core/gui_routines.h"
 
 namespace orvane {
@@ -10,6 +12,7 @@ struct Openers {
   FlashBackgroundOpener flashBackground;
   WordArtOpener wordArt;
   BorderMaker border;
+  std::map<int, AreaClockMaker> clocks;
 };
 
 Openers& Installed() {
@@ -47,6 +50,28 @@ std::unique_ptr<PlayedMedium> OpenFlashBackground(const FlashBackgroundRequest& 
 
 std::unique_ptr<PlayedMedium> OpenWordArt(const WordArtRequest& request) {
   return Installed().wordArt ? Installed().wordArt(request) : nullptr;
+}
+
+void SetAreaClockMaker(int areaType, AreaClockMaker maker) {
+  switch (areaType) {
+    case AREA_TYPE_DIGITAL_CLOCK:
+    case AREA_TYPE_CLOCK:
+    case AREA_TYPE_TIME:
+    case AREA_TYPE_TEMPERATURE:
+    case AREA_TYPE_DYNAMIC:
+      if (maker)
+        Installed().clocks[areaType] = std::move(maker);
+      else
+        Installed().clocks.erase(areaType);
+      break;
+    default:
+      break;
+  }
+}
+
+std::unique_ptr<AreaClock> MakeAreaClock(const AreaRecord& area, int width, int height) {
+  const auto it = Installed().clocks.find(area.AreaType);
+  return it != Installed().clocks.end() ? it->second(area, width, height) : nullptr;
 }
 
 std::unique_ptr<AreaBorder> MakeAreaBorder(const BorderRequest& request) {

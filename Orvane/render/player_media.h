@@ -1,8 +1,10 @@
 // The players' outside media: what the item and area players drive but do
 // not make themselves. Video, Flash movies, animated GIFs, Flash backgrounds
-// and Flash word art come from their own players, and area borders from the
-// border painter; until one is installed the kind cannot be opened (the
-// entry is skipped as any unreadable entry is) and areas have no border.
+// and Flash word art come from their own players, the pictures of the clock
+// kinds from their renderers, and area borders from the border painter;
+// until one is installed the kind cannot be opened (the entry is skipped as
+// any unreadable entry is), a clock kind has no step routine, and areas have
+// no border.
 // User-interface thread only.
 #pragma once
 
@@ -13,7 +15,7 @@
 #include <functional>
 #include <memory>
 
-#include "model/area_payloads.h"
+#include "model/program_records.h"
 
 namespace orvane {
 
@@ -94,6 +96,26 @@ struct BorderRequest {
   uint32_t colour = 0;
   int speed = 0;  // the record's BorderSpeed index
 };
+
+// The picture of a clock kind (digital and dial clock, timer, sensor,
+// dynamic area), drawn anew at every step in cycles of one second.
+class AreaClock {
+ public:
+  virtual ~AreaClock() = default;
+  // Draws the current picture; false when the cycle has ended (the picture
+  // may have been drawn all the same).
+  virtual bool Draw(QImage& picture) = 0;
+  // Starts the next cycle from now.
+  virtual void Restart() = 0;
+};
+
+// Makes the clock of an area of one kind for a picture of width x height.
+using AreaClockMaker = std::function<std::unique_ptr<AreaClock>(const AreaRecord& area, int width, int height)>;
+// Installs the maker of an AreaType (4, 5, 6, 8 or 11); an empty function
+// removes it. Other kinds are ignored.
+void SetAreaClockMaker(int areaType, AreaClockMaker maker);
+// Null when no maker is installed for the area's kind.
+std::unique_ptr<AreaClock> MakeAreaClock(const AreaRecord& area, int width, int height);
 
 using BorderMaker = std::function<std::unique_ptr<AreaBorder>(const BorderRequest&)>;
 void SetAreaBorderMaker(BorderMaker maker);

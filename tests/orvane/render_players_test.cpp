@@ -490,8 +490,9 @@ TEST_F(AreaPlayerTest, StartIndicesPickOneEntryOrNone) {
 
 TEST_F(AreaPlayerTest, KindsWithoutStepRoutine) {
   QImage canvas = Filled(4, 4, kGrey);
-  for (int type : std::vector<int>{AREA_TYPE_VOICE, AREA_TYPE_DIGITAL_CLOCK, AREA_TYPE_CLOCK, AREA_TYPE_TIME, AREA_TYPE_TEMPERATURE,
-                   AREA_TYPE_DYNAMIC, 0, 42}) {
+  // Clock kinds without an installed renderer have none either.
+  for (int type : std::vector<int>{AREA_TYPE_VOICE, AREA_TYPE_DIGITAL_CLOCK, AREA_TYPE_CLOCK, AREA_TYPE_TIME,
+                                   AREA_TYPE_TEMPERATURE, AREA_TYPE_DYNAMIC, 0, 42}) {
     const AreaRecord area = MakeArea(type, QRect(0, 0, 4, 4));
     AreaPlayer player(&area, START_ALL, &canvas, false);
     EXPECT_FALSE(player.HasStep()) << type;
@@ -643,6 +644,100 @@ TEST_F(AreaPlayerTest, InternalCodePagesPlayThroughTheItemPlayer) {
     clock_.Advance(30);
     ASSERT_LT(++steps, 200);
   }
+}
+
+// A clock whose cycle ends at every `cycle`-th draw until restarted.
+class FakeClock : public AreaClock {
+ public:
+  FakeClock(int cycle, int* restarts) : cycle_(cycle), restarts_(restarts) {}
+  bool Draw(QImage& picture) override {
+    picture.fill(kBlue);
+    return ++draws_ < cycle_;
+  }
+  void Restart() override {
+    draws_ = 0;
+    ++*restarts_;
+  }
+
+ private:
+  int cycle_;
+  int* restarts_;
+  int draws_ = 0;
+};
+
+TEST_F(AreaPlayerTest, ClockKindsCycleOnceASecondThroughTheirRenderer) {
+  int restarts = 0;
+  SetAreaClockMaker(AREA_TYPE_DIGITAL_CLOCK, [&](const AreaRecord& a, int w, int h) {
+    EXPECT_EQ(a.AreaType, AREA_TYPE_DIGITAL_CLOCK);
+    EXPECT_EQ(QSize(w, h), QSize(4, 2));
+    return std::make_unique<FakeClock>(3, &restarts);
+  });
+  const AreaRecord area = MakeArea(AREA_TYPE_DIGITAL_CLOCK, QRect(0, 0, 6, 4), 1);
+  QImage canvas = Filled(6, 4, kGrey);
+  AreaPlayer player(&area, START_ALL, &canvas, false);
+  ASSERT_TRUE(player.HasStep());
+  EXPECT_EQ(player.Step(), 1);
+  EXPECT_TRUE(All(canvas, QRect(1, 1, 4, 2), kBlue));
+  EXPECT_EQ(player.Step(), 1);
+  canvas.fill(kGrey);
+  EXPECT_EQ(player.Step(), 0);  // the cycle has ended: nothing copied
+  EXPECT_TRUE(All(canvas, canvas.rect(), kGrey));
+  player.ResetClock();
+  EXPECT_EQ(restarts, 1);
+  EXPECT_EQ(player.Step(), 1);
+  EXPECT_EQ(canvas.pixel(1, 1), kBlue);
+  // A player that opens nothing never reports the end of a cycle.
+  AreaPlayer still(&area, STATIC_START, &canvas, false);
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(still.Step(), 1);
+  SetAreaClockMaker(AREA_TYPE_DIGITAL_CLOCK, {});
+  AreaPlayer without(&area, START_ALL, &canvas, false);
+  EXPECT_FALSE(without.HasStep());
+}
+
+// A border that paints its rectangle's corner pixels.
+class FakeBorder : public AreaBorder {
+ public:
+  void Draw(QImage& target, const QRect& rect) override {
+    target.setPixel(rect.topLeft(), transparent ? kGreen : kRed);
+    target.setPixel(rect.bottomRight(), transparent ? kGreen : kRed);
+  }
+};
+
+TEST_F(AreaPlayerTest, BordersAreDrawnOverTheContentOfContentPlayersOnly) {
+  std::vector<BorderRequest> requests;
+  SetAreaBorderMaker([&](const BorderRequest& r) {
+    requests.push_back(r);
+    return std::make_unique<FakeBorder>();
+  });
+  WritePicture(Temp("b.png"), 4, 4, kBlue);
+  AreaRecord area = MakeArea(AREA_TYPE_FILE, QRect(2, 1, 8, 6), 1);
+  area.IsUseBorder = 1;
+  area.BorderType = 2;
+  area.BorderValue = 5;
+  area.BorderStyle = 1;
+  area.BorderColor = 0x00FF00;
+  area.BorderSpeed = 7;
+  Files(area).push_back(MakeFile(Temp("b.png"), MEDIA_PICTURE));
+  QImage canvas = Filled(12, 8, kGrey);
+  AreaPlayer back(&area, START_ALL, &canvas, true);
+  AreaPlayer player(&area, START_ALL, &canvas, false);
+  SetAreaBorderMaker({});
+  ASSERT_EQ(requests.size(), 1u);
+  EXPECT_EQ(requests[0].rect, QRect(2, 1, 8, 6));
+  EXPECT_EQ(requests[0].type, 2);
+  EXPECT_EQ(requests[0].value, 5);
+  EXPECT_EQ(requests[0].style, 1);
+  EXPECT_EQ(requests[0].colour, 0x00FF00u);
+  EXPECT_EQ(requests[0].speed, 7);
+  EXPECT_EQ(player.Step(), 1);
+  EXPECT_EQ(canvas.pixel(2, 1), kGreen);
+  EXPECT_EQ(canvas.pixel(9, 6), kGreen);
+  EXPECT_EQ(canvas.pixel(3, 2), kBlue);
+  player.SetTransparent(false);
+  clock_.Advance(1000);
+  player.ResetClock();
+  EXPECT_EQ(player.Step(), 1);
+  EXPECT_EQ(canvas.pixel(2, 1), kRed);
 }
 
 TEST_F(AreaPlayerTest, AReleasedAreaIsNeverTouchedAgain) {
