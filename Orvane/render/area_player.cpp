@@ -50,6 +50,12 @@ const T* EntryAt(const std::list<T>* list, int index) {
   return &*std::next(list->begin(), index);
 }
 
+// A record's DelayTime (seconds) as a stay in tenths of a second; values
+// no project could mean are held within what the tick clock can count.
+int StayOfDelay(int delayTime) {
+  return static_cast<int>(std::clamp<int64_t>(int64_t{delayTime} * 10, 0, kMaxStayTime));
+}
+
 // The strip of a single-line text or item: "Temp/<guid>.pak".
 QString RenderedFile(const char16_t (&guid)[64]) { return GuidFilePath(AppDir::Temp, TextOf(guid), u".pak"); }
 
@@ -115,7 +121,7 @@ struct AreaPlayer::State {
                 int start = 0) {
     item = std::make_unique<ItemPlayer>();
     if (item->Open(&picture, path, kind, picture.width(), picture.height(), effect,
-                   TransitionSpeedOfIndex(speedIndex), delayTime * 10, colour, start))
+                   TransitionSpeedOfIndex(speedIndex), StayOfDelay(delayTime), colour, start))
       return true;
     item.reset();
     return false;

@@ -25,7 +25,7 @@ bool ItemPlayer::Open(QImage* target, const QString& path, int kind, int width, 
   if (itemPicture_.isNull()) return false;
   itemPicture_.fill(Qt::black);
   state_ = STATE_START;
-  stayTime_ = IsContinuousEffect(effect) ? 0 : stayTime;
+  stayTime_ = IsContinuousEffect(effect) ? 0 : std::clamp(stayTime, 0, kMaxStayTime);
   kind_ = kind;
   const ScreenRecord* screen = GetCurrentScreen();
   const int ledColor = screen ? screen->LedColor : 3;
@@ -102,7 +102,7 @@ int ItemPlayer::StepShowing(bool& nextPage) {
   nextPage = false;
   switch (kind_) {
     case MEDIA_FRAMES: {
-      const uint32_t pageTime = static_cast<uint32_t>(std::max(0, stayTime_)) * 100u;
+      const uint32_t pageTime = static_cast<uint32_t>(stayTime_) * 100u;
       if (GetTickCount() - pageStart_ < pageTime) return 1;
       if (frames_->done()) return 0;
       nextPage = true;

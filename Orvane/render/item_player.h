@@ -21,6 +21,10 @@ class CPictures;
 class PlayedMedium;
 class Transition;
 
+// The longest stay in tenths of a second (about 24 days: half the range of
+// the millisecond tick count, so that an elapsed time is always measured).
+inline constexpr int kMaxStayTime = 0x7FFFFFFF / 100;
+
 class ItemPlayer {
  public:
   enum State { STATE_START = 0, STATE_TRANSITION = 1, STATE_SHOWING = 2 };
@@ -33,9 +37,10 @@ class ItemPlayer {
   // OpenItemPlayer: target is the area's picture (it must outlive the
   // player); kind a MediaKind 0..4; width x height the area picture's size;
   // speed the transition speed (3 x speed steps); stayTime in tenths of a
-  // second (0 is used for the continuous effects 6..9, except for a video's
-  // range); colour the item's background (COLORREF); start a GIF's tile flag
-  // or a video's start in tenths of a second. False, and nothing shown, for
+  // second, held to 0..kMaxStayTime (0 is used for the continuous effects
+  // 6..9, except for a video's range); colour the item's background
+  // (COLORREF); start a GIF's tile flag or a video's start in tenths of a
+  // second. False, and nothing shown, for
   // a file that cannot be opened, a frame file with a bad header, a medium
   // whose player is missing or fails, and any other kind.
   bool Open(QImage* target, const QString& path, int kind, int width, int height, int effect, int speed,

@@ -55,12 +55,12 @@ void CPictures::Draw(int width, int height, QImage& target) const {
 }
 
 void CPictures::StartStay(int stayTime) {
-  stayMs_ = stayTime * 100;
+  stayMs_ = static_cast<int>(std::clamp<int64_t>(int64_t{stayTime} * 100, 0, 0x7FFFFFFF));
   startTick_ = GetTickCount();
 }
 
 bool CPictures::StayOver() const {
-  return GetTickCount() - startTick_ >= static_cast<uint32_t>(std::max(0, stayMs_));
+  return GetTickCount() - startTick_ >= static_cast<uint32_t>(stayMs_);
 }
 
 }  // namespace orvane

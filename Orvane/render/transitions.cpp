@@ -213,7 +213,7 @@ bool DrawTransitionStep(int effect, QImage& target, const QImage& oldPicture, co
 bool Transition::Create(QImage* target, const QImage* newPicture, int speed, int effect) {
   target_ = target;
   newPicture_ = newPicture;
-  steps_ = std::max(1, 3 * std::max(0, speed));
+  steps_ = std::max(1, 3 * std::clamp(speed, 0, 0x7FFFFFFF / 3));
   counter_ = 0;
   old_ = target ? target->copy() : QImage();
   effect_ = effect == EFFECT_RANDOM ? RandomEffect() : effect;

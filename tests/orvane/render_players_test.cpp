@@ -292,6 +292,19 @@ TEST_F(PlayersTest, APageStaysForItsTime) {
   EXPECT_EQ(item.Step(), 0);
 }
 
+TEST_F(PlayersTest, StaysOutsideTheClocksRangeAreHeldToIt) {
+  WritePicture(Temp("p.png"), 4, 4, kBlue);
+  QImage area = Filled(4, 4, kBlack);
+  for (int stay : {-5, 0x7FFFFFFF}) {
+    ItemPlayer item;
+    ASSERT_TRUE(item.Open(&area, Temp("p.png"), MEDIA_PICTURE, 4, 4, EFFECT_SHOW_AT_ONCE, 5, stay, 0, 0));
+    EXPECT_EQ(item.stayTime(), stay < 0 ? 0 : kMaxStayTime);
+    EXPECT_EQ(item.Step(), stay < 0 ? 0 : 1);
+    clock_.Advance(0x7FFFFFFFu);
+    EXPECT_EQ(item.Step(), 0);
+  }
+}
+
 TEST_F(PlayersTest, APictureComesInWithItsEffectThenStays) {
   WritePicture(Temp("p.png"), 20, 10, kBlue);
   QImage area = Filled(20, 10, kGrey);
