@@ -336,7 +336,7 @@ int TransitionSpeedOfIndex(int speedIndex) { return std::clamp(speedIndex, 0, 31
 
 AreaPlayer::AreaPlayer(const AreaRecord* area, int startIndex, QImage* target, bool background)
     : s_(std::make_unique<State>()) {
-  s_->area = target ? area : nullptr;
+  s_->area = target && target->depth() == 32 ? area : nullptr;
   s_->startIndex = startIndex;
   s_->target = target;
   s_->background = background;

@@ -33,8 +33,9 @@ inline constexpr int START_ALL = -1;
 class AreaPlayer {
  public:
   // CreateAreaPlayer: startIndex STATIC_START, START_ALL or the index of
-  // the one entry to play; target must outlive the player and keep its
-  // size; background: play the area's background list.
+  // the one entry to play; target (Format_RGB32) must outlive the player and
+  // keep its size; background: play the area's background list. A missing
+  // target, or one of another depth, gives a player that draws nothing.
   AreaPlayer(const AreaRecord* area, int startIndex, QImage* target, bool background);
   // DestroyAreaPlayer: frees everything the player opened.
   ~AreaPlayer();

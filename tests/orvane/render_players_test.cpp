@@ -771,5 +771,19 @@ TEST_F(AreaPlayerTest, AReleasedAreaIsNeverTouchedAgain) {
   EXPECT_TRUE(All(canvas, canvas.rect(), kGrey));
 }
 
+TEST_F(AreaPlayerTest, TargetsOfAnotherDepthAreNotDrawnInto) {
+  WritePicture(Temp("r.png"), 4, 4, kRed);
+  AreaRecord area = MakeArea(AREA_TYPE_FILE, QRect(0, 0, 4, 4));
+  Files(area).push_back(MakeFile(Temp("r.png"), MEDIA_PICTURE));
+  QImage packed(4, 4, QImage::Format_RGB888);
+  packed.fill(Qt::gray);
+  AreaPlayer player(&area, START_ALL, &packed, false);
+  EXPECT_FALSE(player.HasStep());
+  EXPECT_EQ(player.Step(), 0);
+  EXPECT_EQ(packed.pixel(0, 0), QColor(Qt::gray).rgb());
+  AreaPlayer none(&area, START_ALL, nullptr, false);
+  EXPECT_EQ(none.Step(), 0);
+}
+
 }  // namespace
 }  // namespace orvane_test
