@@ -43,6 +43,8 @@ enum PreviewCmd : int {
   PCMD_ADD_AREA = 4,
   PCMD_REMOVE_AREA = 5,
   PCMD_FREEZE = 6,
+  PCMD_PLAY = 7,
+  PCMD_STOP_PLAY = 8,
 };
 
 // The main window's pages: the index into g_pageWnd and g_currentPage.

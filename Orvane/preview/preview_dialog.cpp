@@ -1,0 +1,331 @@
+#include "preview/preview_dialog.h"
+
+#include <QCursor>
+#include <QPainter>
+#include <QResizeEvent>
+#include <unordered_set>
+
+#include "Common/draw/raster.h"
+#include "core/window_messages.h"
+#include "model/project.h"
+#include "render/frame_refresh.h"
+
+namespace orvane {
+
+namespace raster = common::raster;
+
+namespace {
+
+constexpr QRgb kLayoutGround = 0x808080;  // under the areas in the layout and logo views
+
+void CollectRecords(const ProjectItem* item, std::unordered_set<const void*>& records) {
+  records.insert(item->data.record);
+  for (int i = 0; i < item->childCount(); ++i) CollectRecords(item->child(i), records);
+}
+
+}  // namespace
+
+CPreviewDialog::CPreviewDialog(QWidget* parent, Project* project)
+    : QWidget(parent), project_(project ? *project : Project::Current()) {
+  setObjectName(QStringLiteral("preview"));
+  setAttribute(Qt::WA_OpaquePaintEvent);
+  connect(&project_, &Project::itemRemoving, this, &CPreviewDialog::ForgetRecords);
+  connect(&frameTimer_, &QTimer::timeout, this, [this] { OnTimer(TIMER_FRAME); });
+  connect(&zoomLabelTimer_, &QTimer::timeout, this, [this] { OnTimer(TIMER_ZOOM_LABEL); });
+  connect(&leaveTimer_, &QTimer::timeout, this, [this] { OnTimer(TIMER_LEAVE_CHECK); });
+  zoomLabelTimer_.setSingleShot(true);
+  leaveTimer_.setSingleShot(true);
+  frameTimer_.start(30);
+}
+
+CPreviewDialog::~CPreviewDialog() {
+  frameTimer_.stop();
+  FreeAll();
+}
+
+PreviewView CPreviewDialog::view() const {
+  PreviewView v;
+  v.zoom = zoom_;
+  v.scrollX = ScrollX;
+  v.scrollY = ScrollY;
+  v.canvasWidth = canvasWidth_;
+  v.canvasHeight = canvasHeight_;
+  v.clientWidth = clientWidth_;
+  v.clientHeight = clientHeight_;
+  v.dragging = Dragging;
+  return v;
+}
+
+// ---------------------------------------------------------------- size and zoom
+
+void CPreviewDialog::SetCanvasSize(int width, int height, float zoom) {
+  if (width == canvasWidth_ && height == canvasHeight_) return;
+  // The players draw into the canvas at its size: they are made anew.
+  FreeAll();
+  canvasWidth_ = width;
+  canvasHeight_ = height;
+  canvas_ = raster::BlackPicture(width, height);
+  zoom_ = zoom;
+  zoomed_ = raster::BlackPicture(static_cast<int>(zoom * width), static_cast<int>(zoom * height));
+  dotGrid_ = DrawLedDotGrid(view());
+}
+
+void CPreviewDialog::SetZoom(float zoom) {
+  if (zoom == zoom_) return;
+  zoom_ = zoom;
+  zoomed_ = raster::BlackPicture(static_cast<int>(canvasWidth_ * zoom), static_cast<int>(zoom * canvasHeight_));
+  dotGrid_ = DrawLedDotGrid(view());
+  showZoomLabel_ = true;
+  zoomLabelTimer_.start(2000);
+}
+
+void CPreviewDialog::OnScreenResized(int width, int height) {
+  SetCanvasSize(width, height, zoom_ > 0.0f ? zoom_ : 1.0f);
+}
+
+void CPreviewDialog::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  clientWidth_ = width();
+  clientHeight_ = height();
+  dotGrid_ = DrawLedDotGrid(view());
+  overlay_ = raster::BlackPicture(clientWidth_, clientHeight_);
+}
+
+// ---------------------------------------------------------------- commands
+
+void CPreviewDialog::FreeSingleAreaPlayer() { singleAreaPlayer_.reset(); }
+
+void CPreviewDialog::FreeAll() {
+  singleAreaPlayer_.reset();
+  areaList_.reset();
+  listPlayer_.reset();
+}
+
+void CPreviewDialog::EnsureList() {
+  if (areaList_) return;
+  ProjectItem* selected = project_.selected();
+  ProjectItem* programItem = selected ? Project::ProgramItemOf(selected) : nullptr;
+  const ProgramRecord* program = programItem ? programItem->data.program() : nullptr;
+  if (!program || canvas_.isNull()) return;
+  areaList_ = std::make_unique<PreviewAreaList>();
+  areaList_->Attach(project_.currentAreas(), *program, canvas_);
+}
+
+void CPreviewDialog::OnPreviewCmd(int cmd, int lParam) {
+  switch (cmd) {
+    case PCMD_CLEAR:
+      FreeAll();
+      mode_ = PREVIEW_BLANK;
+      break;
+    case PCMD_LAYOUT:
+      FreeAll();
+      mode_ = PREVIEW_LAYOUT;
+      selectedIndex_ = hoverIndex_ = 0;
+      break;
+    case PCMD_LOAD_AREAS: {
+      const int areas = static_cast<int>(project_.currentAreas().size());
+      if (lParam > areas) break;  // names no area
+      EnsureList();
+      if (areaList_) areaList_->loadedCount = lParam;
+      if (lParam > 0) {
+        if (areaList_) areaList_->Reload();
+        selectedIndex_ = areas;
+      } else {
+        selectedIndex_ = hoverIndex_ = 0;
+        if (areaList_) areaList_->hoverPosition = 0;
+      }
+      break;
+    }
+    case PCMD_RERENDER_AREA:
+      EnsureList();
+      if (areaList_) areaList_->ReplacePlayer(lParam);
+      break;
+    case PCMD_PLAY_LIST:
+      if (lParam == 0) {
+        // The playlist was just built; its text frames are brought up to
+        // date before the first program plays.
+        listPlayer_.reset();
+        UpdatePreviewFrameFiles(project_);
+        savedMode_ = mode_;
+        mode_ = PREVIEW_PLAY_LIST;
+        setEnabled(false);
+      } else {
+        listPlayer_.reset();
+        mode_ = savedMode_;
+        setEnabled(true);
+      }
+      break;
+    case PCMD_ADD_AREA:
+      if (areaList_) areaList_->AppendPlayer();
+      break;
+    case PCMD_REMOVE_AREA:
+      if (areaList_) areaList_->RemoveLastPlayer();
+      break;
+    case PCMD_FREEZE:
+      if (areaList_) areaList_->frozen = 1;
+      break;
+    case PCMD_PLAY:
+      FreeSingleAreaPlayer();
+      if (lParam == kEnterLogo) {
+        savedSelectedIndex_ = selectedIndex_;
+        savedMode_ = mode_;
+        mode_ = PREVIEW_LOGO;
+        startIndex_ = STATIC_START;
+        if (window() != this) window()->setEnabled(true);
+      } else {
+        startIndex_ = lParam;
+      }
+      selectedIndex_ = hoverIndex_ = 1;
+      break;
+    case PCMD_STOP_PLAY:
+      FreeSingleAreaPlayer();
+      mode_ = savedMode_;
+      selectedIndex_ = savedSelectedIndex_;
+      break;
+    default:
+      break;
+  }
+}
+
+void CPreviewDialog::OnPreviewRefresh() {
+  if (mode_ == PREVIEW_LAYOUT && areaList_) areaList_->UpdatePlayer();
+}
+
+void CPreviewDialog::SetHoverIndex(int index) {
+  hoverIndex_ = index;
+  if (areaList_) areaList_->hoverPosition = index;
+}
+
+// The project is about to free the item's records (and those under it):
+// every player that plays one of them goes first.
+void CPreviewDialog::ForgetRecords(ProjectItem* item) {
+  std::unordered_set<const void*> records;
+  CollectRecords(item, records);
+  if (singleAreaPlayer_ && records.count(singleAreaPlayer_->area())) singleAreaPlayer_.reset();
+  if (areaList_) {
+    if (records.count(areaList_->program()))
+      areaList_.reset();
+    else
+      areaList_->DropAreas([&records](const AreaRecord* area) { return records.count(area) != 0; });
+  }
+  if (listPlayer_ && listPlayer_->current()) {
+    const ProgramPlayer& playing = *listPlayer_->current();
+    for (const void* r : records)
+      if (playing.Plays(r)) {
+        listPlayer_.reset();
+        break;
+      }
+  }
+}
+
+// ---------------------------------------------------------------- ticks
+
+void CPreviewDialog::Present() {
+  if (zoom_ == 1.0f || canvas_.isNull()) return;
+  if (zoom_ < 1.0f) {
+    raster::StretchNearest(zoomed_,
+                           QRect(0, 0, static_cast<int>(canvasWidth_ * zoom_), static_cast<int>(canvasHeight_ * zoom_)),
+                           canvas_, canvas_.rect());
+    return;
+  }
+  // Only the visible part, two screen pixels more each way: the cost follows
+  // the window's size, not the screen's.
+  const int z = static_cast<int>(zoom_);
+  const int cols = static_cast<int>(clientWidth_ / zoom_) + 2, rows = static_cast<int>(clientHeight_ / zoom_) + 2;
+  const int x0 = static_cast<int>(ScrollX / zoom_), y0 = static_cast<int>(ScrollY / zoom_);
+  raster::StretchNearest(zoomed_, QRect(x0 * z, y0 * z, cols * z, rows * z), canvas_, QRect(x0, y0, cols, rows));
+  DrawZoomGrid(zoomed_, view(), dotGrid_);
+}
+
+void CPreviewDialog::StepLogo() {
+  auto& areas = project_.currentAreas();
+  for (;;) {
+    bool created = false;
+    if (!singleAreaPlayer_) {
+      if (areas.empty()) {
+        // Nothing to play: a black canvas.
+        canvas_.fill(Qt::black);
+        return;
+      }
+      singleAreaPlayer_ = std::make_unique<AreaPlayer>(areas.front(), startIndex_, &canvas_, false);
+      singleAreaPlayer_->SetTransparent(false);
+      created = true;
+      ++singleAreaCreations_;
+    }
+    canvas_.fill(kLayoutGround);
+    if (singleAreaPlayer_->HasStep() && singleAreaPlayer_->Step() != 0) return;
+    singleAreaPlayer_.reset();
+    // A player that ends in the tick that made it waits for the next tick,
+    // so an empty area cannot loop here.
+    if (created) return;
+  }
+}
+
+void CPreviewDialog::Tick() {
+  if (canvas_.isNull()) return;
+  switch (mode_) {
+    case PREVIEW_BLANK:
+      if (zoom_ == 1.0f) {
+        canvas_.fill(Qt::black);
+      } else {
+        raster::Fill(zoomed_,
+                     QRect(0, 0, static_cast<int>(canvasWidth_ * zoom_), static_cast<int>(canvasHeight_ * zoom_)), 0);
+        DrawZoomGrid(zoomed_, view(), dotGrid_);
+      }
+      break;
+    case PREVIEW_LAYOUT:
+      canvas_.fill(kLayoutGround);
+      EnsureList();
+      if (areaList_) areaList_->Step();
+      Present();
+      if (!overlay_.isNull()) {
+        DrawLayoutFrames(overlay_, view(), project_.currentAreas(), hoverIndex_, selectedIndex_);
+        raster::KeyBlit(Surface(), QRect(ScrollX, ScrollY, clientWidth_, clientHeight_), overlay_, overlay_.rect());
+      }
+      break;
+    case PREVIEW_PLAY_LIST:
+      if (!listPlayer_) listPlayer_ = std::make_unique<PlaylistPlayer>(project_.previewPlaylist(), canvas_);
+      // A finished list starts again at the next tick.
+      if (listPlayer_->Step() == 0) listPlayer_.reset();
+      Present();
+      break;
+    case PREVIEW_LOGO:
+      StepLogo();
+      Present();
+      DrawLayoutFramesZoomed(Surface(), view(), project_.currentAreas(), 1, 1);
+      break;
+    default:
+      break;
+  }
+  if (showZoomLabel_) DrawZoomLabel(Surface(), zoom_);
+  update();
+}
+
+void CPreviewDialog::OnTimer(int id) {
+  switch (id) {
+    case TIMER_FRAME:
+      Tick();
+      break;
+    case TIMER_ZOOM_LABEL:
+      zoomLabelTimer_.stop();
+      showZoomLabel_ = false;
+      break;
+    case TIMER_LEAVE_CHECK:
+      leaveTimer_.stop();
+      if (!QRect(mapToGlobal(QPoint(0, 0)), size()).contains(QCursor::pos())) SetHoverIndex(0);
+      break;
+    default:
+      break;
+  }
+}
+
+void CPreviewDialog::StartLeaveCheck() { leaveTimer_.start(200); }
+
+void CPreviewDialog::paintEvent(QPaintEvent*) {
+  QPainter p(this);
+  p.fillRect(rect(), Qt::black);
+  const QImage& picture = shown();
+  if (!picture.isNull()) p.drawImage(QPoint(0, 0), picture, QRect(ScrollX, ScrollY, width(), height()));
+}
+
+}  // namespace orvane
