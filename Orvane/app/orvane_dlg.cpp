@@ -12,6 +12,7 @@
 #include <QStatusBar>
 
 #include "app/orvane_app.h"
+#include "app/preview_host.h"
 #include "core/gui_routines.h"
 #include "core/settings_file.h"
 #include "editors/main_dialog.h"
@@ -130,6 +131,7 @@ void COrvaneDlg::OnInitDialog(bool showSplash) {
   editor_->setGeometry(0, kToolbarHeight, kClientWidth, kClientHeight - kToolbarHeight - 6);
   editor_->show();
   connect(editor_->tree(), &ProjectTree::refreshLinkStatus, this, &COrvaneDlg::RefreshLinkStatus);
+  new PreviewHost(this, *editor_->tree(), project_);  // shown beside the window, destroyed with it
   g_pageWnd[PAGE_EDITOR] = editor_;
   auto* guide = new CGuideDialog(client_);
   guide->setGeometry(0, 0, kClientWidth, kClientHeight - 6);
