@@ -160,5 +160,49 @@ TEST_F(PreviewTest, TheZoomLabelShowsUntilItsTimerEnds) {
   EXPECT_EQ(preview->Zoom(), 2.0f);
 }
 
+// Reduced, the whole canvas is stretched; enlarged, only the part in view
+// (plus two screen pixels) is, with the grid over it; at 100 % the canvas
+// itself is painted.
+TEST_F(PreviewTest, PresentingFollowsTheZoomAndTheScroll) {
+  AddScreen();
+  Place(QRect(0, 0, 8, 8));
+  const QRgb grey = 0x808080;
+
+  preview->SetZoom(0.5f);
+  preview->OnTimer(CPreviewDialog::TIMER_ZOOM_LABEL);
+  preview->Tick();
+  ASSERT_EQ(preview->zoomed().size(), QSize(32, 16));
+  EXPECT_EQ(Rgb(preview->zoomed(), 20, 10), grey);
+
+  preview->resize(20, 20);
+  preview->SetZoom(4.0f);
+  preview->OnTimer(CPreviewDialog::TIMER_ZOOM_LABEL);
+  preview->ScrollX = 40;
+  preview->Tick();
+  const QImage& z = preview->zoomed();
+  ASSERT_EQ(z.size(), QSize(256, 128));
+  struct Case {
+    int x, y;
+    QRgb colour;
+  } cases[] = {
+      {45, 1, grey},          // canvas (11, 0), in view
+      {43, 1, kGridColour},   // the first line in view: x = 4 * (10 + 1) - 1
+      {45, 3, kGridColour},   // a row's last line
+      {67, 1, grey},          // the second screen pixel beyond the view
+      {100, 1, 0},            // never presented
+      {45, 30, 0},            // rows below the view and its margin
+  };
+  for (const Case& c : cases) EXPECT_EQ(Rgb(z, c.x, c.y), c.colour) << c.x << "," << c.y;
+
+  preview->ScrollX = 0;
+  preview->SetZoom(1.0f);
+  preview->Tick();
+  EXPECT_EQ(&preview->shown(), &preview->canvas());
+  bool label = false;  // "100%" on the canvas
+  for (int y = 4; y < 16; ++y)
+    for (int x = 12; x < 30; ++x) label = label || Rgb(preview->canvas(), x, y) == 0xFFFFFF;
+  EXPECT_TRUE(label);
+}
+
 }  // namespace
 }  // namespace orvane_test
