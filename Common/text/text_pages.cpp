@@ -181,6 +181,10 @@ class TextRenderer {
     return p;
   }
   int CentredTop(int y) const { return style_.verticalCenter ? -((pages_.height() - y) / 2) : 0; }
+  // Where a line of height rows that is taller than the page stands.
+  int TallLineBottom(int height) const {
+    return style_.verticalCenter && style_.centreTallLines ? height + (pages_.height() - height) / 2 : height;
+  }
   // Extra rows below a line: trunc(height x factor), kept to a sane size.
   static int Spacing(const PagedLine& l) {
     return static_cast<int>(std::min(static_cast<double>(l.line.height) * l.factor, static_cast<double>(1 << 28)));
@@ -257,8 +261,9 @@ TextPagesResult TextRenderer::Paged() {
         bottom = line.line.height;
         continue;
       }
-      // A line taller than the area has a page of its own, cut at the bottom.
-      plan.back().lines.push_back({index, line.line.height});
+      // A line taller than the area has a page of its own, cut at the bottom
+      // (or, centred, at both edges).
+      plan.back().lines.push_back({index, TallLineBottom(line.line.height)});
       plan.emplace_back();
       y = 0;
       lastWasTall = true;

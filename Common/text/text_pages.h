@@ -58,6 +58,10 @@ struct TextPageStyle {
   TextPageLayout layout = TextPageLayout::kPaged;
   PageTiming timing;            // effect, speed and delay of every page; the sizes are set per page
   bool verticalCenter = false;  // static and paged: lines centred in the height
+  // Paged with verticalCenter: a line taller than the area is centred too,
+  // cut at both edges. Off, such a line shows its top rows, as the program
+  // data has always shown it; the frame-file writers turn it on.
+  bool centreTallLines = false;
   bool headToTail = false;      // strips: no blank area width before the text
   int colorfulMode = 0;         // COLOR_EFFECT_COLUMNS..DIAGONALS: a rainbow through white text
   ColorRef outlineColor = 0;

@@ -153,6 +153,7 @@ Rendered WritePages(const QString& rtfPath, const QString& pakPath, common::Text
   common::TextPageStyle pages;
   pages.layout = strip ? stripLayout : TextPageLayout::kPaged;
   pages.verticalCenter = !strip && style.vCentre;
+  pages.centreTallLines = true;
   return WriteFrames(host, pakPath, width, height, rotate, style, pages, engine, strip ? -1 : width, storedCount);
 }
 

@@ -3,6 +3,7 @@
 // layout; a text that needs too many pages reaches the sink not at all.
 #include "Common/text/text_pages.h"
 
+#include <QTextCursor>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -24,18 +25,20 @@ class CountingSink final : public common::PageSink {
   void Page(const QImage& picture, const common::PageTiming& t) override {
     EXPECT_GE(begun, 0) << "a page before Begin";
     sizes.push_back(picture.size());
+    pictures.push_back(picture.copy());
     widths.push_back(t.width);
   }
   void RepeatPage(const common::PageTiming&) override { ADD_FAILURE() << "text pages never repeat"; }
   int begun = -1;
   std::vector<QSize> sizes;
+  std::vector<QImage> pictures;
   std::vector<int> widths;
 };
 
 // Lays text out in the box font (16-pixel lines, characters 8 wide) in an
 // area of width x height and draws it in layout.
 CountingSink Draw(const std::u16string& text, TextPageLayout layout, int width, int height,
-                  common::TextPagesResult* result = nullptr) {
+                  common::TextPagesResult* result = nullptr, const common::TextPageStyle& base = {}) {
   common_test::EnsureGuiApp();
   common::TextLayoutHost host;
   host.Create(width, height);
@@ -44,7 +47,7 @@ CountingSink Draw(const std::u16string& text, TextPageLayout layout, int width, 
   format.pointSize = 12;
   format.colour = 0x0000FF;
   host.SetPlainText(text, format);
-  common::TextPageStyle style;
+  common::TextPageStyle style = base;
   style.layout = layout;
   CountingSink sink;
   const common::TextPagesResult r = common::DrawTextPages(host, style, width, height, test_support::BoxFont(), sink);
@@ -79,6 +82,43 @@ TEST(TextPages, EveryLayoutAnnouncesThePagesItHandsOver) {
     ASSERT_EQ(int(sink.sizes.size()), c.pages);
     for (const QSize& s : sink.sizes) EXPECT_EQ(s, QSize(64, c.height));
     EXPECT_EQ(sink.widths.back(), c.lastWidth);
+  }
+}
+
+TEST(TextPages, ATallLineShowsItsTopRowsUnlessTheStyleCentresTallLines) {
+  // One line in an area 32 rows high: "A" 40 rows high and 20 wide, then
+  // "B" 8 rows high standing on the same bottom at columns 20..23. Cut at
+  // the bottom, B (rows 32..39) is not seen; centred, the bottom is at
+  // 40 + (32 - 40) / 2 = 36 and B shows on rows 28..31.
+  struct Case {
+    const char* name;
+    bool centreTallLines;
+    int bTop;  // first page row that shows B
+  } cases[] = {{"top rows, as the program data has them", false, 32}, {"centred", true, 28}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    common_test::EnsureGuiApp();
+    common::TextLayoutHost host;
+    host.Create(64, 32);
+    QTextCursor cursor(&host.document());
+    QTextCharFormat f;
+    f.setFontFamilies(QStringList{QStringLiteral("Box")});
+    f.setFontPointSize(30);
+    f.setForeground(Qt::red);
+    cursor.insertText(QStringLiteral("A"), f);
+    f.setFontPointSize(6);
+    cursor.insertText(QStringLiteral("B"), f);
+    common::TextPageStyle style;
+    style.verticalCenter = true;
+    style.centreTallLines = c.centreTallLines;
+    CountingSink sink;
+    ASSERT_EQ(common::DrawTextPages(host, style, 64, 32, test_support::BoxFont(), sink), common::TextPagesResult::kOk);
+    ASSERT_EQ(sink.pictures.size(), 1u);
+    const QImage& page = sink.pictures[0];
+    for (int y = 0; y < 32; ++y) {
+      EXPECT_NE(page.pixel(0, y) & 0xFFFFFFu, 0u) << y;
+      EXPECT_EQ((page.pixel(21, y) & 0xFFFFFFu) != 0, y >= c.bTop) << y;
+    }
   }
 }
 

@@ -113,6 +113,38 @@ TEST_F(TextFramesTest, ZoomIsClampedAndOffsetLeavesBackgroundBelow) {
   EXPECT_TRUE(f.all(0, 0, 16, 8, 32, kBack));
 }
 
+TEST_F(TextFramesTest, ALineTallerThanThePageIsCentredWithVCentreAndCutAtBothEdges) {
+  // Line 1: "A" 40 rows high, then "B" 8 rows high standing on the same
+  // bottom at columns 20..23; line 2: "C" 16 rows high.
+  WriteFile("UserData/t.rtf",
+            "{\\rtf1{\\fonttbl{\\f0 Box;}}{\\colortbl;\\red255\\green0\\blue0;}\\f0\\cf1"
+            "\\fs60 A\\fs12 B\\par\\fs24 C\\par}");
+  struct Case {
+    const char* name;
+    bool vCentre;
+    int bRows0, bRows1;  // rows of the page that show "B"
+    int cRows0, cRows1;  // rows of the second page that show "C"
+  } cases[] = {
+      {"top-aligned: B (rows 32..39) falls below the page", false, 0, 0, 0, 16},
+      {"centred: bottom at 40 + (32 - 40) / 2 = 36, B on rows 28..31", true, 28, 32, 8, 24},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TextFrameStyle s = Style();
+    s.vCentre = c.vCentre;
+    ASSERT_EQ(Pages(64, 32, s), 2);
+    const Frames f(Pak());
+    EXPECT_TRUE(f.all(0, 0, 0, 20, 32, kRed));
+    EXPECT_TRUE(f.all(0, 20, 0, 24, c.bRows0, kBack));
+    EXPECT_TRUE(f.all(0, 20, c.bRows0, 24, c.bRows1, kRed));
+    EXPECT_TRUE(f.all(0, 20, c.bRows1, 24, 32, kBack));
+    EXPECT_TRUE(f.all(0, 24, 0, 64, 32, kBack));
+    EXPECT_TRUE(f.all(1, 0, 0, 8, c.cRows0, kBack));
+    EXPECT_TRUE(f.all(1, 0, c.cRows0, 8, c.cRows1, kRed));
+    EXPECT_TRUE(f.all(1, 0, c.cRows1, 64, 32, kBack));
+  }
+}
+
 TEST_F(TextFramesTest, DoubleSpacingAndTabs) {
   WriteRtf(Rtf(), Lines(2, 16), 200);
   ASSERT_EQ(Pages(64, 64, Style()), 1);
