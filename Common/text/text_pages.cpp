@@ -2,6 +2,9 @@
 
 #include <QPainter>
 #include <algorithm>
+#include <bit>
+#include <cstdint>
+#include <cstring>
 
 #include "Common/rtf/rtf.h"
 
@@ -18,6 +21,23 @@ void PutBgr(uchar* out, QRgb px) {
   out[0] = static_cast<uchar>(qBlue(px));
   out[1] = static_cast<uchar>(qGreen(px));
   out[2] = static_cast<uchar>(qRed(px));
+}
+
+// Copies n pixels of 0xAARRGGBB as blue, green and red bytes. Every page
+// passes through here, so whole words are stored where the byte order lets.
+void RowToBgr(const QRgb* in, uchar* out, int n) {
+  int x = 0;
+  if constexpr (std::endian::native == std::endian::little) {
+    for (; x + 4 <= n; x += 4) {
+      const uint32_t a = in[x], b = in[x + 1], c = in[x + 2], d = in[x + 3];
+      const uint32_t w0 = (a & 0xFFFFFFu) | (b << 24), w1 = ((b >> 8) & 0xFFFFu) | (c << 16),
+                     w2 = ((c >> 16) & 0xFFu) | (d << 8);
+      std::memcpy(out + 3 * x, &w0, 4);
+      std::memcpy(out + 3 * x + 4, &w1, 4);
+      std::memcpy(out + 3 * x + 8, &w2, 4);
+    }
+  }
+  for (; x < n; ++x) PutBgr(out + 3 * x, in[x]);
 }
 
 int Saturated(long long x) { return static_cast<int>(std::min(x, kMaxLinePosition)); }
@@ -75,6 +95,7 @@ class PageMaker {
     background_ = RgbFromColorRef(style.background);
     page_ = QImage(w_, h_, QImage::Format_BGR888);
     if (colourful_) {
+      row_.resize(static_cast<size_t>(w_));
       pattern_ = raster::BlackPicture(w_, h_);
       DrawRainbow(pattern_, style.colorfulMode);
     }
@@ -111,22 +132,23 @@ class PageMaker {
   // copied to its top-left corner (through the rainbow when colourful).
   // headerWidth is the width the page says it covers.
   void AddPage(const QImage& text, int sx, int sy, int copyWidth, int copyHeight, int headerWidth) {
-    page_.fill(QColor::fromRgb(background_));
     // The part of the region that lies on the text surface.
     const int x0 = std::max(0, -sx), x1 = std::min({copyWidth, w_, text.width() - sx});
     const int y0 = std::max(0, -sy), y1 = std::min({copyHeight, h_, text.height() - sy});
+    // Only a page that the region does not cover whole shows background.
+    if (x0 != 0 || y0 != 0 || x1 != w_ || y1 != h_) page_.fill(QColor::fromRgb(background_));
     for (int y = y0; y < y1; ++y) {
-      const QRgb* in = reinterpret_cast<const QRgb*>(text.constScanLine(sy + y));
+      const QRgb* in = reinterpret_cast<const QRgb*>(text.constScanLine(sy + y)) + sx;
       uchar* out = page_.scanLine(y);
       if (colourful_) {
         const QRgb* rainbow = reinterpret_cast<const QRgb*>(pattern_.constScanLine(y));
         for (int x = x0; x < x1; ++x) {
-          const QRgb px = in[sx + x] & 0xFFFFFFu;
-          PutBgr(out + 3 * x, px == kWhite ? rainbow[x] : px);
+          const QRgb px = in[x] & 0xFFFFFFu;
+          row_[static_cast<size_t>(x)] = px == kWhite ? rainbow[x] : px;
         }
-      } else {
-        for (int x = x0; x < x1; ++x) PutBgr(out + 3 * x, in[sx + x]);
+        in = row_.data();
       }
+      if (x1 > x0) RowToBgr(in + x0, out + 3 * x0, x1 - x0);
     }
     PageTiming timing = style_.timing;
     timing.height = h_;
@@ -143,6 +165,7 @@ class PageMaker {
   QRgb background_ = 0;
   QImage page_;     // 24-bit page picture
   QImage pattern_;  // the rainbow behind white text
+  std::vector<QRgb> row_;  // one row of text with the rainbow let through
 };
 
 // A line of the page layouts: its runs, spacing factor and x offset.

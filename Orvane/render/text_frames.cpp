@@ -30,27 +30,30 @@ bool UsableSize(int width, int height) {
 // boxHeight - 2 x zoom are stretched over the page and moved up by offset
 // (rows left uncovered show the background), then, when rotate is set, the
 // page is turned a quarter clockwise: box pixel (x, y) becomes frame pixel
-// (boxHeight - 1 - y, x).
+// (boxHeight - 1 - y, x). Each frame is put together bottom-up in one buffer
+// and written with one call.
 class FrameSink final : public common::PageSink {
  public:
   FrameSink(common::FrameFileWriter& writer, int boxWidth, int boxHeight, const TextFrameStyle& style, bool rotate)
       : writer_(writer), bw_(boxWidth), bh_(boxHeight), rotate_(rotate) {
     zoom_ = std::clamp(style.zoom, 0, std::max(0, bh_ / 2 - 1));
-    offset_ = style.offset;
     const QRgb back = common::RgbFromColorRef(style.backColor);
     background_[0] = static_cast<uint8_t>(qBlue(back));
     background_[1] = static_cast<uint8_t>(qGreen(back));
     background_[2] = static_cast<uint8_t>(qRed(back));
-    identity_ = zoom_ == 0 && offset_ == 0 && !rotate_;
-    if (!identity_) frame_ = QImage(rotate_ ? bh_ : bw_, rotate_ ? bw_ : bh_, QImage::Format_BGR888);
+    const int fw = rotate_ ? bh_ : bw_, fh = rotate_ ? bw_ : bh_;
+    stride_ = static_cast<size_t>(common::FrameStride(fw));
+    // The row padding is never written, so it stays zero.
+    frame_.assign(stride_ * static_cast<size_t>(fh), 0);
     // Which page row shows on each row of the box, -1 for the background.
     rows_.resize(static_cast<size_t>(bh_));
     const long long band = bh_ - 2LL * zoom_;
     for (int r = 0; r < bh_; ++r) {
-      const long long stretched = static_cast<long long>(r) + offset_;
+      const long long stretched = static_cast<long long>(r) + style.offset;
       rows_[static_cast<size_t>(r)] =
           stretched < 0 || stretched >= bh_ ? -1 : static_cast<int>(zoom_ + stretched * band / bh_);
     }
+    sources_.resize(static_cast<size_t>(bh_));
   }
 
   void Begin(int) override {}
@@ -60,38 +63,46 @@ class FrameSink final : public common::PageSink {
       ok_ = false;
       return;
     }
-    ok_ = writer_.AppendFrame(identity_ ? picture : Frame(picture.convertToFormat(QImage::Format_BGR888)));
+    if (picture.format() == QImage::Format_BGR888) {
+      Frame(picture);
+    } else {
+      Frame(picture.convertToFormat(QImage::Format_BGR888));
+    }
+    ok_ = writer_.AppendFrame(frame_.data());
   }
   void RepeatPage(const common::PageTiming&) override { ok_ = false; }  // text pages never repeat
   bool ok() const { return ok_; }
 
  private:
-  const QImage& Frame(const QImage& page) {
+  // Frame row y (from the top) in the bottom-up frame buffer.
+  uint8_t* FrameRow(int y, int frameHeight) { return frame_.data() + stride_ * static_cast<size_t>(frameHeight - 1 - y); }
+
+  void Frame(const QImage& page) {
+    // Box row r shows page row sources_[r], or background when null.
+    for (int r = 0; r < bh_; ++r) {
+      const int src = rows_[static_cast<size_t>(r)];
+      sources_[static_cast<size_t>(r)] = src < 0 ? nullptr : page.constScanLine(src);
+    }
     if (!rotate_) {
       for (int r = 0; r < bh_; ++r) {
-        uchar* out = frame_.scanLine(r);
-        const int src = rows_[static_cast<size_t>(r)];
-        if (src < 0)
-          FillBackground(out, bw_);
+        uint8_t* out = FrameRow(r, bh_);
+        if (const uchar* in = sources_[static_cast<size_t>(r)])
+          std::memcpy(out, in, static_cast<size_t>(bw_) * 3);
         else
-          std::memcpy(out, page.constScanLine(src), static_cast<size_t>(bw_) * 3);
+          FillBackground(out, bw_);
       }
-      return frame_;
+      return;
     }
     // Frame row fy is box column fy; frame column fx is box row bh - 1 - fx.
     for (int fy = 0; fy < bw_; ++fy) {
-      uchar* out = frame_.scanLine(fy);
+      uint8_t* out = FrameRow(fy, bw_);
       for (int fx = 0; fx < bh_; ++fx) {
-        const int src = rows_[static_cast<size_t>(bh_ - 1 - fx)];
-        if (src < 0)
-          std::memcpy(out + 3 * fx, background_, 3);
-        else
-          std::memcpy(out + 3 * fx, page.constScanLine(src) + 3 * fy, 3);
+        const uchar* in = sources_[static_cast<size_t>(bh_ - 1 - fx)];
+        std::memcpy(out + 3 * fx, in ? in + 3 * fy : background_, 3);
       }
     }
-    return frame_;
   }
-  void FillBackground(uchar* out, int pixels) const {
+  void FillBackground(uint8_t* out, int pixels) const {
     for (int x = 0; x < pixels; ++x) std::memcpy(out + 3 * x, background_, 3);
   }
 
@@ -99,12 +110,12 @@ class FrameSink final : public common::PageSink {
   int bw_, bh_;
   bool rotate_;
   int zoom_ = 0;
-  int offset_ = 0;
-  bool identity_ = true;
   bool ok_ = true;
   uint8_t background_[3] = {};
+  size_t stride_ = 0;
   std::vector<int> rows_;
-  QImage frame_;
+  std::vector<const uchar*> sources_;
+  std::vector<uint8_t> frame_;  // one frame as the file holds it
 };
 
 // One render: the text the host holds becomes the pages of layout in a box
