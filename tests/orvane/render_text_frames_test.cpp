@@ -224,6 +224,36 @@ TEST_F(TextFramesTest, QuarterTurnPutsTheFirstLineInTheRightmostColumn) {
   EXPECT_TRUE(f.all(0, 112, 8, 128, 32, kBack));
 }
 
+TEST_F(TextFramesTest, RowPaddingIsZeroInEveryFrame) {
+  WriteRtf(Rtf(), Lines(3, 16));
+  struct Case {
+    const char* name;
+    int width, height;
+    bool rotate;
+    int zoom;
+  } cases[] = {
+      {"rows of 5 pixels: 15 bytes and 1 of padding", 5, 16, false, 0},
+      {"turned: rows of 17 pixels, 51 bytes and 1 of padding", 17, 6, true, 0},
+      {"stretched: rows of 3 pixels, 9 bytes and 3 of padding", 3, 16, false, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TextFrameStyle s = Style();
+    s.backColor = 0xFFFFFF;
+    s.rotate = c.rotate;
+    s.zoom = c.zoom;
+    ASSERT_GT(Pages(c.width, c.height, s), 0);
+    QFile file(Pak());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    const int stride = static_cast<int>(common::FrameStride(c.width));
+    const int used = 3 * c.width;
+    ASSERT_EQ((bytes.size() - common::kFrameFileHeaderSize) % (stride * c.height), 0);
+    for (qsizetype row = common::kFrameFileHeaderSize; row < bytes.size(); row += stride)
+      for (int i = used; i < stride; ++i) ASSERT_EQ(bytes[row + i], 0) << row;
+  }
+}
+
 TEST_F(TextFramesTest, StaticTextStoresEveryPageButCountsOne) {
   WriteRtf(Rtf(), Lines(3, 16));
   ASSERT_EQ(orvane::RenderStaticTextFrame(Rtf(), Pak(), 64, 16, Style(), test_support::BoxFont()), 1);
