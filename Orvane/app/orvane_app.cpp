@@ -69,10 +69,26 @@ QString MimePackagePath(const QString& mimeType) {
 
 QString DesktopEntryPath() { return UserDataHome() + QStringLiteral("applications/orvane-kxprj.desktop"); }
 
+namespace {
+
+bool AssociationIn(const QString& packagePath, const QString& desktopPath, const QString& mimeType,
+                   const QString& extension) {
+  const QString type = MappedType(packagePath, extension);
+  return !type.isEmpty() && type.compare(mimeType, Qt::CaseInsensitive) == 0 && QFileInfo::exists(desktopPath);
+}
+
+}  // namespace
+
+QString InstalledMimePackagePath() { return InstalledShareFolder() + QStringLiteral("mime/packages/orvane.xml"); }
+QString InstalledDesktopEntryPath() { return InstalledShareFolder() + QStringLiteral("applications/orvane.desktop"); }
+
 int IsFileAssociated(const QString& mimeType, const QString& extension) {
-  const QString type = MappedType(MimePackagePath(mimeType), extension);
-  if (type.isEmpty() || type.compare(mimeType, Qt::CaseInsensitive) != 0) return 0;
-  return QFileInfo::exists(DesktopEntryPath()) ? 1 : 0;
+  if (AssociationIn(MimePackagePath(mimeType), DesktopEntryPath(), mimeType, extension)) return 1;
+  // An installed program brings its own; the user's folder then stays as it is.
+  return IsInstalledProgram() &&
+                 AssociationIn(InstalledMimePackagePath(), InstalledDesktopEntryPath(), mimeType, extension)
+             ? 1
+             : 0;
 }
 
 QString DesktopExecLine(const QString& exePath) {
@@ -132,8 +148,8 @@ void RegisterFileAssociation(const QString& exePath, const QString& iconPath, co
 
 // ---- The updater's files
 
-QString UpdaterPath() { return GetAppFolder() + QStringLiteral("update"); }
-QString UpdaterReplacementPath() { return GetAppFolder() + QStringLiteral("update._exe"); }
+QString UpdaterPath() { return ProgramFilesFolder() + QStringLiteral("update"); }
+QString UpdaterReplacementPath() { return ProgramFilesFolder() + QStringLiteral("update._exe"); }
 
 bool PromoteUpdaterFile() {
   const QByteArray from = QFile::encodeName(UpdaterReplacementPath());

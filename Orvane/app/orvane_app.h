@@ -36,9 +36,16 @@ inline constexpr char16_t kProjectDescription[] = u"Orvane Project File";
 QString MimePackagePath(const QString& mimeType);
 QString DesktopEntryPath();
 
+// The MIME package and desktop entry that an installation brings
+// (<prefix>/share/mime/packages/orvane.xml, <prefix>/share/applications/
+// orvane.desktop).
+QString InstalledMimePackagePath();
+QString InstalledDesktopEntryPath();
+
 // 1 when our MIME package maps "*" + extension (in any letter case) to
-// mimeType (in any letter case) and the desktop entry exists; else 0. The
-// command of an existing entry is not compared.
+// mimeType (in any letter case) and the desktop entry exists, the user's
+// or, for an installed program, the installation's; else 0. The command of
+// an existing entry is not compared.
 int IsFileAssociated(const QString& mimeType, const QString& extension);
 
 // Writes the MIME package and the desktop entry (each atomically; failures
@@ -53,10 +60,10 @@ void RegisterFileAssociation(const QString& exePath, const QString& iconPath, co
 // Empty when the path holds a control character.
 QString DesktopExecLine(const QString& exePath);
 
-// ---- The updater's files in the program folder.
+// ---- The updater's files beside Orvane's executable (ProgramFilesFolder).
 
-QString UpdaterPath();             // program folder + "update"
-QString UpdaterReplacementPath();  // program folder + "update._exe"
+QString UpdaterPath();             // + "update"
+QString UpdaterReplacementPath();  // + "update._exe"
 
 // Renames "update._exe" over "update" (atomically) when it is a regular file
 // of our own that neither group nor others may write; it is made executable

@@ -21,12 +21,10 @@ QString WithSlash(QString path) {
 
 QString DataHomeFolder() { return UserDataHome() + QStringLiteral("Orvane/"); }
 
-// An installation keeps its resources next to the executable or in
-// ../share/orvane beside its bin folder.
-QString InstalledResourceFolder() {
-  const QString exeFolder = ExecutableFolder();
-  const QString shared = QDir::cleanPath(exeFolder + QStringLiteral("../share/orvane"));
-  return QDir(shared).exists() ? shared : exeFolder;
+// <prefix>/share/orvane beside <prefix>/bin; empty when there is none.
+QString SharedResourceFolder() {
+  const QString shared = InstalledShareFolder() + QStringLiteral("orvane");
+  return QFileInfo(shared + u'/' + AppDirName(AppDir::Language)).isDir() ? WithSlash(shared) : QString();
 }
 
 QString ResolveAppFolder(const QString& home) {
@@ -35,8 +33,7 @@ QString ResolveAppFolder(const QString& home) {
     QDir().mkpath(folder);
     return folder;
   }
-  const QString exeFolder = ExecutableFolder();
-  if (access(QFile::encodeName(exeFolder).constData(), W_OK) == 0) return exeFolder;
+  if (!IsInstalledProgram()) return ExecutableFolder();
   const QString folder = DataHomeFolder();
   QDir().mkpath(folder);
   CopyInstalledResources(InstalledResourceFolder(), folder);
@@ -49,6 +46,23 @@ QString ExecutableFolder() {
   const QFileInfo exe(QStringLiteral("/proc/self/exe"));
   return WithSlash(QFileInfo(exe.canonicalFilePath()).absolutePath());
 }
+
+QString InstalledShareFolder() { return WithSlash(QDir::cleanPath(ExecutableFolder() + QStringLiteral("../share"))); }
+
+QString InstalledResourceFolder() {
+  const QString shared = SharedResourceFolder();
+  return shared.isEmpty() ? ExecutableFolder() : shared;
+}
+
+bool IsInstalledProgram() {
+  // Root may write /usr/bin, yet a packaged program must not fill it with
+  // projects: the layout decides first, writability only for other folders.
+  static const bool installed = !SharedResourceFolder().isEmpty() ||
+                                access(QFile::encodeName(ExecutableFolder()).constData(), W_OK) != 0;
+  return installed;
+}
+
+QString ProgramFilesFolder() { return IsInstalledProgram() ? ExecutableFolder() : GetAppFolder(); }
 
 QString AppDirName(AppDir dir) {
   switch (dir) {

@@ -23,8 +23,8 @@ QString AppDirName(AppDir dir);
 // The program folder, absolute, with a trailing '/':
 //  - the folder named by the environment variable ORVANE_HOME when it is set
 //    (created when missing; tests use a temporary folder);
-//  - else the executable's folder when it is writable (a build tree, a
-//    portable install);
+//  - else the executable's folder, unless the program is an installed one
+//    (IsInstalledProgram): a build tree, a portable folder;
 //  - else $XDG_DATA_HOME/Orvane/ (~/.local/share/Orvane/), created and
 //    given the installed resources that it lacks.
 // Worked out on the first call and kept (worked out again only when
@@ -34,6 +34,29 @@ QString GetAppFolder();
 // The folder of the running executable, absolute, with a trailing '/'
 // (where the program's helper executables are).
 QString ExecutableFolder();
+
+// <prefix>/share/ for an executable in <prefix>/bin, with a trailing '/'
+// (whether it exists or not).
+QString InstalledShareFolder();
+
+// The read-only resources of the installation, with a trailing '/':
+// <prefix>/share/orvane/ when it lies beside the executable's folder
+// <prefix>/bin (found relative to the executable, so a relocated prefix or a
+// DESTDIR tree works too), else the executable's folder.
+QString InstalledResourceFolder();
+
+// True when the program's own files belong to an installation rather than to
+// the program: the executable lies in <prefix>/bin with its resources in
+// <prefix>/share/orvane (a package, "make install"), or the user cannot
+// write the executable's folder. Such a program keeps its working files in
+// the per-user folder and never replaces its own files; a package manager
+// does that. Worked out once.
+bool IsInstalledProgram();
+
+// The folder of the programs' own executables ("orvane", "update"), with a
+// trailing '/': the executable's folder for an installed program, else the
+// program folder.
+QString ProgramFilesFolder();
 
 // The user's data folder, with a trailing '/': $XDG_DATA_HOME when it is an
 // absolute path, else ~/.local/share/.
