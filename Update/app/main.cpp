@@ -10,6 +10,7 @@
 #include "platform/class_messages.h"
 #include "platform/instance_lock.h"
 #include "release_key.h"
+#include "core/app_paths.h"
 #include "core/gui_routines.h"
 #include "core/window_messages.h"
 
@@ -30,6 +31,7 @@ int main(int argc, char** argv) {
   machine.askOrvaneToEnd = [] { plat::PostClassMessage(orvane::kOrvaneClass, orvane::WM_ORVANE_END_NOW); };
   machine.startOrvane = [] { return update::StartOrvane(); };
   machine.exitProcess = [](int code) { orvane::EndProcessAtOnce(code); };
+  machine.packageManaged = orvane::IsInstalledProgram();
 
   plat::ClassListener listener;
   std::unique_ptr<QSocketNotifier> notifier;

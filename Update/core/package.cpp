@@ -456,7 +456,7 @@ InstallResult InstallPackage(const PackageFile& package, const Pump& pump) {
 
 bool StartOrvane() {
   const QString home = orvane::GetAppFolder();
-  return QProcess::startDetached(home + QStringLiteral("orvane"), {}, home);
+  return QProcess::startDetached(orvane::ProgramFilesFolder() + QStringLiteral("orvane"), {}, home);
 }
 
 }  // namespace update

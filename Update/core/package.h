@@ -100,7 +100,8 @@ InstallResult RunSetupScript(const QString& programFolder, const Pump& pump = {}
 // was. A "setup.bat" that the package brings cannot run here and is deleted.
 InstallResult InstallPackage(const PackageFile& package, const Pump& pump = {});
 
-// Starts Orvane (program folder + "orvane") by an argument vector.
+// Starts Orvane (orvane::ProgramFilesFolder() + "orvane", in the program
+// folder) by an argument vector.
 bool StartOrvane();
 
 }  // namespace update

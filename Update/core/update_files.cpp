@@ -31,16 +31,22 @@ qsizetype DigitRun(QStringView s) {
 
 QString AppPath(QStringView relative) { return orvane::GetAppFolder() + relative.toString(); }
 
+QString AppIniPath(QStringView fileName) {
+  if (fileName == kUpdateCfg && orvane::IsInstalledProgram())
+    return orvane::InstalledResourceFolder() + fileName.toString();
+  return AppPath(fileName);
+}
+
 QString ReadAppIniString(QStringView section, QStringView key, QStringView fileName) {
   // One character more than allowed is enough to tell a value that is too long.
-  const std::u16string value = plat::ReadProfileString(LocalPath(AppPath(fileName)), Wide(section), Wide(key), u"",
+  const std::u16string value = plat::ReadProfileString(LocalPath(AppIniPath(fileName)), Wide(section), Wide(key), u"",
                                                        kMaxValueChars + 2);
   if (value.size() > static_cast<size_t>(kMaxValueChars)) return {};
   return QString::fromStdU16String(value);
 }
 
 int ReadAppIniInt(QStringView section, QStringView key, QStringView fileName) {
-  return plat::ReadProfileInt(LocalPath(AppPath(fileName)), Wide(section), Wide(key), 0);
+  return plat::ReadProfileInt(LocalPath(AppIniPath(fileName)), Wide(section), Wide(key), 0);
 }
 
 void SelectLanguage() {

@@ -27,7 +27,13 @@ inline constexpr int kMaxValueChars = 259;
 // Program folder (its trailing '/' included) + a relative path.
 QString AppPath(QStringView relative);
 
-// The value from the INI file of that name in the program folder; empty
+// Where the INI file of that name is read: the program folder, except that
+// an installed program (orvane::IsInstalledProgram) reads "update.cfg", which
+// belongs to the installation and names its version, from the installed
+// resources.
+QString AppIniPath(QStringView fileName);
+
+// The value from the INI file of that name (AppIniPath); empty
 // when the file or key is missing or the value is longer than kMaxValueChars.
 QString ReadAppIniString(QStringView section, QStringView key, QStringView fileName);
 // The value as an integer; 0 when missing.

@@ -41,6 +41,11 @@ QString InstallErrorText(const InstallResult& r) {
   return LangText(u"UPDATE", u"1029") + u'\n' + reason;
 }
 
+// The offered version in its sentence: "New version: " + version + "，" + after.
+QString OfferedText(const QString& after) {
+  return LangText(u"UPDATE", u"1018") + ReadAppIniString(u"UPDATE", u"Version", kUpdateIni) + QChar(u'，') + after;
+}
+
 }  // namespace
 
 UpdateMachine::UpdateMachine(UpdateUi& ui, QByteArray publicKeyPem) : ui_(ui), publicKey_(std::move(publicKeyPem)) {
@@ -76,7 +81,18 @@ void UpdateMachine::Hide() {
 
 void UpdateMachine::Start() { firstCheck_.start(firstCheckMs); }
 
+void UpdateMachine::TellPackageManaged() {
+  state_ = UPD_PACKAGE_MANAGED;
+  view_.status = OfferedText(LangText(u"UPDATE", u"1034"));
+  view_.button1000 = LangText(u"PUBLIC", u"1000");
+  view_.button1000Visible = true;
+  view_.button1001Visible = view_.button1003Visible = false;
+  view_.progressVisible = false;
+  Show();
+}
+
 void UpdateMachine::RunNoticeFor(bool showWindow) {
+  if (packageManaged) return TellPackageManaged();
   state_ = UPD_NOTICE;
   const QString headline = LangText(u"UPDATE", u"1018") + ReadAppIniString(u"UPDATE", u"Version", kUpdateIni);
   const QString message = ReadAppIniString(u"UPDATE", u"Message", kUpdateIni).replace(u'^', u'\n');
@@ -138,9 +154,10 @@ void UpdateMachine::OnWake() {
   checking_ = true;
   const int result = CheckForUpdate();
   checking_ = false;
-  if (result == 0) {
-    view_.status = LangText(u"UPDATE", u"1018") + ReadAppIniString(u"UPDATE", u"Version", kUpdateIni) + QChar(u'，') +
-                   LangText(u"UPDATE", u"1019");
+  if (result == 0 && packageManaged) {
+    TellPackageManaged();
+  } else if (result == 0) {
+    view_.status = OfferedText(LangText(u"UPDATE", u"1019"));
     state_ = UPD_OFFERED;
     view_.button1000 = LangText(u"UPDATE", u"1020");
   } else if (result == 3) {
@@ -182,6 +199,7 @@ void UpdateMachine::OnUpdateButton() {
     case UPD_IDLE:
     case UPD_CHECK_FAILED:
     case UPD_UP_TO_DATE:
+    case UPD_PACKAGE_MANAGED:
       state_ = UPD_IDLE;
       Hide();
       break;

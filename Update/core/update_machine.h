@@ -33,6 +33,7 @@ enum UpdateState : int {
   UPD_INSTALLING = 10,
   UPD_NOTICE = 11,
   UPD_INSTALL_FAILED = 12,  // extraction, moving into place or the setup script failed
+  UPD_PACKAGE_MANAGED = 13,  // a newer version is offered; the package manager installs it
 };
 
 // Control ids of the window.
@@ -90,6 +91,10 @@ class UpdateMachine : public QObject {
   std::function<bool()> startOrvane;
   // Ends the updater (WM_UPDATE_EXIT).
   std::function<void(int code)> exitProcess;
+  // The program's files belong to a package (orvane::IsInstalledProgram):
+  // a newer version is only reported, with the note that the package
+  // manager installs it; nothing is downloaded or installed.
+  bool packageManaged = false;
 
   void Start();
 
@@ -116,6 +121,7 @@ class UpdateMachine : public QObject {
   void Hide();
   bool TimedCheckFindsNewer();
   void RunNoticeFor(bool showWindow);
+  void TellPackageManaged();
   void DownloadAndInstall();
   void InstallAndReport();
   void Pause() const;

@@ -161,6 +161,42 @@ TEST_F(MachineTest, WakeInIdleRunsARequestedCheck) {
   EXPECT_EQ(ui_.fronts, 3);
 }
 
+TEST_F(MachineTest, APackagedProgramOnlyTellsThatTheNewVersionExists) {
+  // The timed check and a requested one both report the version and leave
+  // the install to the package manager: no notice, no download, no install.
+  Offer(GoodZip());
+  machine_->packageManaged = true;
+  const QString told = QStringLiteral("New version: 6.1.0，the system's package manager installs it.");
+  struct Case {
+    const char* name;
+    std::function<void()> check;
+  } cases[] = {
+      {"timed", [&] { machine_->OnFirstCheckTimer(); }},
+      {"requested", [&] { machine_->OnWake(); }},
+  };
+  for (const Case& c : cases) {
+    machine_->OnClose();
+    c.check();
+    EXPECT_EQ(state(), UPD_PACKAGE_MANAGED) << c.name;
+    EXPECT_EQ(machine_->view().status, told) << c.name;
+    EXPECT_TRUE(machine_->view().shown) << c.name;
+    EXPECT_EQ(machine_->view().button1000, QStringLiteral("OK")) << c.name;
+    EXPECT_FALSE(machine_->view().button1001Visible || machine_->view().button1003Visible) << c.name;
+    EXPECT_FALSE(machine_->view().progressVisible) << c.name;
+    EXPECT_FALSE(machine_->tickTimerActive()) << c.name;
+    machine_->OnUpdateButton();  // only closes the window
+    EXPECT_EQ(state(), UPD_IDLE) << c.name;
+    EXPECT_FALSE(machine_->view().shown) << c.name;
+  }
+  EXPECT_TRUE(ui_.notices.isEmpty());
+  EXPECT_EQ(server_.Requests(QStringLiteral("/update.ini")), 2);
+  EXPECT_EQ(server_.Requests(QStringLiteral("/update.zip")), 0);
+  EXPECT_FALSE(fs::exists(root_ / "data" / "new.txt"));
+  EXPECT_EQ(orvaneStarts_, 0);
+  machine_->OnExit();  // and it may end at any time
+  EXPECT_EQ(exits_, std::vector<int>{0});
+}
+
 TEST_F(MachineTest, WakeDuringTheNoticeDoesNothingAndExitIsIgnoredWhileInstalling) {
   Offer(GoodZip());
   ui_.acceptNotice = false;
