@@ -11,6 +11,9 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev
   xvfb xauth fonts-dejavu-core fonts-wqy-zenhei python3-xlwt
   iproute2 openssl libssl-dev
+  # the install test: the installed Orvane's window (xdotool, xwd) and the
+  # Debian package (dpkg-shlibdeps and file, which cpack runs)
+  xdotool x11-apps file dpkg-dev
 )
 
 missing=()

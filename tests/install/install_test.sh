@@ -1,0 +1,148 @@
+#!/usr/bin/env bash
+# install_test.sh <build folder> <this folder>: see CMakeLists.txt.
+set -euo pipefail
+build=$(cd "$1" && pwd)
+here=$(cd "$2" && pwd)
+
+tmp=$(mktemp -d)
+xvfb_pid=
+orvane_pid=
+cleanup() {
+  [[ -n $orvane_pid ]] && kill "$orvane_pid" 2>/dev/null || true
+  [[ -n $xvfb_pid ]] && kill "$xvfb_pid" 2>/dev/null || true
+  rm -rf "$tmp"
+}
+trap cleanup EXIT
+fail() {
+  echo "FAIL: $*" >&2
+  exit 1
+}
+
+# A prefix with a space and letters outside ASCII, inside a DESTDIR that has
+# a space too.
+prefix="/opt/Orvane Ünï 6"
+dest="$tmp/dest dir"
+root="$dest$prefix"
+DESTDIR="$dest" cmake --install "$build" --prefix "$prefix" >"$tmp/install1.log"
+
+# A second install over the first replaces what differs.
+english="$root/share/orvane/language/english.ini"
+echo "left by another version" >"$english"
+DESTDIR="$dest" cmake --install "$build" --prefix "$prefix" >"$tmp/install2.log"
+cmp -s "$english" "$build/bin/language/english.ini" || fail "the second install did not replace english.ini"
+
+# ---- The SDK as installed (in lib/, or lib/<multiarch>/ for a build made for /usr).
+library=$(find "$root/lib" -name libtivrel.so.1.0.0 | head -n1)
+[[ -n $library ]] || fail "libtivrel.so.1.0.0 missing"
+lib=${library%/*}
+[[ $(readlink "$lib/libtivrel.so.1") == libtivrel.so.1.0.0 ]] || fail "libtivrel.so.1 is not the SONAME link"
+[[ $(readlink "$lib/libtivrel.so") == libtivrel.so.1 ]] || fail "libtivrel.so is not the link for linkers"
+readelf -d "$lib/libtivrel.so.1.0.0" | grep -q 'Library soname: \[libtivrel.so.1\]' || fail "SONAME"
+for f in "$lib/libtivrel.so.1.0.0" "$root/bin/orvane" "$root/bin/update" "$root/bin/orvane_xlsreader"; do
+  if readelf -d "$f" | grep -Eq 'RUNPATH|RPATH'; then fail "$f keeps a RUNPATH"; fi
+done
+for f in "$root/include/tivrel.h" "$root/include/tivrel_cxx.h" "$lib/pkgconfig/tivrel.pc" \
+  "$lib/cmake/Tivrel/TivrelConfig.cmake" "$lib/cmake/Tivrel/TivrelConfigVersion.cmake"; do
+  [[ -f $f ]] || fail "$f missing"
+done
+
+client_src="$here/sdk_client.c"
+# Through pkg-config; its output escapes spaces and other bytes with '\',
+# which eval undoes.
+export PKG_CONFIG_PATH="$lib/pkgconfig"
+[[ $(pkg-config --modversion tivrel) == 1.0.0 ]] || fail "pkg-config version"
+eval "cc -std=c99 -pedantic -Wall -Wextra -Werror -o \"\$tmp/client_pc\" \"\$client_src\" $(pkg-config --cflags --libs tivrel)"
+
+# Through find_package(Tivrel).
+mkdir -p "$tmp/cmake_client"
+cat >"$tmp/cmake_client/CMakeLists.txt" <<CMAKE
+cmake_minimum_required(VERSION 3.16)
+project(sdk_client C)
+find_package(Tivrel 1.0 REQUIRED)
+add_executable(client_cmake "$client_src")
+set_target_properties(client_cmake PROPERTIES C_STANDARD 99 C_EXTENSIONS OFF)
+target_compile_options(client_cmake PRIVATE -pedantic -Werror)
+target_link_libraries(client_cmake PRIVATE Tivrel::tivrel)
+CMAKE
+cmake -S "$tmp/cmake_client" -B "$tmp/cmake_client/build" -DCMAKE_PREFIX_PATH="$root" \
+  -DCMAKE_C_COMPILER_LAUNCHER= >"$tmp/cmake_client.log" || { cat "$tmp/cmake_client.log"; fail "find_package(Tivrel)"; }
+cmake --build "$tmp/cmake_client/build" >>"$tmp/cmake_client.log" || { cat "$tmp/cmake_client.log"; fail "build"; }
+
+# Each runs with the installed library only: no build folder on any path.
+for client in "$tmp/client_pc" "$tmp/cmake_client/build/client_cmake"; do
+  name=$(basename "$client")
+  found=$(env -u LD_LIBRARY_PATH LD_LIBRARY_PATH="$lib" ldd "$client" | grep libtivrel)
+  [[ $found == *"$lib/libtivrel.so.1 "* ]] || fail "$name finds $found"
+  [[ $found != *"$build"* ]] || fail "$name reaches the build folder"
+  private="$tmp/private-$name"
+  mkdir -m 700 "$private"
+  env -u LD_LIBRARY_PATH LD_LIBRARY_PATH="$lib" QT_QPA_PLATFORM=offscreen "$client" "$private" ||
+    fail "$name failed"
+done
+
+# ---- The installed Orvane under Xvfb with an empty HOME.
+for tool in Xvfb xdotool xwd python3; do
+  command -v "$tool" >/dev/null || { echo "SKIP: no $tool for the installed Orvane"; exit 77; }
+done
+before=$(find "$dest" -printf '%p %s %T@\n' | sort)
+home="$tmp/home"
+runtime="$tmp/runtime"
+mkdir -p "$home"
+mkdir -m 700 "$runtime"
+
+exec 3>"$tmp/display"
+Xvfb -displayfd 3 -nolisten tcp -screen 0 1280x800x24 >"$tmp/xvfb.log" 2>&1 &
+xvfb_pid=$!
+exec 3>&-
+for _ in $(seq 100); do [[ -s $tmp/display ]] && break; sleep 0.1; done
+[[ -s $tmp/display ]] || fail "Xvfb did not start"
+display=":$(head -n1 "$tmp/display")"
+
+# What a user's session gives; nothing that points at the build folder.
+run_env=(env -i HOME="$home" PATH=/usr/bin:/bin DISPLAY="$display" XDG_RUNTIME_DIR="$runtime"
+  LD_LIBRARY_PATH="$lib" FONTCONFIG_FILE="${FONTCONFIG_FILE:-}" QT_QPA_PLATFORM=xcb LANG=C.UTF-8)
+"${run_env[@]}" "$root/bin/orvane" >"$tmp/orvane.log" 2>&1 &
+orvane_pid=$!
+
+window=$(DISPLAY=$display timeout 60 xdotool search --sync --onlyvisible --name '^Orvane$' | head -n1) ||
+  { cat "$tmp/orvane.log"; fail "no main window"; }
+sleep 3  # the splash goes; the skin is applied
+DISPLAY=$display xwd -silent -id "$window" -out "$tmp/orvane.xwd"
+mkdir -p "$build/screenshots"
+python3 "$here/window_shot.py" "$tmp/orvane.xwd" "$build/screenshots/installed_orvane.png" 14 ||
+  fail "the menu bar has no texts (see $build/screenshots/installed_orvane.png)"
+
+# Orvane and the updater it started are told to end (as Update asks Orvane
+# to end before an install): Orvane saves its project first.
+post() {
+  python3 - "$runtime/orvane/$1.sock" "$2" <<'PY'
+import socket, struct, sys
+s = socket.socket(socket.AF_UNIX, socket.SOCK_DGRAM)
+try:
+    s.connect(sys.argv[1])
+    s.send(b"KXWM" + struct.pack("<IQq", int(sys.argv[2]), 0, 0))
+except OSError:
+    pass
+PY
+}
+post Orvane6 1057
+for _ in $(seq 300); do kill -0 "$orvane_pid" 2>/dev/null || break; sleep 0.1; done
+kill -0 "$orvane_pid" 2>/dev/null && fail "Orvane did not end"
+orvane_pid=
+post "Orvane6 Update" 1060
+for _ in $(seq 100); do
+  [[ -S $runtime/orvane/Orvane6\ Update.sock ]] || break
+  python3 -c 'import socket,sys; s=socket.socket(socket.AF_UNIX, socket.SOCK_DGRAM); s.connect(sys.argv[1])' \
+    "$runtime/orvane/Orvane6 Update.sock" 2>/dev/null || break
+  sleep 0.1
+done
+
+data="$home/.local/share/Orvane"
+compgen -G "$data/project/*.kxprj" >/dev/null || { cat "$tmp/orvane.log"; fail "no project in $data/project"; }
+[[ -f $data/language/english.ini && -d $data/data/skin ]] || fail "the per-user folder lacks the resources"
+[[ -d $data/UserData && -d $data/Temp ]] || fail "the per-user folder lacks its working folders"
+[[ ! -e $home/.local/share/mime && ! -e $home/.local/share/applications ]] ||
+  fail "the association was written although the installation brings one"
+after=$(find "$dest" -printf '%p %s %T@\n' | sort)
+[[ $before == "$after" ]] || { diff <(echo "$before") <(echo "$after") >&2; fail "something was written under the prefix"; }
+echo "install_test: ok"
