@@ -50,6 +50,8 @@ for want in \
   grep -qxF -- "$want" <<<"$contents" || { echo "$contents"; fail "the package lacks $want"; }
 done
 if grep -q '\.py$' <<<"$contents"; then fail "the package carries the resource scripts"; fi
+dpkg-deb --fsys-tarfile "$deb" | tar -xOf - "$lib/pkgconfig/tivrel.pc" | grep -qx 'prefix=/usr' ||
+  fail "tivrel.pc does not name /usr"
 
 info=$(dpkg-deb --info "$deb")
 depends=$(sed -n 's/^ Depends: //p' <<<"$info")

@@ -47,11 +47,14 @@ for f in "$root/include/tivrel.h" "$root/include/tivrel_cxx.h" "$lib/pkgconfig/t
 done
 
 client_src="$here/sdk_client.c"
-# Through pkg-config; its output escapes spaces and other bytes with '\',
-# which eval undoes.
+# Through pkg-config. tivrel.pc names the prefix; as the tree lies in a
+# DESTDIR, --define-prefix takes the prefix from where the file lies. Its
+# output escapes spaces and other bytes with '\', which eval undoes.
+grep -qxF "prefix=$prefix" "$lib/pkgconfig/tivrel.pc" || fail "tivrel.pc does not name the prefix"
 export PKG_CONFIG_PATH="$lib/pkgconfig"
 [[ $(pkg-config --modversion tivrel) == 1.0.0 ]] || fail "pkg-config version"
-eval "cc -std=c99 -pedantic -Wall -Wextra -Werror -o \"\$tmp/client_pc\" \"\$client_src\" $(pkg-config --cflags --libs tivrel)"
+eval "cc -std=c99 -pedantic -Wall -Wextra -Werror -o \"\$tmp/client_pc\" \"\$client_src\" \
+  $(pkg-config --define-prefix --cflags --libs tivrel)"
 
 # Through find_package(Tivrel).
 mkdir -p "$tmp/cmake_client"
