@@ -46,25 +46,29 @@ for f in "$root/include/tivrel.h" "$root/include/tivrel_cxx.h" "$lib/pkgconfig/t
   [[ -f $f ]] || fail "$f missing"
 done
 
-client_src="$here/sdk_client.c"
+# The C99 client of the SDK's own tests: only tivrel.h and the library, and a
+# set whose program-data file it checks byte by byte.
+client_dir=$(cd "$here/../tivrel" && pwd)
+client_src="$client_dir/c_client.c"
 # Through pkg-config. tivrel.pc names the prefix; as the tree lies in a
 # DESTDIR, --define-prefix takes the prefix from where the file lies. Its
 # output escapes spaces and other bytes with '\', which eval undoes.
 grep -qxF "prefix=$prefix" "$lib/pkgconfig/tivrel.pc" || fail "tivrel.pc does not name the prefix"
 export PKG_CONFIG_PATH="$lib/pkgconfig"
 [[ $(pkg-config --modversion tivrel) == 1.0.0 ]] || fail "pkg-config version"
-eval "cc -std=c99 -pedantic -Wall -Wextra -Werror -o \"\$tmp/client_pc\" \"\$client_src\" \
+eval "cc -std=c99 -pedantic -Wall -Wextra -Werror -I\"\$client_dir\" -o \"\$tmp/client_pc\" \"\$client_src\" \
   $(pkg-config --define-prefix --cflags --libs tivrel)"
 
 # Through find_package(Tivrel).
 mkdir -p "$tmp/cmake_client"
 cat >"$tmp/cmake_client/CMakeLists.txt" <<CMAKE
 cmake_minimum_required(VERSION 3.16)
-project(sdk_client C)
+project(c_client C)
 find_package(Tivrel 1.0 REQUIRED)
 add_executable(client_cmake "$client_src")
 set_target_properties(client_cmake PROPERTIES C_STANDARD 99 C_EXTENSIONS OFF)
 target_compile_options(client_cmake PRIVATE -pedantic -Werror)
+target_include_directories(client_cmake PRIVATE "$client_dir")
 target_link_libraries(client_cmake PRIVATE Tivrel::tivrel)
 CMAKE
 cmake -S "$tmp/cmake_client" -B "$tmp/cmake_client/build" -DCMAKE_PREFIX_PATH="$root" \
@@ -77,10 +81,7 @@ for client in "$tmp/client_pc" "$tmp/cmake_client/build/client_cmake"; do
   found=$(env -u LD_LIBRARY_PATH LD_LIBRARY_PATH="$lib" ldd "$client" | grep libtivrel)
   [[ $found == *"$lib/libtivrel.so.1 "* ]] || fail "$name finds $found"
   [[ $found != *"$build"* ]] || fail "$name reaches the build folder"
-  private="$tmp/private-$name"
-  mkdir -m 700 "$private"
-  env -u LD_LIBRARY_PATH LD_LIBRARY_PATH="$lib" QT_QPA_PLATFORM=offscreen "$client" "$private" ||
-    fail "$name failed"
+  env -u LD_LIBRARY_PATH LD_LIBRARY_PATH="$lib" "$client" || fail "$name failed"
 done
 
 # ---- The installed Orvane under Xvfb with an empty HOME.
