@@ -111,6 +111,22 @@ TEST_F(WindowTest, WholeUpdateThroughTheNotice) {
   Screenshot(window_.get(), "update_installed");
 }
 
+TEST_F(WindowTest, APackagedProgramShowsTheNewVersionAndOnlyCloses) {
+  server_.Set(QStringLiteral("/update.ini"), {200, Description(QStringLiteral("6.1.0"), QStringLiteral("x"), "zip")});
+  machine_->packageManaged = true;
+  machine_->OnWake();
+  ASSERT_EQ(machine_->state(), UPD_PACKAGE_MANAGED);
+  EXPECT_TRUE(window_->isVisible());
+  auto* button = Control<QPushButton>(window_.get(), "c1000");
+  EXPECT_EQ(button->text(), QStringLiteral("OK"));
+  EXPECT_FALSE(Control<QPushButton>(window_.get(), "c1001")->isVisible());
+  EXPECT_FALSE(Control<QProgressBar>(window_.get(), "c1002")->isVisible());
+  Screenshot(window_.get(), "update_package_managed");
+  QTest::mouseClick(button, Qt::LeftButton);
+  EXPECT_FALSE(window_->isVisible());
+  EXPECT_EQ(machine_->state(), UPD_IDLE);
+}
+
 TEST_F(WindowTest, ProgressAndTray) {
   machine_->OnWake();  // no description: check failed, window shown
   machine_->OnProgress(1023, 2048);
