@@ -7,8 +7,20 @@ here=$(cd "$2" && pwd)
 tmp=$(mktemp -d)
 xvfb_pid=
 orvane_pid=
+root=
+# The installed updater that the installed Orvane started, found by its
+# executable's path (inside this test's folder).
+end_updater() {
+  local p
+  [[ -n $root ]] || return 0
+  for p in /proc/[0-9]*; do
+    [[ $(readlink "$p/exe" 2>/dev/null) == "$root/bin/update" ]] && { kill "${p#/proc/}" 2>/dev/null || true; }
+  done
+  return 0
+}
 cleanup() {
   [[ -n $orvane_pid ]] && kill "$orvane_pid" 2>/dev/null || true
+  end_updater
   [[ -n $xvfb_pid ]] && kill "$xvfb_pid" 2>/dev/null || true
   rm -rf "$tmp"
 }
@@ -129,6 +141,7 @@ except OSError:
     pass
 PY
 }
+[[ -S $runtime/orvane/Orvane6\ Update.sock ]] || fail "Orvane did not start the installed updater"
 post Orvane6 1057
 for _ in $(seq 300); do kill -0 "$orvane_pid" 2>/dev/null || break; sleep 0.1; done
 kill -0 "$orvane_pid" 2>/dev/null && fail "Orvane did not end"
@@ -140,6 +153,7 @@ for _ in $(seq 100); do
     "$runtime/orvane/Orvane6 Update.sock" 2>/dev/null || break
   sleep 0.1
 done
+end_updater
 
 data="$home/.local/share/Orvane"
 compgen -G "$data/project/*.kxprj" >/dev/null || { cat "$tmp/orvane.log"; fail "no project in $data/project"; }
