@@ -22,6 +22,7 @@ inline constexpr int WM_LOAD_PANE = 1128;
 inline constexpr int WM_REMOVE_SCREEN_FROM_GROUPS = 1129;
 inline constexpr int WM_SCREEN_RESIZED = 1130;
 inline constexpr int WM_REFRESH_NODE_TEXT = 1132;
+inline constexpr int WM_PREVIEW_REFRESH = 1133;
 inline constexpr int WM_SHOW_PAGE = 1135;
 inline constexpr int WM_TOGGLE_PLAY = 1136;
 inline constexpr int WM_REBUILD_SETTING_TABS = 1137;

@@ -2,50 +2,63 @@
 
 #include <QLabel>
 #include <QVBoxLayout>
-#include <iterator>
 
 namespace orvane {
 
-AreaPane::AreaPane(QWidget* parent, AreaRecord& area, Project& project)
-    : QWidget(parent), area_(area), project_(project) {}
-
 namespace {
 
-// The stand-in of a kind whose pane is not built yet: the kind's name.
+// The stand-in of a kind whose pane is not built yet: the area's name and
+// the kind's name.
 class KindPane : public AreaPane {
  public:
-  KindPane(QWidget* parent, AreaRecord& area, Project& project) : AreaPane(parent, area, project) {
+  KindPane(QWidget* parent, Project& project, LangTextsOrder order, const char* paneClass)
+      : AreaPane(parent, project, order, paneClass) {
     auto* layout = new QVBoxLayout(this);
     label_ = new QLabel(this);
     label_->setObjectName(QStringLiteral("kindLabel"));
     label_->setAlignment(Qt::AlignCenter);
     label_->setEnabled(false);
     layout->addWidget(label_);
-    LoadPane();
   }
-  void LoadPane() override { label_->setText(AreaKindText(area_.AreaType)); }
+  void LoadLangTexts() override { LoadPane(); }
+  void LoadPane() override {
+    const AreaRecord* a = area();
+    label_->setText(a ? AreaKindText(a->AreaType) : QString());
+  }
 
  private:
   QLabel* label_;
 };
 
-template <class Pane>
-std::unique_ptr<AreaPane> Make(QWidget* parent, AreaRecord& area, Project& project) {
-  return std::make_unique<Pane>(parent, area, project);
+template <LangTextsOrder order, const char* paneClass>
+AreaPane* MakeKindPane(QWidget* parent, Project& project) {
+  return new KindPane(parent, project, order, paneClass);
 }
 
+constexpr char kSingleLine[] = "CSingleLineDialog";
+constexpr char kImageWord[] = "CImageWordDialog";
+constexpr char kFlashWord[] = "CFlashWordDialog";
+constexpr char kDigitalClock[] = "CDigitalClockDialog";
+constexpr char kClock[] = "CClockDialog";
+constexpr char kTime[] = "CTimeDialog";
+constexpr char kFiles[] = "CFilesDialog";
+constexpr char kTemperature[] = "CTemperatureDialog";
+constexpr char kNeiMa[] = "CNeiMaDialog";
+constexpr char kVoice[] = "CVoiceDialog";
+constexpr char kDynamic[] = "CDynamicDialog";
+
 const AreaPaneEntry kAreaPanes[] = {
-    {AREA_TYPE_SINGLE_LINE, "CSingleLineDialog", Make<KindPane>},
-    {AREA_TYPE_IMAGE_WORD, "CImageWordDialog", Make<KindPane>},
-    {AREA_TYPE_FLASH_WORD, "CFlashWordDialog", Make<KindPane>},
-    {AREA_TYPE_DIGITAL_CLOCK, "CDigitalClockDialog", Make<KindPane>},
-    {AREA_TYPE_CLOCK, "CClockDialog", Make<KindPane>},
-    {AREA_TYPE_TIME, "CTimeDialog", Make<KindPane>},
-    {AREA_TYPE_FILE, "CFilesDialog", Make<KindPane>},
-    {AREA_TYPE_TEMPERATURE, "CTemperatureDialog", Make<KindPane>},
-    {AREA_TYPE_NEIMA, "CNeiMaDialog", Make<KindPane>},
-    {AREA_TYPE_VOICE, "CVoiceDialog", Make<KindPane>},
-    {AREA_TYPE_DYNAMIC, "CDynamicDialog", Make<KindPane>},
+    {AREA_TYPE_SINGLE_LINE, kSingleLine, MakeKindPane<LangTextsOrder::SingleLineDialog, kSingleLine>},
+    {AREA_TYPE_IMAGE_WORD, kImageWord, MakeKindPane<LangTextsOrder::ImageWordDialog, kImageWord>},
+    {AREA_TYPE_FLASH_WORD, kFlashWord, MakeKindPane<LangTextsOrder::FlashWordDialog, kFlashWord>},
+    {AREA_TYPE_DIGITAL_CLOCK, kDigitalClock, MakeKindPane<LangTextsOrder::DigitalClockDialog, kDigitalClock>},
+    {AREA_TYPE_CLOCK, kClock, MakeKindPane<LangTextsOrder::ClockDialog, kClock>},
+    {AREA_TYPE_TIME, kTime, MakeKindPane<LangTextsOrder::TimeDialog, kTime>},
+    {AREA_TYPE_FILE, kFiles, MakeKindPane<LangTextsOrder::FilesDialog, kFiles>},
+    {AREA_TYPE_TEMPERATURE, kTemperature, MakeKindPane<LangTextsOrder::TemperatureDialog, kTemperature>},
+    {AREA_TYPE_NEIMA, kNeiMa, MakeKindPane<LangTextsOrder::NeiMaDialog, kNeiMa>},
+    {AREA_TYPE_VOICE, kVoice, MakeKindPane<LangTextsOrder::VoiceDialog, kVoice>},
+    {AREA_TYPE_DYNAMIC, kDynamic, MakeKindPane<LangTextsOrder::VoiceDialog, kDynamic>},
 };
 
 }  // namespace

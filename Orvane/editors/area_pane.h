@@ -1,36 +1,26 @@
-// AreaPane: the base of the property panes of the area kinds, and the table
-// from which the editor page makes the pane of a selected area's kind. A
-// pane edits one area record of one project; it is made when its area is
-// selected and goes when another node is selected or its area is removed.
-// The pages of the area kinds replace the stand-in panes of the table as
-// they are built.
+// AreaPane: the base of the content panes of the area kinds, and the table
+// from which the editor page makes the pane of each kind once. A content
+// pane works on the selected area (see PropertyPane); the page shows the
+// pane of the selected area's kind and sends it WM_LOAD_PANE. The pages of
+// the area kinds replace the stand-in panes of the table as they are built.
 #pragma once
 
-#include <QWidget>
 #include <cstdint>
-#include <memory>
 
-#include "model/project.h"
+#include "editors/property_pane.h"
 
 namespace orvane {
 
-class AreaPane : public QWidget {
+class AreaPane : public PropertyPane {
   Q_OBJECT
  public:
-  AreaPane(QWidget* parent, AreaRecord& area, Project& project);
+  using PropertyPane::PropertyPane;
 
-  AreaRecord& area() const { return area_; }
-  Project& project() const { return project_; }
-
-  // WM_LOAD_PANE: shows the record's values anew.
-  virtual void LoadPane() {}
-
- protected:
-  AreaRecord& area_;
-  Project& project_;
+  // The selected area; null while another kind of node is selected.
+  AreaRecord* area() const { return selectedArea(); }
 };
 
-using AreaPaneFactory = std::unique_ptr<AreaPane> (*)(QWidget* parent, AreaRecord& area, Project& project);
+using AreaPaneFactory = AreaPane* (*)(QWidget* parent, Project& project);
 
 // One area kind's pane: the kind, the class name that other windows know
 // the pane by (the address of its WM_LOAD_PANE), and how to make it.
@@ -42,5 +32,9 @@ struct AreaPaneEntry {
 
 // The entry of an area kind (1 to 11); null for any other kind.
 const AreaPaneEntry* FindAreaPane(int32_t areaType);
+
+// The panes of the tab below the program and area panes.
+PropertyPane* MakeBorderPane(QWidget* parent, Project& project);
+PropertyPane* MakeBackPane(QWidget* parent, Project& project);
 
 }  // namespace orvane

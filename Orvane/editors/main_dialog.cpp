@@ -10,8 +10,11 @@
 #include <QToolButton>
 
 #include "editors/area_pane.h"
+#include "editors/area_position_pane.h"
+#include "editors/program_pane.h"
 #include "settings/led_info_pane.h"
 #include "model/text_field.h"
+#include "widgets/slides.h"
 #include "widgets/toolbar.h"
 
 namespace orvane {
@@ -69,13 +72,6 @@ QIcon TabImage(int index) {
   return QIcon(pixmap);
 }
 
-// The text of a kind for the pane place.
-QString KindText(const TreeItemData& d) {
-  if (d.kind == TREE_ITEM_SCREEN) return {};
-  if (d.kind == TREE_ITEM_PROGRAM) return LangText(u"IDD_MAIN_DIALOG", u"1009");
-  return AreaKindText(d.area()->AreaType);
-}
-
 }  // namespace
 
 CMainDialog::CMainDialog(QWidget* parent, Project* project)
@@ -116,35 +112,45 @@ CMainDialog::CMainDialog(QWidget* parent, Project* project)
   tree_->installEventFilter(this);
   connect(tree_, &ProjectTree::itemSelected, this, &CMainDialog::ShowItemPane);
   connect(tree_, &QWidget::customContextMenuRequested, this, &CMainDialog::OnTreeRClick);
-  // A pane never outlives the area it edits.
+  // Panes keep no record: when the selection goes with a removed item and
+  // no other node takes it, nothing is left for them to show.
   connect(&tree_->project(), &Project::itemRemoving, this, [this](ProjectItem* item) {
-    if (!areaPane_) return;
-    for (ProjectItem* a = areaPane_->area().TreeItem; a; a = a->parent())
-      if (a == item) return areaPane_.reset();
+    ProjectItem* selected = tree_->project().selected();
+    for (ProjectItem* a = selected; a; a = a->parent())
+      if (a == item) return HidePanes();
+    if (!selected) HidePanes();
   });
 
-  paneArea_ = new QFrame(this);
-  paneArea_->setFrameShape(QFrame::StyledPanel);
-  paneArea_->setObjectName(QStringLiteral("paneArea"));
-  paneArea_->setGeometry(275, 0, 518, 315);
-  paneLabel_ = new QLabel(paneArea_);
-  paneLabel_->setObjectName(QStringLiteral("paneLabel"));
-  paneLabel_->setGeometry(16, 16, 486, 80);
-  paneLabel_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-  QFont big = paneLabel_->font();
-  big.setPointSizeF(big.pointSizeF() * 1.3);
-  paneLabel_->setFont(big);
-  paneLabel_->setWordWrap(true);
-  ledInfo_ = new CLedInfoDialog(paneArea_);
-  ledInfo_->setGeometry(0, 0, 518, 455);
-  ledInfo_->hide();
+  Project& edited = tree_->project();
+  ledInfo_ = new CLedInfoDialog(this);
+  ledInfo_->setGeometry(275, 0, 518, 455);
+  programPane_ = new CProgramDialog(this, edited);
+  AdoptPane(programPane_, QRect(275, 0, 518, 315));
 
-  tab_ = new QTabBar(this);
+  tabHost_ = new QWidget(this);
+  tabHost_->setObjectName(QStringLiteral("tabHost"));
+  tabHost_->setGeometry(275, 315, 518, 140);
+  tab_ = new QTabBar(tabHost_);
   tab_->setObjectName(QStringLiteral("c1260"));
-  tab_->setGeometry(275, 315, 518, 32);
+  tab_->setGeometry(0, 0, 518, 32);
   tab_->setIconSize(QSize(24, 24));
   tab_->installEventFilter(this);
-  tab_->hide();
+  connect(tab_, &QTabBar::currentChanged, this, &CMainDialog::OnTabSelChange);
+  const QRect tabClient = QRect(QPoint(2, 30), QPoint(518 - 4 - 1, 140 - 2 - 1));
+  borderPane_ = MakeBorderPane(tabHost_, edited);
+  AdoptPane(borderPane_, tabClient);
+  backPane_ = MakeBackPane(tabHost_, edited);
+  AdoptPane(backPane_, tabClient);
+  tabHost_->hide();
+
+  areaSetPane_ = new CAreaSetDialog(this, edited);
+  AdoptPane(areaSetPane_, QRect(275, 0, 518, 100));
+  for (int kind = 1; kind <= 11; ++kind) {
+    AreaPane* pane = FindAreaPane(kind)->make(this, edited);
+    AdoptPane(pane, kind == AREA_TYPE_VOICE ? QRect(275, 0, 518, 400) : QRect(275, 100, 518, 216));
+    kindPanes_[kind - 1] = pane;
+  }
+  tabHost_->raise();
 
   LoadLangTexts();
 }
@@ -167,6 +173,37 @@ void CMainDialog::LoadLangTexts() {
   if (tab_->count() == 2) tab_->setTabText(1, LangText(u"IDD_MAIN_DIALOG", u"1008"));
 }
 
+AreaPane* CMainDialog::kindPane(int32_t areaType) const {
+  return areaType >= 1 && areaType <= 11 ? kindPanes_[areaType - 1] : nullptr;
+}
+
+AreaPane* CMainDialog::areaPane() const { return shownKindPane_; }
+
+void CMainDialog::AdoptPane(PropertyPane* pane, const QRect& place) {
+  pane->setGeometry(place);
+  pane->hide();
+  connect(pane, &PropertyPane::previewCommand, this, &CMainDialog::previewCommand);
+  connect(pane, &PropertyPane::previewRefresh, this, &CMainDialog::previewRefresh);
+  connect(pane, &PropertyPane::refreshNodeText, tree_, &ProjectTree::RefreshNodeText);
+  pane->LoadLangTexts();
+}
+
+void CMainDialog::HidePanes() {
+  ledInfo_->hide();
+  programPane_->hide();
+  areaSetPane_->hide();
+  for (AreaPane* pane : kindPanes_) pane->hide();
+  borderPane_->hide();
+  backPane_->hide();
+  tabHost_->hide();
+  shownKindPane_ = nullptr;
+}
+
+void CMainDialog::LoadShown(PropertyPane* pane) {
+  emit loadPane(pane->paneClass());
+  pane->LoadPane();
+}
+
 void CMainDialog::ShowItemPane(TreeItemData* d) {
   if (!d) return;
   const int previous = tab_->currentIndex();
@@ -179,60 +216,56 @@ void CMainDialog::ShowItemPane(TreeItemData* d) {
       tab_->setCurrentIndex(previous == 1 ? 1 : 0);
     }
   };
-  QString name;
-  int32_t kind = 0;
-  if (!d->area()) areaPane_.reset();
-  ledInfo_->setVisible(d->screen() != nullptr);
-  paneLabel_->setVisible(d->screen() == nullptr);
+  auto showTab = [&] {
+    const bool background = tab_->currentIndex() == 1;
+    borderPane_->setVisible(!background);
+    backPane_->setVisible(background);
+    tabHost_->show();
+  };
+  HidePanes();
   if (d->screen()) {
-    tab_->hide();
-    paneArea_->setGeometry(275, 0, 518, 455);
     emit loadPane(QStringLiteral("CLedInfoDialog"));
     ledInfo_->RefreshInfo();
-    paneArea_->show();
+    ledInfo_->show();
     return;
   }
-  if (ProgramRecord* p = d->program()) {
-    name = TextOf(p->ProgramName);
+  if (d->program()) {
     rebuildTab(false);
-    paneArea_->setGeometry(275, 0, 518, 315);
-    tab_->show();
-    emit loadPane(QStringLiteral("CProgramDialog"));
-    emit loadPane(QStringLiteral("CBorderDialog"));
-  } else if (AreaRecord* a = d->area()) {
-    name = TextOf(a->AreaName);
-    kind = a->AreaType;
-    const AreaPaneEntry* entry = FindAreaPane(kind);
-    const QString pane = entry ? QString::fromLatin1(entry->paneClass) : QString();
-    if (kind == AREA_TYPE_VOICE) {
-      rebuildTab(false);
-      tab_->hide();
-      paneArea_->setGeometry(275, 0, 518, 400);
-      ShowAreaPane(entry, *a, 100, 296);
-      emit loadPane(pane);
-    } else {
-      rebuildTab(kind != AREA_TYPE_FILE);
-      paneArea_->setGeometry(275, 0, 518, 315);
-      tab_->show();
-      ShowAreaPane(entry, *a, 100, 211);
-      emit loadPane(QStringLiteral("CAreaSetDialog"));
-      emit loadPane(pane);
-      emit loadPane(QStringLiteral("CBorderDialog"));
-      emit loadPane(QStringLiteral("CBackDialog"));
-    }
+    programPane_->show();
+    showTab();
+    LoadShown(programPane_);
+    LoadShown(borderPane_);
+    return;
   }
-  paneLabel_->setText(QStringLiteral("%1\n%2").arg(name, KindText(*d)));
-  paneArea_->show();
+  AreaRecord* a = d->area();
+  if (!a) return;
+  AreaPane* pane = kindPane(a->AreaType);
+  if (a->AreaType == AREA_TYPE_VOICE) {
+    rebuildTab(false);
+    shownKindPane_ = pane;
+    pane->show();
+    LoadShown(pane);
+    return;
+  }
+  rebuildTab(a->AreaType != AREA_TYPE_FILE);
+  areaSetPane_->show();
+  showTab();
+  LoadShown(areaSetPane_);
+  if (pane) {
+    shownKindPane_ = pane;
+    pane->show();
+    LoadShown(pane);
+  }
+  LoadShown(borderPane_);
+  LoadShown(backPane_);
 }
 
-void CMainDialog::ShowAreaPane(const AreaPaneEntry* entry, AreaRecord& area, int top, int height) {
-  areaPane_.reset();
-  if (!entry) return;
-  areaPane_ = entry->make(paneArea_, area, tree_->project());
-  areaPane_->setObjectName(QStringLiteral("areaPane"));
-  areaPane_->setGeometry(0, top, paneArea_->width(), height);
-  areaPane_->show();
-  areaPane_->LoadPane();
+void CMainDialog::OnTabSelChange(int index) {
+  if (!tabHost_->isVisible()) return;
+  if (index == 0 && !borderPane_->isVisible())
+    SlidePageLeft(borderPane_, backPane_);
+  else if (index == 1 && !backPane_->isVisible())
+    SlidePageRight(backPane_, borderPane_);
 }
 
 void CMainDialog::OnCommand(int id) {

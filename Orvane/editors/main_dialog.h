@@ -1,8 +1,10 @@
 // CMainDialog, the editor page: the project tree with its page toolbar and the
-// add-area buttons on the left, and on the right the place of the property
-// panes with the border and background tab below it. The pane of an area's kind
-// comes from the pane table (area_pane.h); until the screen, program and area
-// position panes exist, the pane place shows the record's name and kind.
+// add-area buttons on the left, and on the right the property panes, each made
+// once and placed in its own spot: the screen information pane, the program
+// pane, the area position pane above the pane of each area kind (from the pane
+// table, area_pane.h), and below them a tab whose two tabs hold the border
+// pane and the background pane. Only the panes that fit the selected node are
+// shown; each shown pane gets WM_LOAD_PANE.
 #pragma once
 
 #include <QWidget>
@@ -11,8 +13,6 @@
 #include "core/lang.h"
 #include "editors/project_tree.h"
 
-class QFrame;
-class QLabel;
 class QMenu;
 class QTabBar;
 class QToolButton;
@@ -20,7 +20,9 @@ class QToolButton;
 namespace orvane {
 
 class AreaPane;
-struct AreaPaneEntry;
+class CAreaSetDialog;
+class CProgramDialog;
+class PropertyPane;
 class CMyToolBar;
 class CToolbarFrame;
 class CLedInfoDialog;
@@ -58,9 +60,15 @@ class CMainDialog : public QWidget, public LangTextsUser {
 
   ProjectTree* tree() const { return tree_; }
   QTabBar* tab() const { return tab_; }
-  QLabel* paneLabel() const { return paneLabel_; }
-  AreaPane* areaPane() const { return areaPane_.get(); }
   CLedInfoDialog* ledInfo() const { return ledInfo_; }
+  CProgramDialog* programPane() const { return programPane_; }
+  CAreaSetDialog* areaSetPane() const { return areaSetPane_; }
+  PropertyPane* borderPane() const { return borderPane_; }
+  PropertyPane* backPane() const { return backPane_; }
+  // The content pane of an area kind (1 to 11), null for other kinds; the
+  // one of the selected area while it is shown, else null.
+  AreaPane* kindPane(int32_t areaType) const;
+  AreaPane* areaPane() const;
   QToolButton* addAreaButton(int controlId) const;
   CMyToolBar* pageToolBar() const { return toolBar_; }
 
@@ -78,23 +86,33 @@ class CMainDialog : public QWidget, public LangTextsUser {
   void togglePlay(int wParam);       // WM_TOGGLE_PLAY to the main window
   void previewKey(int key);          // WM_PREVIEW_KEY to the preview
   void loadPane(const QString& pane);  // WM_LOAD_PANE to a pane, by the pane's class
+  void previewCommand(int cmd, int lParam);  // a pane's WM_PREVIEW_CMD to the preview
+  void previewRefresh();                     // a pane's WM_PREVIEW_REFRESH to the preview
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void OnTreeRClick(const QPoint& pos);
-  // Makes the pane of the area's kind from the pane table in the pane place.
-  void ShowAreaPane(const AreaPaneEntry* entry, AreaRecord& area, int top, int height);
+  void OnTabSelChange(int index);
+  // Places a pane made once, connects its messages and hides it.
+  void AdoptPane(PropertyPane* pane, const QRect& place);
+  void HidePanes();
+  // Shows the pane, sends it WM_LOAD_PANE and loads it.
+  void LoadShown(PropertyPane* pane);
   ProjectTree* tree_;
   CToolbarFrame* toolbarFrame_;
   CMyToolBar* toolBar_;
   QToolButton* buttons_[7];
+  QWidget* tabHost_;  // the tab control: the tab bar above the border and background panes
   QTabBar* tab_;
-  QFrame* paneArea_;
-  QLabel* paneLabel_;
   CLedInfoDialog* ledInfo_;  // the pane of a screen node
-  std::unique_ptr<AreaPane> areaPane_;  // the selected area's pane
+  CProgramDialog* programPane_;
+  PropertyPane* borderPane_;
+  PropertyPane* backPane_;
+  CAreaSetDialog* areaSetPane_;
+  AreaPane* kindPanes_[11];
+  AreaPane* shownKindPane_ = nullptr;
 };
 
 }  // namespace orvane

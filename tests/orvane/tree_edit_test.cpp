@@ -9,7 +9,9 @@
 #include <algorithm>
 
 #include "editors/area_pane.h"
+#include "editors/area_position_pane.h"
 #include "editors/main_dialog.h"
+#include "editors/program_pane.h"
 #include "settings/led_info_pane.h"
 #include "tree_support.h"
 #include "widgets/style_message_box.h"
@@ -268,26 +270,29 @@ TEST_F(EditorPageTest, PaneAndTabFollowTheSelection) {
   QTreeWidgetItem* program = tree->topLevelItem(0)->child(0);
 
   tree->setCurrentItem(tree->topLevelItem(0));
-  EXPECT_TRUE(page.tab()->isHidden());
+  EXPECT_FALSE(page.tab()->isVisibleTo(&page));
   EXPECT_EQ(panes, QStringList{"CLedInfoDialog"});
   // A screen node shows the screen information pane in place of the label.
   ASSERT_TRUE(page.ledInfo());
   EXPECT_FALSE(page.ledInfo()->isHidden());
-  EXPECT_TRUE(page.paneLabel()->isHidden());
+  EXPECT_TRUE(page.programPane()->isHidden());
   EXPECT_EQ(page.ledInfo()->findChild<QLineEdit*>("c1081")->text(), "512 * 32");
 
   panes.clear();
   tree->setCurrentItem(program);
   EXPECT_EQ(page.tab()->count(), 1);
   EXPECT_EQ(panes, (QStringList{"CProgramDialog", "CBorderDialog"}));
-  EXPECT_TRUE(page.paneLabel()->text().contains("Program1"));
+  EXPECT_FALSE(page.programPane()->isHidden());
+  EXPECT_FALSE(page.borderPane()->isHidden());
   EXPECT_TRUE(page.ledInfo()->isHidden());
 
   panes.clear();
   tree->setCurrentItem(program->child(0));
   ASSERT_EQ(page.tab()->count(), 2);
   EXPECT_EQ(panes, (QStringList{"CAreaSetDialog", "CSingleLineDialog", "CBorderDialog", "CBackDialog"}));
-  EXPECT_EQ(page.paneLabel()->text(), "Subtitle1\nSubtitle");
+  EXPECT_TRUE(page.programPane()->isHidden());
+  EXPECT_FALSE(page.areaSetPane()->isHidden());
+  EXPECT_EQ(page.areaPane(), page.kindPane(AREA_TYPE_SINGLE_LINE));
   page.tab()->setCurrentIndex(1);
   tree->setCurrentItem(program->child(1));  // files: border only
   EXPECT_EQ(page.tab()->count(), 1);
@@ -296,11 +301,15 @@ TEST_F(EditorPageTest, PaneAndTabFollowTheSelection) {
   page.tab()->setCurrentIndex(1);
   tree->AddArea(AREA_TYPE_TIME);
   EXPECT_EQ(page.tab()->currentIndex(), 1);  // selected again
-  tree->setCurrentItem(program->child(2));  // voice: no tab
-  EXPECT_TRUE(page.tab()->isHidden());
+  EXPECT_FALSE(page.backPane()->isHidden());
+  EXPECT_TRUE(page.borderPane()->isHidden());
+  tree->setCurrentItem(program->child(2));  // voice: no tab, no position pane
+  EXPECT_FALSE(page.tab()->isVisibleTo(&page));
+  EXPECT_TRUE(page.areaSetPane()->isHidden());
+  EXPECT_EQ(page.kindPane(AREA_TYPE_VOICE)->geometry(), QRect(275, 0, 518, 400));
 }
 
-TEST_F(EditorPageTest, EachAreaKindGetsItsPaneFromTheTable) {
+TEST_F(EditorPageTest, EachAreaKindGetsItsPaneMadeOnce) {
   for (int kind = 0; kind <= 12; ++kind) {
     const AreaPaneEntry* entry = FindAreaPane(kind);
     EXPECT_EQ(entry != nullptr, kind >= 1 && kind <= 11) << kind;
@@ -312,22 +321,26 @@ TEST_F(EditorPageTest, EachAreaKindGetsItsPaneFromTheTable) {
   ProjectTree* tree = page.tree();
   AddScreen(*tree);
   for (int kind = 1; kind <= 11; ++kind) {
+    AreaPane* pane = page.kindPane(kind);
     tree->AddArea(kind);
     AreaRecord* area = tree->selectedNode()->data.area();
-    ASSERT_NE(page.areaPane(), nullptr) << kind;
-    EXPECT_EQ(&page.areaPane()->area(), area) << kind;
-    EXPECT_EQ(&page.areaPane()->project(), &tree->project()) << kind;
-    EXPECT_TRUE(page.areaPane()->isVisibleTo(&page)) << kind;
+    ASSERT_EQ(page.areaPane(), pane) << kind;
+    EXPECT_EQ(pane->area(), area) << kind;
+    EXPECT_EQ(&pane->project(), &tree->project()) << kind;
+    EXPECT_TRUE(pane->isVisibleTo(&page)) << kind;
+    EXPECT_EQ(pane->geometry(), kind == AREA_TYPE_VOICE ? QRect(275, 0, 518, 400) : QRect(275, 100, 518, 216));
+    EXPECT_EQ(page.findChildren<AreaPane*>().size(), 11) << kind;
   }
   SaveShot(&page, QStringLiteral("editor_area_pane"));
-  tree->DeleteSelected();  // the pane goes with its area
-  EXPECT_EQ(&page.areaPane()->area(), tree->selectedNode()->data.area());
+  tree->DeleteSelected();  // the next area's pane takes over
+  EXPECT_EQ(page.areaPane()->area(), tree->selectedNode()->data.area());
   tree->setCurrentItem(tree->topLevelItem(0)->child(0));
   EXPECT_EQ(page.areaPane(), nullptr);
   tree->setCurrentItem(tree->topLevelItem(0)->child(0)->child(1));
   ASSERT_NE(page.areaPane(), nullptr);
-  tree->ClearProject();  // no node is selected any more, and the area is gone
+  tree->ClearProject();  // no node is selected any more: nothing is shown
   EXPECT_EQ(page.areaPane(), nullptr);
+  for (AreaPane* pane : page.findChildren<AreaPane*>()) EXPECT_TRUE(pane->isHidden());
 }
 
 TEST_F(EditorPageTest, TreeMenuGreysWhatDoesNotApply) {

@@ -1,0 +1,151 @@
+#include "editors/pane_controls.h"
+
+#include <QFontDatabase>
+#include <QPainter>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+
+#include "core/lang.h"
+#include "widgets/control_texts.h"
+#include "widgets/skin_kits.h"
+
+namespace orvane {
+
+namespace {
+
+// Refills a list with new texts, keeping the selected index.
+void Refill(QComboBox* list, const QStringList& texts) {
+  const int selected = list->currentIndex();
+  const QSignalBlocker block(list);
+  list->clear();
+  list->addItems(texts);
+  list->setCurrentIndex(selected < list->count() ? selected : -1);
+}
+
+QPixmap ArrowPicture(bool up) {
+  QPixmap pixmap(7, 4);
+  pixmap.fill(Qt::transparent);
+  QPainter p(&pixmap);
+  p.setPen(Qt::NoPen);
+  p.setBrush(Qt::black);
+  const QPolygon tip = up ? QPolygon({QPoint(0, 4), QPoint(7, 4), QPoint(3, 0)})
+                          : QPolygon({QPoint(0, 0), QPoint(7, 0), QPoint(3, 4)});
+  p.drawPolygon(tip);
+  return pixmap;
+}
+
+}  // namespace
+
+void FillEffectList(QComboBox* list) {
+  QStringList texts;
+  for (int i = 0; i < kDisplayEffectCount; ++i)
+    texts << LangText(u"IDD_IMAGEWORD_DIALOG", QString::number(2000 + i));
+  Refill(list, texts);
+}
+
+void FillSpeedList(QComboBox* list, QStringView section, QStringView fastestKey, QStringView slowestKey) {
+  QStringList texts;
+  texts << QStringLiteral("1(%1)").arg(LangText(section, fastestKey));
+  for (int i = 2; i < kSpeedCount; ++i) texts << QString::number(i);
+  texts << QStringLiteral("32(%1)").arg(LangText(section, slowestKey));
+  Refill(list, texts);
+}
+
+void SelectListIndex(QComboBox* list, int index) {
+  const QSignalBlocker block(list);
+  list->setCurrentIndex(index >= 0 && index < list->count() ? index : -1);
+}
+
+UpDownArrows::UpDownArrows(QWidget* parent) : QWidget(parent) {
+  up_ = new QPushButton(this);
+  down_ = new QPushButton(this);
+  up_->setObjectName(QStringLiteral("up"));
+  down_->setObjectName(QStringLiteral("down"));
+  up_->setIcon(ArrowPicture(true));
+  down_->setIcon(ArrowPicture(false));
+  for (QPushButton* b : {up_, down_}) {
+    b->setFocusPolicy(Qt::NoFocus);
+    b->setAutoRepeat(true);
+  }
+  connect(up_, &QPushButton::clicked, this, [this] { emit stepped(1); });
+  connect(down_, &QPushButton::clicked, this, [this] { emit stepped(-1); });
+}
+
+void UpDownArrows::resizeEvent(QResizeEvent*) {
+  const int half = height() / 2;
+  up_->setGeometry(0, 0, width(), half);
+  down_->setGeometry(0, half, width(), height() - half);
+}
+
+QLineEdit* MakeNumberEdit(QWidget* parent, int id, int maxDigits) {
+  auto* edit = new QLineEdit(parent);
+  edit->setObjectName(QStringLiteral("c%1").arg(id));
+  edit->setMaxLength(maxDigits);
+  edit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), edit));
+  return edit;
+}
+
+std::optional<qint64> NumberOf(const QLineEdit* edit) {
+  bool ok = false;
+  const qint64 value = edit->text().toLongLong(&ok);
+  if (!ok) return std::nullopt;
+  return value;
+}
+
+int ClampStayTime(int typed) { return typed <= 0 ? 1 : typed >= 256 ? 255 : typed; }
+
+int StepStayTime(int value, int delta) { return ClampStayTime(value + delta); }
+
+FontGroup MakeFontGroup(QWidget* parent, int faceId, int sizeId, int boldId, int italicId, int underlineId) {
+  FontGroup g;
+  g.face = new QComboBox(parent);
+  g.face->setObjectName(QStringLiteral("c%1").arg(faceId));
+  g.face->setEditable(true);
+  EnumFontNames(g.face);
+  g.size = new QComboBox(parent);
+  g.size->setObjectName(QStringLiteral("c%1").arg(sizeId));
+  g.size->setEditable(true);
+  for (int s : {8, 9, 10, 11, 12, 14, 16, 18, 20, 22, 24, 28, 36, 48, 72}) g.size->addItem(QString::number(s));
+  const int ids[3] = {boldId, italicId, underlineId};
+  const int bitmaps[3] = {236, 234, 240};
+  CButtonST** buttons[3] = {&g.bold, &g.italic, &g.underline};
+  for (int i = 0; i < 3; ++i) {
+    auto* b = new CButtonST(parent);
+    b->setObjectName(QStringLiteral("c%1").arg(ids[i]));
+    b->setCheckable(true);
+    const QIcon icon = StyleButtonIcon(bitmaps[i]);
+    b->SetIcon(icon, icon);
+    // The common button colour of the pages, COLORREF 0xF7E6C6.
+    b->SetBackColors(QColor(0xc6, 0xe6, 0xf7), QColor(0xc6, 0xe6, 0xf7));
+    *buttons[i] = b;
+  }
+  return g;
+}
+
+int FontSizeValue(const QString& text) {
+  int n = 0;
+  for (QChar c : text.trimmed()) {
+    if (!c.isDigit() || n > 100000) break;
+    n = n * 10 + c.digitValue();
+  }
+  return n == 0 ? 9 : n;
+}
+
+QIcon StyleButtonIcon(int bitmap) {
+  const char* letter = bitmap == 236 ? "B" : bitmap == 234 ? "I" : bitmap == 240 ? "U" : nullptr;
+  if (!letter) return {};
+  QPixmap pixmap(16, 16);
+  pixmap.fill(Qt::transparent);
+  QPainter p(&pixmap);
+  QFont f(QStringLiteral("DejaVu Serif"));
+  f.setPixelSize(14);
+  f.setBold(bitmap == 236);
+  f.setItalic(bitmap == 234);
+  f.setUnderline(bitmap == 240);
+  p.setFont(f);
+  p.setPen(QColor(0x20, 0x20, 0x20));
+  p.drawText(QRect(0, 0, 16, 16), Qt::AlignCenter, QString::fromLatin1(letter));
+  return QIcon(pixmap);
+}
+
+}  // namespace orvane
