@@ -5,25 +5,18 @@
 #include <QString>
 #include <variant>
 
+#include "Common/draw/water_border_patterns.h"
 #include "generator/bytes.h"
 #include "generator/encode.h"
 #include "generator/qt_host.h"
 #include "generator/renderers.h"
 #include "platform/codepage.h"
 
-static void InitWaterBorderResources() { Q_INIT_RESOURCE(waterborder); }
-
 namespace tivrel {
 namespace {
 
-constexpr int kPatternWidth = 32;
-constexpr int kMaxThickness = 8;
-
-struct PatternGroup {
-  int base;
-  int count;
-};
-constexpr PatternGroup kGroups[3] = {{1000, 40}, {1050, 35}, {1100, 99}};
+constexpr int kPatternWidth = common::kWaterBorderPatternLength;
+constexpr int kMaxThickness = common::kWaterBorderMaxThickness;
 
 // The pattern in blue-green-red rows, 32 wide; null when it cannot be had
 // (an index past its group, a missing or unreadable file, one thicker than
@@ -35,10 +28,7 @@ QImage LoadPattern(const WaterBorderParams& p) {
     const size_t n = plat::Utf16Length(p.filePath, sizeof p.filePath / sizeof p.filePath[0]);
     img.load(QString::fromUtf16(p.filePath, static_cast<qsizetype>(n)));
   } else {
-    static std::once_flag once;
-    std::call_once(once, InitWaterBorderResources);
-    if (p.BorderType >= 0 && p.BorderType <= 2 && p.BorderValue >= 0 && p.BorderValue < kGroups[p.BorderType].count)
-      img.load(QStringLiteral(":/waterborder/wb%1.bmp").arg(kGroups[p.BorderType].base + p.BorderValue));
+    img = common::WaterBorderPattern(p.BorderType, p.BorderValue);
   }
   if (img.isNull() || img.height() < 1 || img.height() > kMaxThickness) return QImage();
   if (img.width() != kPatternWidth)

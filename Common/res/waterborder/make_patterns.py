@@ -6,7 +6,9 @@ black; the top row is the outer edge of the border. Three groups:
   wb1000..wb1039  single colour (pure red marks; the library recolours them)
   wb1050..wb1084  two colours (red, green and yellow marks)
   wb1100..wb1198  full colour
-Run it from this folder; it rewrites the BMP files and waterborder.qrc.
+Run it from this folder; it rewrites the BMP files and waterborder.qrc. The
+heights here and the thickness tables of Common/draw/water_border_patterns.h
+are one table: change both together.
 """
 import colorsys
 import struct
