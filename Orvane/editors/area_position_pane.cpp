@@ -1,12 +1,301 @@
 #include "editors/area_position_pane.h"
 
+#include <QEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QTimer>
+#include <algorithm>
+#include <variant>
+
+#include "Common/clock/clock_layout.h"
+#include "Common/draw/glyph_engine.h"
+#include "editors/pane_controls.h"
+#include "model/text_field.h"
+#include "widgets/control_texts.h"
+#include "widgets/skin_draw.h"
+
 namespace orvane {
 
+QSize MeasureDigitalClock(const DigitalClockRecord& c) {
+  common::DigitalClockFormat f;
+  f.dateFormat = c.DateFormat;
+  f.year = c.IsShowYear != 0;
+  f.month = c.IsShowMonth != 0;
+  f.day = c.IsShowDay != 0;
+  f.weekday = c.IsShowWeek != 0;
+  f.weekFormat = c.WeekFormat;
+  f.timeFormat = c.TimeFormat;
+  f.hour = c.IsShowHour != 0;
+  f.minute = c.IsShowMinite != 0;
+  f.second = c.IsShowSecond != 0;
+  f.multiLine = c.IsMutleLineShow != 0;
+  const common::GlyphDc dc{common::QtGlyphEngine(),
+                           common::AreaFont(TextOf(c.ShowStrFont_FontName), c.ShowStrFont_FontSize,
+                                            c.ShowStrFont_FontBold, c.ShowStrFont_FontItalic,
+                                            c.ShowStrFont_FontUnderLine, common::kDefaultCharset)};
+  const common::ClockMetrics m = common::MeasureClockMetrics(dc, false);
+  QRect united;
+  for (const common::ClockSegment& s : common::LayOutDigitalClock(f, dc, m, false, QSize(0, 0)))
+    if (s.part != common::ClockPart::kText && s.part != common::ClockPart::kBlank)
+      united |= QRect(s.x, s.y, s.width, s.height);
+  return united.size();
+}
+
+std::function<QSize(const DigitalClockRecord&)> CAreaSetDialog::clockMeasure = MeasureDigitalClock;
+
+namespace {
+
+constexpr int kEditIds[4] = {1140, 1081, 1141, 1083};
+constexpr int kArrowIds[4] = {1085, 1086, 1087, 1088};
+
+int32_t& Low(AreaRecord& a, int axis) { return axis == 0 ? a.AreaRect_Left : a.AreaRect_Top; }
+int32_t& High(AreaRecord& a, int axis) { return axis == 0 ? a.AreaRect_Right : a.AreaRect_Bottom; }
+
+// An internal-code area's position on a multiple of 8, cut down.
+int CutToEight(int v) { return v - ((v % 8) + 8) % 8; }
+
+}  // namespace
+
 CAreaSetDialog::CAreaSetDialog(QWidget* parent, Project& project)
-    : PropertyPane(parent, project, LangTextsOrder::AreaSetDialog, "CAreaSetDialog") {}
+    : PropertyPane(parent, project, LangTextsOrder::AreaSetDialog, "CAreaSetDialog") {
+  // Name, X and Y in the first row; width and height in the second.
+  static const int labelIds[5] = {1456, 0, 0, 1457, 1458};
+  static const QRect labelPlaces[5] = {{12, 34, 64, 24}, {230, 34, 24, 24}, {350, 34, 24, 24},
+                                       {12, 66, 64, 24}, {160, 66, 64, 24}};
+  static const QRect editPlaces[4] = {{254, 34, 60, 24}, {374, 34, 60, 24}, {78, 66, 56, 24}, {226, 66, 56, 24}};
+  for (int i = 0; i < 5; ++i) {
+    labels_[i] = new QLabel(this);
+    if (labelIds[i]) labels_[i]->setObjectName(QStringLiteral("c%1").arg(labelIds[i]));
+    labels_[i]->setGeometry(labelPlaces[i]);
+  }
+  labels_[1]->setText(QStringLiteral(u"X："));
+  labels_[2]->setText(QStringLiteral(u"Y："));
+  name_ = new QLineEdit(this);
+  name_->setObjectName(QStringLiteral("c1139"));
+  name_->setGeometry(78, 34, 140, 24);
+  name_->setMaxLength(63);
+  connect(name_, &QLineEdit::textEdited, this, &CAreaSetDialog::OnName);
+  for (int i = 0; i < 4; ++i) {
+    edits_[i] = MakeNumberEdit(this, kEditIds[i], 5);
+    edits_[i]->setGeometry(editPlaces[i]);
+    edits_[i]->installEventFilter(this);
+    arrows_[i] = new UpDownArrows(this);
+    arrows_[i]->setObjectName(QStringLiteral("c%1").arg(kArrowIds[i]));
+    arrows_[i]->setGeometry(editPlaces[i].right() + 1, editPlaces[i].top(), 16, 24);
+    const Axis axis = i % 2 == 0 ? kX : kY;
+    if (i < 2) {
+      connect(edits_[i], &QLineEdit::textEdited, this, [this, axis] { OnPositionTyped(axis); });
+      connect(arrows_[i], &UpDownArrows::stepped, this, [this, axis](int d) { OnPositionArrow(axis, d); });
+    } else {
+      connect(edits_[i], &QLineEdit::textEdited, this, [this, axis] { OnSizeTyped(axis); });
+      connect(arrows_[i], &UpDownArrows::stepped, this, [this, axis](int d) { OnSizeArrow(axis, d); });
+    }
+  }
+  timer_ = new QTimer(this);
+  timer_->setSingleShot(true);
+  connect(timer_, &QTimer::timeout, this, &CAreaSetDialog::OnRefreshTimer);
+  LoadLangTexts();
+}
 
-void CAreaSetDialog::LoadLangTexts() {}
+void CAreaSetDialog::LoadLangTexts() {
+  SetDlgItemLangText(labels_[0], u"IDD_AREASET_DIALOG", u"1000");
+  SetDlgItemLangText(labels_[3], u"IDD_AREASET_DIALOG", u"1001");
+  SetDlgItemLangText(labels_[4], u"IDD_AREASET_DIALOG", u"1002");
+  title_ = LangText(u"IDD_AREASET_DIALOG", u"1003");
+  update();
+}
 
-void CAreaSetDialog::LoadPane() {}
+void CAreaSetDialog::LoadPane() {
+  AreaRecord* a = selectedArea();
+  if (!a) return;
+  name_->setText(TextOf(a->AreaName));
+  values_[0] = a->AreaRect_Left;
+  values_[1] = a->AreaRect_Top;
+  values_[2] = a->AreaRect_Right - a->AreaRect_Left;
+  values_[3] = a->AreaRect_Bottom - a->AreaRect_Top;
+  Show();
+}
+
+bool CAreaSetDialog::Context(AreaRecord*& area, Bounds& b) const {
+  area = selectedArea();
+  if (!area || !area->OwnerScreen) return false;
+  b.border = area->OwnerProgram ? area->OwnerProgram->BorderWidth : 0;
+  b.screenX = area->OwnerScreen->LedWidth;
+  b.screenY = area->OwnerScreen->LedHeight;
+  return true;
+}
+
+void CAreaSetDialog::Show() {
+  for (int i = 0; i < 4; ++i) {
+    const QString text = QString::number(values_[i]);
+    if (edits_[i]->text() != text) edits_[i]->setText(text);
+  }
+}
+
+void CAreaSetDialog::ShowSelected(QLineEdit* edit) {
+  Show();
+  edit->setSelection(0, 5);
+}
+
+bool CAreaSetDialog::KeepInside(int& at, int size, int border, int screen) {
+  if (at + size > screen - border) {
+    at = std::max(screen - border - size, border);
+    return true;
+  }
+  if (at < border) {
+    at = border;
+    return true;
+  }
+  return false;
+}
+
+void CAreaSetDialog::OnName() {
+  AreaRecord* a = selectedArea();
+  if (!a) return;
+  SetText(a->AreaName, name_->text().left(63));
+  emit refreshNodeText();
+}
+
+void CAreaSetDialog::OnPositionTyped(Axis axis) {
+  AreaRecord* a = nullptr;
+  Bounds b{};
+  if (!Context(a, b)) return;
+  MarkModified();
+  // Only the edited field is read back: the other values may hold
+  // corrections that are not shown yet, which their edits would undo.
+  if (const auto n = ReadNumberEdit(edits_[axis], 0, 0xFFFF)) values_[axis] = *n;
+  int& at = values_[axis];
+  const int size = values_[2 + axis];
+  const int screen = axis == kX ? b.screenX : b.screenY;
+  const bool pushedBack = at + size > screen - b.border;
+  KeepInside(at, size, b.border, screen);
+  if (pushedBack) ShowSelected(edits_[axis]);
+  Low(*a, axis) = at;
+  if (a->AreaType == AREA_TYPE_NEIMA && at % 8 != 0) {
+    at = CutToEight(at);
+    Low(*a, axis) = at;
+  }
+  High(*a, axis) = Low(*a, axis) + size;
+}
+
+void CAreaSetDialog::OnPositionArrow(Axis axis, int delta) {
+  AreaRecord* a = nullptr;
+  Bounds b{};
+  if (!Context(a, b)) return;
+  int& at = values_[axis];
+  const bool neima = a->AreaType == AREA_TYPE_NEIMA;
+  // An internal-code area steps from one multiple of 8 to the next.
+  at = neima ? (delta > 0 ? CutToEight(at) + 8 : CutToEight(at - 1)) : at + delta;
+  MarkModified();
+  const int size = values_[2 + axis];
+  const bool corrected = KeepInside(at, size, b.border, axis == kX ? b.screenX : b.screenY);
+  if (neima) at = CutToEight(at);
+  if (corrected)
+    ShowSelected(edits_[axis]);
+  else
+    Show();
+  Low(*a, axis) = at;
+  High(*a, axis) = at + size;
+}
+
+void CAreaSetDialog::FitSize(Axis axis, AreaRecord& a, const Bounds& b, int& size) {
+  const int screen = axis == kX ? b.screenX : b.screenY;
+  if (Low(a, axis) + size <= screen - b.border) return;
+  int at = screen - b.border - size;
+  if (at < b.border) {
+    at = b.border;
+    size = screen - 2 * b.border;
+  }
+  if (at != values_[axis]) {
+    values_[axis] = at;
+    Low(a, axis) = at;
+  }
+}
+
+bool CAreaSetDialog::ClockRule(Axis axis, AreaRecord& a, const Bounds& b) {
+  const auto* clock = std::get_if<DigitalClockRecord>(&a.Payload);
+  if (a.AreaType != AREA_TYPE_DIGITAL_CLOCK || !clock) return false;
+  const QSize need = clockMeasure(*clock);
+  const int c = axis == kX ? need.width() : need.height();
+  const int screen = axis == kX ? b.screenX : b.screenY;
+  if (High(a, axis) - Low(a, axis) >= c) return false;
+  // The clock's texts win over the screen's bounds: a clock wider than the
+  // room inside the border starts at the border and ends past it.
+  if (Low(a, axis) + c > screen - b.border) {
+    if (screen - 2 * b.border < c) {
+      Low(a, axis) = b.border;
+      High(a, axis) = b.border + c;
+    } else {
+      Low(a, axis) = screen - b.border - c;
+      High(a, axis) = screen - b.border;
+    }
+  } else {
+    High(a, axis) = Low(a, axis) + c;
+  }
+  values_[axis] = Low(a, axis);
+  values_[2 + axis] = High(a, axis) - Low(a, axis);
+  return true;
+}
+
+void CAreaSetDialog::OnSizeTyped(Axis axis) {
+  AreaRecord* a = nullptr;
+  Bounds b{};
+  if (!Context(a, b)) return;
+  MarkModified();
+  if (const auto n = ReadNumberEdit(edits_[2 + axis], 0, 0xFFFF)) values_[2 + axis] = *n;
+  int size = std::max(values_[2 + axis], 2 * b.border + 1);
+  FitSize(axis, *a, b, size);
+  if (size != values_[2 + axis]) {
+    values_[2 + axis] = size;
+    Show();
+  }
+  High(*a, axis) = Low(*a, axis) + size;
+  if (ClockRule(axis, *a, b)) emit previewRefresh();
+  timer_->start(1000);
+}
+
+void CAreaSetDialog::OnSizeArrow(Axis axis, int delta) {
+  AreaRecord* a = nullptr;
+  Bounds b{};
+  if (!Context(a, b)) return;
+  int size = values_[2 + axis] + delta;
+  MarkModified();
+  bool corrected = false;
+  if (size <= 2 * b.border) {
+    size = 2 * b.border + 1;
+    corrected = true;
+  }
+  // The arrows stop at the size a clock's texts need, as typing does.
+  if (const auto* clock = std::get_if<DigitalClockRecord>(&a->Payload);
+      clock && a->AreaType == AREA_TYPE_DIGITAL_CLOCK) {
+    const QSize need = clockMeasure(*clock);
+    size = std::max(size, axis == kX ? need.width() : need.height());
+  }
+  FitSize(axis, *a, b, size);
+  values_[2 + axis] = size;
+  if (corrected)
+    ShowSelected(edits_[2 + axis]);
+  else
+    Show();
+  High(*a, axis) = Low(*a, axis) + size;
+  timer_->start(2000);
+}
+
+void CAreaSetDialog::OnRefreshTimer() {
+  Show();
+  timer_->stop();
+  emit previewRefresh();
+}
+
+bool CAreaSetDialog::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::FocusOut) Show();
+  return PropertyPane::eventFilter(watched, event);
+}
+
+void CAreaSetDialog::paintEvent(QPaintEvent*) {
+  QPainter p(this);
+  DrawSkinWindowPanel(title_, true, false, this, p);
+}
 
 }  // namespace orvane

@@ -6,8 +6,10 @@
 #include <QRegularExpressionValidator>
 
 #include "core/lang.h"
+#include "editors/editor_hooks.h"
 #include "widgets/control_texts.h"
 #include "widgets/skin_kits.h"
+#include "widgets/style_message_box.h"
 
 namespace orvane {
 
@@ -90,6 +92,19 @@ std::optional<qint64> NumberOf(const QLineEdit* edit) {
   const qint64 value = edit->text().toLongLong(&ok);
   if (!ok) return std::nullopt;
   return value;
+}
+
+std::optional<int> ReadNumberEdit(const QLineEdit* edit, int min, int max) {
+  const std::optional<qint64> n = NumberOf(edit);
+  if (!n) {
+    Hooks().messageBox(LangText(u"PUBLIC", u"4060"), MB_OK | MB_ICONEXCLAMATION);
+    return std::nullopt;
+  }
+  if (*n < min || *n > max) {
+    Hooks().messageBox(LangText(u"PUBLIC", u"4061").arg(min).arg(max), MB_OK | MB_ICONEXCLAMATION);
+    return std::nullopt;
+  }
+  return static_cast<int>(*n);
 }
 
 int ClampStayTime(int typed) { return typed <= 0 ? 1 : typed >= 256 ? 255 : typed; }

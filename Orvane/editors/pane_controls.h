@@ -64,6 +64,12 @@ QLineEdit* MakeNumberEdit(QWidget* parent, int id, int maxDigits);
 // (the edit takes digits only, but may be empty).
 std::optional<qint64> NumberOf(const QLineEdit* edit);
 
+// A number edit read back as the panes' data exchange does: the value when
+// the edit holds an integer within min..max; otherwise the operator is told
+// (enter an integer, or the range) and the result is empty, so that the
+// previous value stays.
+std::optional<int> ReadNumberEdit(const QLineEdit* edit, int min, int max);
+
 // Stay time, whole seconds 1..255: a typed value of 0 or less becomes 1,
 // 256 or more becomes 255; an arrow step adds or subtracts 1 within 1..255.
 int ClampStayTime(int typed);
