@@ -61,9 +61,9 @@ CAreaSetDialog::CAreaSetDialog(QWidget* parent, Project& project)
     : PropertyPane(parent, project, LangTextsOrder::AreaSetDialog, "CAreaSetDialog") {
   // Name, X and Y in the first row; width and height in the second.
   static const int labelIds[5] = {1456, 0, 0, 1457, 1458};
-  static const QRect labelPlaces[5] = {{12, 34, 64, 24}, {230, 34, 24, 24}, {350, 34, 24, 24},
-                                       {12, 66, 64, 24}, {160, 66, 64, 24}};
-  static const QRect editPlaces[4] = {{254, 34, 60, 24}, {374, 34, 60, 24}, {78, 66, 56, 24}, {226, 66, 56, 24}};
+  static const QRect labelPlaces[5] = {{12, 34, 84, 24}, {256, 34, 24, 24}, {376, 34, 24, 24},
+                                       {12, 66, 84, 24}, {176, 66, 70, 24}};
+  static const QRect editPlaces[4] = {{280, 34, 60, 24}, {400, 34, 60, 24}, {98, 66, 56, 24}, {248, 66, 56, 24}};
   for (int i = 0; i < 5; ++i) {
     labels_[i] = new QLabel(this);
     if (labelIds[i]) labels_[i]->setObjectName(QStringLiteral("c%1").arg(labelIds[i]));
@@ -73,7 +73,7 @@ CAreaSetDialog::CAreaSetDialog(QWidget* parent, Project& project)
   labels_[2]->setText(QStringLiteral(u"Y："));
   name_ = new QLineEdit(this);
   name_->setObjectName(QStringLiteral("c1139"));
-  name_->setGeometry(78, 34, 140, 24);
+  name_->setGeometry(98, 34, 146, 24);
   name_->setMaxLength(63);
   connect(name_, &QLineEdit::textEdited, this, &CAreaSetDialog::OnName);
   for (int i = 0; i < 4; ++i) {

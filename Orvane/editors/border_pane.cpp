@@ -62,7 +62,7 @@ CBorderDialog::CBorderDialog(QWidget* parent, Project& project)
   for (int k = 0; k < 3; ++k) {
     kinds_[k] = new QRadioButton(this);
     kinds_[k]->setObjectName(QStringLiteral("c%1").arg(kKindIds[k]));
-    kinds_[k]->setGeometry(136 + 90 * k, 4, 86, 22);
+    kinds_[k]->setGeometry(136 + 120 * k, 4, 116, 22);
     connect(kinds_[k], &QRadioButton::clicked, this, [this, k] { OnKind(k); });
     patterns_[k] = new QComboBox(this);
     patterns_[k]->setObjectName(QStringLiteral("c%1").arg(kListIds[k]));

@@ -55,12 +55,12 @@ CProgramDialog::CProgramDialog(QWidget* parent, Project& project)
   count_ = MakeNumberEdit(this, 1032, 3);
   count_->setGeometry(206, 76, 44, 24);
   countArrows_ = Make<UpDownArrows>(this, 1053, QRect(250, 76, 16, 24));
-  countUnit_ = Make<QLabel>(this, 1521, QRect(270, 76, 30, 24));
-  byDuration_ = Make<QRadioButton>(this, 1078, QRect(304, 76, 96, 24));
+  countUnit_ = Make<QLabel>(this, 1521, QRect(270, 76, 44, 24));
+  byDuration_ = Make<QRadioButton>(this, 1078, QRect(318, 76, 92, 24));
   duration_ = MakeNumberEdit(this, 1030, 5);
-  duration_->setGeometry(400, 76, 54, 24);
-  durationArrows_ = Make<UpDownArrows>(this, 1052, QRect(454, 76, 16, 24));
-  durationUnit_ = Make<QLabel>(this, 1522, QRect(474, 76, 36, 24));
+  duration_->setGeometry(410, 76, 54, 24);
+  durationArrows_ = Make<UpDownArrows>(this, 1052, QRect(464, 76, 16, 24));
+  durationUnit_ = Make<QLabel>(this, 1522, QRect(484, 76, 30, 24));
   connect(byCount_, &QRadioButton::clicked, this, [this] { OnPlayMode(0); });
   connect(byDuration_, &QRadioButton::clicked, this, [this] { OnPlayMode(1); });
   connect(duration_, &QLineEdit::textEdited, this, &CProgramDialog::OnDurationTyped);
