@@ -111,6 +111,28 @@ struct DigitalClockFormat {
   bool hour = false, minute = false, second = false;
   bool multiLine = false;
 };
+// The format of a clock record: any record with the library's digital clock
+// fields (the library's own and the editor's, which extends it).
+template <typename Params>
+DigitalClockFormat DigitalClockFormatOf(const Params& p) {
+  DigitalClockFormat f;
+  const auto* text = reinterpret_cast<const char16_t*>(p.ShowStr);
+  qsizetype n = 0;
+  while (n < qsizetype(sizeof p.ShowStr / sizeof p.ShowStr[0]) && text[n]) ++n;
+  f.text = QString::fromUtf16(text, n);
+  f.dateFormat = p.DateFormat;
+  f.year = p.IsShowYear != 0;
+  f.month = p.IsShowMonth != 0;
+  f.day = p.IsShowDay != 0;
+  f.weekday = p.IsShowWeek != 0;
+  f.weekFormat = p.WeekFormat;
+  f.timeFormat = p.TimeFormat;
+  f.hour = p.IsShowHour != 0;
+  f.minute = p.IsShowMinite != 0;
+  f.second = p.IsShowSecond != 0;
+  f.multiLine = p.IsMutleLineShow != 0;
+  return f;
+}
 // Its segments over an area of the given screen size: date line, time line,
 // weekday, AM/PM, text (or the blank).
 std::vector<ClockSegment> LayOutDigitalClock(const DigitalClockFormat& f, const GlyphDc& dc, const ClockMetrics& m,

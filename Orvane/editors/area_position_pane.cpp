@@ -12,24 +12,16 @@
 #include "Common/draw/glyph_engine.h"
 #include "editors/pane_controls.h"
 #include "model/text_field.h"
+#include "settings/settings_controls.h"
 #include "widgets/control_texts.h"
 #include "widgets/skin_draw.h"
 
 namespace orvane {
 
 QSize MeasureDigitalClock(const DigitalClockRecord& c) {
-  common::DigitalClockFormat f;
-  f.dateFormat = c.DateFormat;
-  f.year = c.IsShowYear != 0;
-  f.month = c.IsShowMonth != 0;
-  f.day = c.IsShowDay != 0;
-  f.weekday = c.IsShowWeek != 0;
-  f.weekFormat = c.WeekFormat;
-  f.timeFormat = c.TimeFormat;
-  f.hour = c.IsShowHour != 0;
-  f.minute = c.IsShowMinite != 0;
-  f.second = c.IsShowSecond != 0;
-  f.multiLine = c.IsMutleLineShow != 0;
+  // The fixed text is not the clock's: it may be cut, the clock may not.
+  common::DigitalClockFormat f = common::DigitalClockFormatOf(c);
+  f.text.clear();
   const common::GlyphDc dc{common::QtGlyphEngine(),
                            common::AreaFont(TextOf(c.ShowStrFont_FontName), c.ShowStrFont_FontSize,
                                             c.ShowStrFont_FontBold, c.ShowStrFont_FontItalic,
@@ -80,17 +72,12 @@ CAreaSetDialog::CAreaSetDialog(QWidget* parent, Project& project)
     edits_[i] = MakeNumberEdit(this, kEditIds[i], 5);
     edits_[i]->setGeometry(editPlaces[i]);
     edits_[i]->installEventFilter(this);
-    arrows_[i] = new UpDownArrows(this);
-    arrows_[i]->setObjectName(QStringLiteral("c%1").arg(kArrowIds[i]));
-    arrows_[i]->setGeometry(editPlaces[i].right() + 1, editPlaces[i].top(), 16, 24);
     const Axis axis = i % 2 == 0 ? kX : kY;
-    if (i < 2) {
-      connect(edits_[i], &QLineEdit::textEdited, this, [this, axis] { OnPositionTyped(axis); });
-      connect(arrows_[i], &UpDownArrows::stepped, this, [this, axis](int d) { OnPositionArrow(axis, d); });
-    } else {
-      connect(edits_[i], &QLineEdit::textEdited, this, [this, axis] { OnSizeTyped(axis); });
-      connect(arrows_[i], &UpDownArrows::stepped, this, [this, axis](int d) { OnSizeArrow(axis, d); });
-    }
+    const bool position = i < 2;
+    UpDown(this, kArrowIds[i], QRect(editPlaces[i].right() + 1, editPlaces[i].top(), 16, 24),
+           [this, axis, position](int d) { position ? OnPositionArrow(axis, d) : OnSizeArrow(axis, d); });
+    connect(edits_[i], &QLineEdit::textEdited, this,
+            [this, axis, position] { position ? OnPositionTyped(axis) : OnSizeTyped(axis); });
   }
   timer_ = new QTimer(this);
   timer_->setSingleShot(true);

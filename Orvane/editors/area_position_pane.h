@@ -16,8 +16,6 @@ class QTimer;
 
 namespace orvane {
 
-class UpDownArrows;
-
 // The size in pixels that a digital clock's date, weekday and time need, as
 // the clock area draws them (the fixed text aside).
 QSize MeasureDigitalClock(const DigitalClockRecord& clock);
@@ -66,7 +64,6 @@ class CAreaSetDialog : public PropertyPane {
   QLabel* labels_[5];
   QLineEdit* name_;
   QLineEdit* edits_[4];  // X 1140, Y 1081, width 1141, height 1083
-  UpDownArrows* arrows_[4];
   QTimer* timer_;
   QString title_;
   int values_[4] = {};  // X, Y, width, height

@@ -13,6 +13,7 @@
 #include "editors/area_pane.h"
 #include "editors/editor_hooks.h"
 #include "editors/pane_controls.h"
+#include "settings/settings_controls.h"
 #include "widgets/color_picker.h"
 #include "widgets/control_texts.h"
 #include "widgets/style_message_box.h"
@@ -54,43 +55,27 @@ QString TooThickText() {
 
 CBorderDialog::CBorderDialog(QWidget* parent, Project& project)
     : PropertyPane(parent, project, LangTextsOrder::BorderDialog, "CBorderDialog") {
-  switch_ = new QCheckBox(this);
-  switch_->setObjectName(QStringLiteral("c1026"));
-  switch_->setGeometry(8, 4, 120, 22);
+  switch_ = MakeControl<QCheckBox>(this, 1026, QRect(8, 4, 120, 22));
   switch_->setChecked(true);
   connect(switch_, &QCheckBox::clicked, this, &CBorderDialog::OnSwitch);
   for (int k = 0; k < 3; ++k) {
-    kinds_[k] = new QRadioButton(this);
-    kinds_[k]->setObjectName(QStringLiteral("c%1").arg(kKindIds[k]));
-    kinds_[k]->setGeometry(136 + 120 * k, 4, 116, 22);
+    kinds_[k] = MakeControl<QRadioButton>(this, kKindIds[k], QRect(136 + 120 * k, 4, 116, 22));
     connect(kinds_[k], &QRadioButton::clicked, this, [this, k] { OnKind(k); });
-    patterns_[k] = new QComboBox(this);
-    patterns_[k]->setObjectName(QStringLiteral("c%1").arg(kListIds[k]));
-    patterns_[k]->setGeometry(8 + 120 * k, 32, 114, 26);
+    patterns_[k] = MakeControl<QComboBox>(this, kListIds[k], QRect(8 + 120 * k, 32, 114, 26));
     FillPatternList(patterns_[k], k);
     patterns_[k]->setCurrentIndex(0);
     connect(patterns_[k], &QComboBox::activated, this, [this, k] { OnPattern(k); });
   }
   kinds_[0]->setChecked(true);
-  colour_ = new CColorPicker(this);
-  colour_->setObjectName(QStringLiteral("c1059"));
-  colour_->setGeometry(372, 32, 64, 26);
+  colour_ = MakeControl<CColorPicker>(this, 1059, QRect(372, 32, 64, 26));
   colour_->m_nStyle = 2;
   connect(colour_, &CColorPicker::colorCommand, this, &CBorderDialog::OnColour);
-  effectLabel_ = new QLabel(this);
-  effectLabel_->setObjectName(QStringLiteral("c1474"));
-  effectLabel_->setGeometry(8, 68, 60, 24);
-  effects_ = new QComboBox(this);
-  effects_->setObjectName(QStringLiteral("c1186"));
-  effects_->setGeometry(70, 68, 150, 24);
+  effectLabel_ = MakeControl<QLabel>(this, 1474, QRect(8, 68, 60, 24));
+  effects_ = MakeControl<QComboBox>(this, 1186, QRect(70, 68, 150, 24));
   effects_->view()->setMinimumWidth(180);
   connect(effects_, &QComboBox::activated, this, &CBorderDialog::OnEffect);
-  speedLabel_ = new QLabel(this);
-  speedLabel_->setObjectName(QStringLiteral("c1475"));
-  speedLabel_->setGeometry(236, 68, 60, 24);
-  speeds_ = new QComboBox(this);
-  speeds_->setObjectName(QStringLiteral("c1187"));
-  speeds_->setGeometry(298, 68, 138, 24);
+  speedLabel_ = MakeControl<QLabel>(this, 1475, QRect(236, 68, 60, 24));
+  speeds_ = MakeControl<QComboBox>(this, 1187, QRect(298, 68, 138, 24));
   connect(speeds_, &QComboBox::activated, this, &CBorderDialog::OnSpeed);
   LoadLangTexts();
 }

@@ -2,11 +2,11 @@
 
 #include <QFontDatabase>
 #include <QPainter>
-#include <QPushButton>
 #include <QRegularExpressionValidator>
 
 #include "core/lang.h"
 #include "editors/editor_hooks.h"
+#include "settings/settings_controls.h"
 #include "widgets/control_texts.h"
 #include "widgets/skin_kits.h"
 #include "widgets/style_message_box.h"
@@ -22,18 +22,6 @@ void Refill(QComboBox* list, const QStringList& texts) {
   list->clear();
   list->addItems(texts);
   list->setCurrentIndex(selected < list->count() ? selected : -1);
-}
-
-QPixmap ArrowPicture(bool up) {
-  QPixmap pixmap(7, 4);
-  pixmap.fill(Qt::transparent);
-  QPainter p(&pixmap);
-  p.setPen(Qt::NoPen);
-  p.setBrush(Qt::black);
-  const QPolygon tip = up ? QPolygon({QPoint(0, 4), QPoint(7, 4), QPoint(3, 0)})
-                          : QPolygon({QPoint(0, 0), QPoint(7, 0), QPoint(3, 4)});
-  p.drawPolygon(tip);
-  return pixmap;
 }
 
 }  // namespace
@@ -58,30 +46,8 @@ void SelectListIndex(QComboBox* list, int index) {
   list->setCurrentIndex(index >= 0 && index < list->count() ? index : -1);
 }
 
-UpDownArrows::UpDownArrows(QWidget* parent) : QWidget(parent) {
-  up_ = new QPushButton(this);
-  down_ = new QPushButton(this);
-  up_->setObjectName(QStringLiteral("up"));
-  down_->setObjectName(QStringLiteral("down"));
-  up_->setIcon(ArrowPicture(true));
-  down_->setIcon(ArrowPicture(false));
-  for (QPushButton* b : {up_, down_}) {
-    b->setFocusPolicy(Qt::NoFocus);
-    b->setAutoRepeat(true);
-  }
-  connect(up_, &QPushButton::clicked, this, [this] { emit stepped(1); });
-  connect(down_, &QPushButton::clicked, this, [this] { emit stepped(-1); });
-}
-
-void UpDownArrows::resizeEvent(QResizeEvent*) {
-  const int half = height() / 2;
-  up_->setGeometry(0, 0, width(), half);
-  down_->setGeometry(0, half, width(), height() - half);
-}
-
 QLineEdit* MakeNumberEdit(QWidget* parent, int id, int maxDigits) {
-  auto* edit = new QLineEdit(parent);
-  edit->setObjectName(QStringLiteral("c%1").arg(id));
+  auto* edit = MakeControl<QLineEdit>(parent, id, QRect());
   edit->setMaxLength(maxDigits);
   edit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), edit));
   return edit;

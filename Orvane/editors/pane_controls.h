@@ -1,8 +1,9 @@
 // The controls that the property panes share: the display-effect list, the
 // 32-step speed list, the stay time with its arrows, the font group (face,
-// size and the bold, italic and underline buttons), the up-down arrows every
-// number edit carries, and the rule that an index read from a project file
-// never indexes past a list.
+// size and the bold, italic and underline buttons), the number edits and
+// their read-back, and the rule that an index read from a project file never
+// indexes past a list. Controls with their "c<id>" names and the up-down
+// arrows beside an edit come from settings/settings_controls.h.
 #pragma once
 
 #include <QComboBox>
@@ -11,8 +12,6 @@
 #include <QWidget>
 #include <optional>
 
-class QPushButton;
-class QToolButton;
 
 namespace orvane {
 
@@ -36,27 +35,6 @@ void FillSpeedList(QComboBox* list, QStringView section = u"IDD_IMAGEWORD_DIALOG
 // Selects the item of that index; an index that is no item of the list (a
 // damaged project file) selects nothing, so that no table is indexed by it.
 void SelectListIndex(QComboBox* list, int index);
-
-// Arrows beside a number edit. stepped(+1) for the up arrow, stepped(-1) for
-// the down arrow; the arrows never write the edit themselves. The buttons
-// are named "up" and "down".
-class UpDownArrows : public QWidget {
-  Q_OBJECT
- public:
-  explicit UpDownArrows(QWidget* parent);
-  QPushButton* upButton() const { return up_; }
-  QPushButton* downButton() const { return down_; }
-
- signals:
-  void stepped(int delta);
-
- protected:
-  void resizeEvent(QResizeEvent*) override;
-
- private:
-  QPushButton* up_;
-  QPushButton* down_;
-};
 
 // A digits-only edit of at most maxDigits characters.
 QLineEdit* MakeNumberEdit(QWidget* parent, int id, int maxDigits);

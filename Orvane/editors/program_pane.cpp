@@ -15,6 +15,7 @@
 #include "editors/editor_hooks.h"
 #include "editors/pane_controls.h"
 #include "model/text_field.h"
+#include "settings/settings_controls.h"
 #include "widgets/control_texts.h"
 #include "widgets/skin_draw.h"
 #include "widgets/style_message_box.h"
@@ -27,14 +28,6 @@ namespace {
 
 constexpr int kDayBits[7] = {2, 4, 8, 16, 32, 64, 1};  // Monday .. Saturday, Sunday
 
-template <class W>
-W* Make(QWidget* parent, int id, const QRect& r) {
-  auto* w = new W(parent);
-  w->setObjectName(QStringLiteral("c%1").arg(id));
-  w->setGeometry(r);
-  return w;
-}
-
 bool ShowableTime(int h, int m, int s) { return h >= 0 && h <= 23 && m >= 0 && m <= 59 && s >= 0 && s <= 59; }
 
 bool ShowableDate(int y, int m, int d) {
@@ -45,54 +38,52 @@ bool ShowableDate(int y, int m, int d) {
 
 CProgramDialog::CProgramDialog(QWidget* parent, Project& project)
     : PropertyPane(parent, project, LangTextsOrder::ProgramDialog, "CProgramDialog") {
-  nameLabel_ = Make<QLabel>(this, 1075, QRect(16, 40, 92, 24));
-  name_ = Make<QLineEdit>(this, 1029, QRect(110, 40, 220, 24));
+  nameLabel_ = MakeControl<QLabel>(this, 1075, QRect(16, 40, 92, 24));
+  name_ = MakeControl<QLineEdit>(this, 1029, QRect(110, 40, 220, 24));
   name_->setMaxLength(63);
   connect(name_, &QLineEdit::textEdited, this, &CProgramDialog::OnName);
 
-  playLabel_ = Make<QLabel>(this, 1076, QRect(16, 76, 92, 24));
-  byCount_ = Make<QRadioButton>(this, 1077, QRect(110, 76, 96, 24));
+  playLabel_ = MakeControl<QLabel>(this, 1076, QRect(16, 76, 92, 24));
+  byCount_ = MakeControl<QRadioButton>(this, 1077, QRect(110, 76, 96, 24));
   count_ = MakeNumberEdit(this, 1032, 3);
   count_->setGeometry(206, 76, 44, 24);
-  countArrows_ = Make<UpDownArrows>(this, 1053, QRect(250, 76, 16, 24));
-  countUnit_ = Make<QLabel>(this, 1521, QRect(270, 76, 44, 24));
-  byDuration_ = Make<QRadioButton>(this, 1078, QRect(318, 76, 92, 24));
+  countArrows_ = UpDown(this, 1053, QRect(250, 76, 16, 24), [this](int d) { OnCountArrow(d); });
+  countUnit_ = MakeControl<QLabel>(this, 1521, QRect(270, 76, 44, 24));
+  byDuration_ = MakeControl<QRadioButton>(this, 1078, QRect(318, 76, 92, 24));
   duration_ = MakeNumberEdit(this, 1030, 5);
   duration_->setGeometry(410, 76, 54, 24);
-  durationArrows_ = Make<UpDownArrows>(this, 1052, QRect(464, 76, 16, 24));
-  durationUnit_ = Make<QLabel>(this, 1522, QRect(484, 76, 30, 24));
+  durationArrows_ = UpDown(this, 1052, QRect(464, 76, 16, 24), [this](int d) { OnDurationArrow(d); });
+  durationUnit_ = MakeControl<QLabel>(this, 1522, QRect(484, 76, 30, 24));
   connect(byCount_, &QRadioButton::clicked, this, [this] { OnPlayMode(0); });
   connect(byDuration_, &QRadioButton::clicked, this, [this] { OnPlayMode(1); });
   connect(duration_, &QLineEdit::textEdited, this, &CProgramDialog::OnDurationTyped);
   connect(count_, &QLineEdit::textEdited, this, &CProgramDialog::OnCountTyped);
-  connect(durationArrows_, &UpDownArrows::stepped, this, &CProgramDialog::OnDurationArrow);
-  connect(countArrows_, &UpDownArrows::stepped, this, &CProgramDialog::OnCountArrow);
 
-  schedule_ = Make<QCheckBox>(this, 1073, QRect(16, 112, 240, 22));
+  schedule_ = MakeControl<QCheckBox>(this, 1073, QRect(16, 112, 240, 22));
   schedule_->setChecked(true);
   connect(schedule_, &QCheckBox::clicked, this, &CProgramDialog::OnSchedule);
-  group_ = Make<QGroupBox>(this, 1074, QRect(10, 135, 498, 174));
+  group_ = MakeControl<QGroupBox>(this, 1074, QRect(10, 135, 498, 174));
   group_->lower();
 
   static const int switchIds[3] = {1027, 1028, 1031};
   static const int rowY[3] = {162, 216, 268};
   for (int i = 0; i < 3; ++i) {
-    switches_[i] = Make<QCheckBox>(this, switchIds[i], QRect(24, rowY[i], 84, 24));
+    switches_[i] = MakeControl<QCheckBox>(this, switchIds[i], QRect(24, rowY[i], 84, 24));
     connect(switches_[i], &QCheckBox::clicked, this, [this, i] { OnSwitch(i); });
   }
   for (int i = 0; i < 2; ++i) {
-    rowLabels_[i] = Make<QLabel>(this, 1069 + i, QRect(110 + 194 * i, rowY[0], 80, 24));
-    times_[i] = Make<QTimeEdit>(this, 1054 + i, QRect(190 + 194 * i, rowY[0], 96, 24));
+    rowLabels_[i] = MakeControl<QLabel>(this, 1069 + i, QRect(110 + 194 * i, rowY[0], 80, 24));
+    times_[i] = MakeControl<QTimeEdit>(this, 1054 + i, QRect(190 + 194 * i, rowY[0], 96, 24));
     times_[i]->setDisplayFormat(QStringLiteral("HH:mm"));
     connect(times_[i], &QTimeEdit::timeChanged, this, [this, i] { OnTime(i == 0); });
-    rowLabels_[2 + i] = Make<QLabel>(this, 1071 + i, QRect(110 + 194 * i, rowY[1], 80, 24));
-    dates_[i] = Make<QDateEdit>(this, 1056 + i, QRect(190 + 194 * i, rowY[1], 112, 24));
+    rowLabels_[2 + i] = MakeControl<QLabel>(this, 1071 + i, QRect(110 + 194 * i, rowY[1], 80, 24));
+    dates_[i] = MakeControl<QDateEdit>(this, 1056 + i, QRect(190 + 194 * i, rowY[1], 112, 24));
     dates_[i]->setCalendarPopup(true);
     dates_[i]->setMinimumDate(QDate(1900, 1, 1));
     connect(dates_[i], &QDateEdit::dateChanged, this, [this, i] { OnDate(i == 0); });
   }
   for (int d = 0; d < 7; ++d) {
-    days_[d] = Make<QCheckBox>(this, 1058 + d, QRect(110 + 57 * d, rowY[2], 56, 24));
+    days_[d] = MakeControl<QCheckBox>(this, 1058 + d, QRect(110 + 57 * d, rowY[2], 56, 24));
     connect(days_[d], &QCheckBox::clicked, this, [this, d] { OnWeekday(d); });
   }
   for (QWidget* w : SwitchControls(0) + SwitchControls(1) + SwitchControls(2)) w->setEnabled(false);

@@ -16,8 +16,6 @@ class QTimeEdit;
 
 namespace orvane {
 
-class UpDownArrows;
-
 class CProgramDialog : public PropertyPane {
   Q_OBJECT
  public:
@@ -59,8 +57,8 @@ class CProgramDialog : public PropertyPane {
   QRadioButton* byDuration_;
   QLineEdit* duration_;
   QLineEdit* count_;
-  UpDownArrows* durationArrows_;
-  UpDownArrows* countArrows_;
+  QWidget* durationArrows_;
+  QWidget* countArrows_;
   QLabel* countUnit_;
   QLabel* durationUnit_;
   QCheckBox* schedule_;

@@ -16,23 +16,6 @@ constexpr size_t kHeadBytes = 18;
 // The blank's colour code, whatever the screen.
 constexpr int kBlankColour = 1;
 
-common::DigitalClockFormat FormatOf(const DigitalClockParams& p) {
-  common::DigitalClockFormat f;
-  f.text = FieldText(p.ShowStr);
-  f.dateFormat = p.DateFormat;
-  f.year = p.IsShowYear != 0;
-  f.month = p.IsShowMonth != 0;
-  f.day = p.IsShowDay != 0;
-  f.weekday = p.IsShowWeek != 0;
-  f.weekFormat = p.WeekFormat;
-  f.timeFormat = p.TimeFormat;
-  f.hour = p.IsShowHour != 0;
-  f.minute = p.IsShowMinite != 0;
-  f.second = p.IsShowSecond != 0;
-  f.multiLine = p.IsMutleLineShow != 0;
-  return f;
-}
-
 }  // namespace
 
 int RenderDigitalClockArea(AreaEntry& area, const GenContext& ctx, std::vector<uint8_t>& block,
@@ -48,7 +31,7 @@ int RenderDigitalClockArea(AreaEntry& area, const GenContext& ctx, std::vector<u
 
   const QSize size(area.rect.width(), area.rect.height());
   std::vector<ClockSegment> segs =
-      Coloured(common::LayOutDigitalClock(FormatOf(*p), dc, m, vp, size), [&](ClockPart part) {
+      Coloured(common::LayOutDigitalClock(common::DigitalClockFormatOf(*p), dc, m, vp, size), [&](ClockPart part) {
         switch (part) {
           case ClockPart::kDate: return SegmentColour(p->DateColor, ctx.colorType);
           case ClockPart::kWeekday: return SegmentColour(p->WeekColor, ctx.colorType);

@@ -7,7 +7,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
-#include <QPushButton>
+#include <QAbstractButton>
 #include <QTest>
 
 #include "editors/area_position_pane.h"
@@ -80,7 +80,7 @@ class PaneTest : public TreeTest {
     emit list->activated(index);
   }
   static void Arrow(QWidget* arrows, bool up) {
-    arrows->findChild<QPushButton*>(up ? QStringLiteral("up") : QStringLiteral("down"))->click();
+    arrows->findChild<QAbstractButton*>(up ? QStringLiteral("up") : QStringLiteral("down"))->click();
   }
 
   // The page as the operator sees it, in <build>/screenshots/panes/.
