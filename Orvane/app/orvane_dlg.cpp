@@ -20,6 +20,7 @@
 #include "model/project.h"
 #include "model/project_file.h"
 #include "model/screen_record.h"
+#include "preview/preview_dialog.h"
 #include "platform/class_messages.h"
 #include "settings/comm_page.h"
 #include "settings/gate_page.h"
@@ -131,7 +132,8 @@ void COrvaneDlg::OnInitDialog(bool showSplash) {
   editor_->setGeometry(0, kToolbarHeight, kClientWidth, kClientHeight - kToolbarHeight - 6);
   editor_->show();
   connect(editor_->tree(), &ProjectTree::refreshLinkStatus, this, &COrvaneDlg::RefreshLinkStatus);
-  new PreviewHost(this, *editor_->tree(), project_);  // shown beside the window, destroyed with it
+  auto* host = new PreviewHost(this, *editor_->tree(), project_);  // shown beside the window, destroyed with it
+  connect(editor_, &CMainDialog::previewRefresh, host->preview(), &CPreviewDialog::OnPreviewRefresh);
   g_pageWnd[PAGE_EDITOR] = editor_;
   auto* guide = new CGuideDialog(client_);
   guide->setGeometry(0, 0, kClientWidth, kClientHeight - 6);

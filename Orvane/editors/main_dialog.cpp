@@ -112,6 +112,8 @@ CMainDialog::CMainDialog(QWidget* parent, Project* project)
   tree_->installEventFilter(this);
   connect(tree_, &ProjectTree::itemSelected, this, &CMainDialog::ShowItemPane);
   connect(tree_, &QWidget::customContextMenuRequested, this, &CMainDialog::OnTreeRClick);
+  // The panes' preview commands reach the preview the way the tree's do.
+  connect(this, &CMainDialog::previewCommand, tree_, &ProjectTree::previewCommand);
   // Panes keep no record: when the selection goes with a removed item and
   // no other node takes it, nothing is left for them to show.
   connect(&tree_->project(), &Project::itemRemoving, this, [this](ProjectItem* item) {

@@ -38,12 +38,16 @@ TEST_F(PaneHostTest, EveryPaneIsMadeOnceAndPlaced) {
 
 TEST_F(PaneHostTest, PanesMarkTheOwningScreenAndTellThePreview) {
   ProgramRecord* program = SelectProgram();
+  QStringList viaTree;  // where the preview listens
+  QObject::connect(tree(), &ProjectTree::previewCommand,
+                   [&](int cmd, int l) { viaTree << QStringLiteral("cmd %1 %2").arg(cmd).arg(l); });
   screen->IsModified = 0;
   auto* border = page->borderPane();
   In<QCheckBox>(border, 1026)->click();
   EXPECT_EQ(program->IsUseBorder, 1);
   EXPECT_EQ(screen->IsModified, 1);
   EXPECT_EQ(preview, QStringList{"cmd 0 0"});  // a program's border: back to the layout
+  EXPECT_EQ(viaTree, preview);
 
   AreaRecord* area = SelectArea(0, 0);
   preview.clear();
