@@ -20,6 +20,9 @@ EditorHooks DefaultEditorHooks() {
   h.openFileName = [](QWidget* parent, const QString& filter) {
     return QFileDialog::getOpenFileName(parent, QString(), QString(), filter);
   };
+  h.openFileNames = [](QWidget* parent, const QString& filter) {
+    return QFileDialog::getOpenFileNames(parent, QString(), QString(), filter);
+  };
   h.saveFileName = [](QWidget* parent, const QString& filter) {
     // Replacing a file is asked about as the file is chosen.
     return QFileDialog::getSaveFileName(parent, QString(), QString(), filter);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 class QWidget;
@@ -17,6 +18,9 @@ struct EditorHooks {
   // empty when the operator cancels.
   std::function<QString(QWidget* parent, const QString& filter)> openFileName;
   std::function<QString(QWidget* parent, const QString& filter)> saveFileName;
+  // Files to open, several at once, in the chooser's order; empty when the
+  // operator cancels.
+  std::function<QStringList(QWidget* parent, const QString& filter)> openFileNames;
   // 0 .. 32767, as the platform's rand; seeded once at start.
   std::function<int()> random;
 };
