@@ -3,6 +3,7 @@
 // that tick and keep their colour, the simple picker's choice, and the bubble
 // that the pickers share. Screenshots go to build/screenshots/pickers/.
 #include <QComboBox>
+#include <QCursor>
 #include <QLabel>
 #include <QListWidget>
 #include <QMainWindow>
@@ -145,6 +146,23 @@ TEST_F(BackgroundPickers, TilePaintsFrameHoverWashAndTick) {
   // The tick's frame lies along the edges; white in the overlay is see-through.
   EXPECT_EQ(Pixel(ticked, 0, 16), qRgb(40, 200, 60));
   EXPECT_EQ(Pixel(ticked, 20, 16), Pixel(plain, 20, 16));
+  // The pointer over the tile washes it with white at 120 of 255.
+  picker.show();
+  QCursor::setPos(tile->mapToGlobal(QPoint(20, 16)));
+  if (!tile->rect().contains(tile->mapFromGlobal(QCursor::pos()))) GTEST_SKIP() << "no pointer to move here";
+  const int frame = tile->Frame();
+  tile->OnTimer();
+  ASSERT_TRUE(tile->Hovered());
+  tile->OnTimer();  // back to the frame of the plain picture ...
+  while (tile->Frame() != frame) tile->OnTimer();
+  const QImage washed = tile->grab().toImage();
+  const QRgb under = Pixel(plain, 20, 16);
+  const auto wash = [](int c) { return c + (255 - c) * 120 / 255; };
+  EXPECT_NEAR(qRed(Pixel(washed, 20, 16)), wash(qRed(under)), 1);
+  EXPECT_NEAR(qGreen(Pixel(washed, 20, 16)), wash(qGreen(under)), 1);
+  QCursor::setPos(picker.mapToGlobal(QPoint(2, 2)));
+  tile->OnTimer();
+  EXPECT_FALSE(tile->Hovered());
 }
 
 TEST_F(BackgroundPickers, SimplePickerReturnsItsThreeChoices) {
