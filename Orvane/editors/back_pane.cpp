@@ -189,8 +189,7 @@ QString CBackDialog::LineText(const BackgroundItem& item) {
 }
 
 void CBackDialog::AddLine(const BackgroundItem& item, int icon) {
-  auto* line = new QListWidgetItem(QIcon(BackPickFile(kLineIcons[icon], "png")), LineText(item), list_);
-  Q_UNUSED(line);
+  new QListWidgetItem(QIcon(BackPickFile(kLineIcons[icon], "png")), LineText(item), list_);
 }
 
 void CBackDialog::LoadPane() {
@@ -300,12 +299,11 @@ void CBackDialog::OnDeleteAll() {
   MarkModified();
 }
 
-BackgroundItem& CBackDialog::Append(BackgroundItem item, int icon) {
+void CBackDialog::Append(BackgroundItem item, int icon) {
   AreaRecord* area = selectedArea();
   SetText(item.guid, CreateGuidString());
   area->BackgroundItems.push_back(item);
   AddLine(item, icon);
-  return area->BackgroundItems.back();
 }
 
 void CBackDialog::SelectLastLine() {

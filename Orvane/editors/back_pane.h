@@ -56,7 +56,7 @@ class CBackDialog : public PropertyPane {
   BackgroundItem* SelectedEntry() const;
   void AddLine(const BackgroundItem& item, int icon);
   // Appends an entry with a fresh guid and its line.
-  BackgroundItem& Append(BackgroundItem item, int icon);
+  void Append(BackgroundItem item, int icon);
   // After an addition: focus on the list, the last line selected and shown.
   void SelectLastLine();
   void EnableControls(bool on);
