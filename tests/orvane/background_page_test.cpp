@@ -393,6 +393,25 @@ TEST_F(BackgroundPage, EditsSurviveSaveAndLoad) {
   EXPECT_EQ(stored({back->BackgroundItems.begin(), back->BackgroundItems.end()}), before);
 }
 
+TEST_F(BackgroundPage, TextsAndToolTipsFollowTheLanguage) {
+  Open(1);
+  EXPECT_EQ(Control<QCheckBox>(1292)->text(), "Use background");
+  EXPECT_EQ(Control<QPushButton>(1288)->toolTip(), "Ready-made backgrounds #2");
+  EXPECT_EQ(Control<QPushButton>(1296)->toolTip(), "Ready-made backgrounds #1");
+  EXPECT_EQ(Control<QPushButton>(1294)->toolTip(), "Simple background");
+  EXPECT_EQ(Control<QPushButton>(1291)->toolTip(), "Delete all backgrounds");
+  ASSERT_EQ(Control<QComboBox>(1293)->count(), 32);
+  EXPECT_EQ(Control<QComboBox>(1293)->itemText(31), "32(slowest)");
+  EXPECT_EQ(Control<QComboBox>(1653)->count(), 15);
+  EXPECT_EQ(Control<QComboBox>(1295)->itemText(9), "25");
+  Control<QComboBox>(1293)->setCurrentIndex(4);
+  SelectLanguage(1);
+  pane->LoadLangTexts();
+  EXPECT_EQ(Control<QCheckBox>(1292)->text(), QString::fromUtf8("启用背景"));
+  EXPECT_EQ(Control<QComboBox>(1293)->itemText(0), QString::fromUtf8("1(最快)"));
+  EXPECT_EQ(Control<QComboBox>(1293)->currentIndex(), 4) << "the shown speed stays";
+}
+
 TEST_F(BackgroundPage, Screenshot) {
   Open(1);
   AddFiles({"/home/operator/pictures/sunrise.png", "/home/operator/clips/intro.swf"});
