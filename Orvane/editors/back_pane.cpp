@@ -13,6 +13,7 @@
 #include "editors/editor_hooks.h"
 #include "editors/pane_controls.h"
 #include "model/text_field.h"
+#include "render/background_player.h"
 #include "widgets/skin_kits.h"
 #include "widgets/style_message_box.h"
 
@@ -20,14 +21,9 @@ namespace orvane {
 
 namespace {
 
-enum BackKind : int32_t {
-  BACK_VIDEO = MEDIA_VIDEO,
-  BACK_FLASH_FILE = MEDIA_FLASH,
-  BACK_FLASH = 8,
-  BACK_FULL_CATALOGUE = 9,
-  BACK_SIMPLE = 10,
-  BACK_SHORT_CATALOGUE = 11,
-};
+// The kinds of content file; the other kinds are the preview's (BackgroundFileType).
+constexpr int32_t BACK_VIDEO = MEDIA_VIDEO;
+constexpr int32_t BACK_FLASH_FILE = MEDIA_FLASH;
 
 constexpr int kFlashBackgroundCount = 22;
 constexpr int kSimpleEffectCount = 12;
@@ -47,8 +43,8 @@ constexpr ButtonSpec kButtons[6] = {{1288, 438}, {1296, 438}, {1294, 826}, {1289
 constexpr int kLineIcons[3] = {395, 661, 670};
 
 int IconOf(int32_t fileType) {
-  if (fileType == BACK_FLASH || fileType == BACK_FULL_CATALOGUE || fileType == BACK_SHORT_CATALOGUE) return 0;
-  return fileType == BACK_SIMPLE ? 1 : 2;
+  if (fileType == BACK_FLASH || fileType == BACK_GIF || fileType == BACK_BUILT_IN) return 0;
+  return fileType == BACK_DRAWN ? 1 : 2;
 }
 
 QComboBox* MakeList(QWidget* parent, int id, const QRect& r) {
@@ -170,11 +166,11 @@ QString CBackDialog::LineText(const BackgroundItem& item) {
   switch (item.FileType) {
     case BACK_FLASH:
       return v >= 0 && v < kFlashBackgroundCount ? LangText(u"IDD_BACK_DIALOG", QString::number(1006 + v)) : QString();
-    case BACK_FULL_CATALOGUE:
+    case BACK_GIF:
       return BackgroundCatalogueName(v, false);
-    case BACK_SHORT_CATALOGUE:
+    case BACK_BUILT_IN:
       return BackgroundCatalogueName(v, true);
-    case BACK_SIMPLE: {
+    case BACK_DRAWN: {
       // A number that no list holds (a damaged project file) names nothing.
       const QString effect = v >= 0 && v < kSimpleEffectCount ? LangText(u"NEW", QString::number(2000 + v)) : QString();
       const int f = item.PictureIndex;
@@ -306,10 +302,14 @@ void CBackDialog::Append(BackgroundItem item, int icon) {
   AddLine(item, icon);
 }
 
-void CBackDialog::SelectLastLine() {
+void CBackDialog::ShowAdded() {
+  MarkModified();
   list_->setFocus();
-  const QSignalBlocker block(list_);
-  list_->setCurrentRow(list_->count() - 1);
+  {
+    const QSignalBlocker block(list_);
+    list_->setCurrentRow(list_->count() - 1);
+  }
+  OnSelectLine();
 }
 
 void CBackDialog::OnAddFiles() {
@@ -340,12 +340,11 @@ void CBackDialog::OnAddFiles() {
     ++added;
   }
   if (added == 0) return;
-  SelectLastLine();
+  // Only the last file takes the speed shown.
   const int speed = speed_->currentIndex();
   BackgroundItem& last = area->BackgroundItems.back();
   if (last.FileType != BACK_VIDEO && speed >= 0) last.Speed = speed;
-  MarkModified();
-  OnSelectLine();
+  ShowAdded();
 }
 
 void CBackDialog::OnAnimatedBackgrounds() {
@@ -356,16 +355,14 @@ void CBackDialog::OnAnimatedBackgrounds() {
   if (picker.exec() != QDialog::Accepted || picker.Result().empty()) return;
   for (int number : picker.Result()) {
     BackgroundItem item;
-    item.FileType = shortCatalogue ? BACK_SHORT_CATALOGUE : BACK_FULL_CATALOGUE;
+    item.FileType = shortCatalogue ? BACK_BUILT_IN : BACK_GIF;
     item.BackVaule = number;
     item.DrawType = 1;
     item.DelayTime = 5;
     item.NeedsRecording = 1;
     Append(item, 0);
   }
-  MarkModified();
-  SelectLastLine();
-  OnSelectLine();
+  ShowAdded();
 }
 
 void CBackDialog::OnFlashBackgrounds() {
@@ -385,9 +382,7 @@ void CBackDialog::OnFlashBackgrounds() {
     ++added;
   }
   if (added == 0) return;
-  MarkModified();
-  SelectLastLine();
-  OnSelectLine();
+  ShowAdded();
 }
 
 void CBackDialog::OnSimpleBackground() {
@@ -396,7 +391,7 @@ void CBackDialog::OnSimpleBackground() {
   CSimpleBackDialog picker(this, screen->LedColor);
   if (picker.exec() != QDialog::Accepted) return;
   BackgroundItem item;
-  item.FileType = BACK_SIMPLE;
+  item.FileType = BACK_DRAWN;
   item.BackVaule = picker.m_nEffectIndex;
   item.PictureIndex = picker.m_nPatternIndex;
   item.BackColor = picker.m_nColorIndex;
@@ -406,9 +401,7 @@ void CBackDialog::OnSimpleBackground() {
   item.DelayTime = 5;
   item.NeedsRecording = 1;
   Append(item, 1);
-  MarkModified();
-  SelectLastLine();
-  OnSelectLine();
+  ShowAdded();
 }
 
 PropertyPane* MakeBackPane(QWidget* parent, Project& project) { return new CBackDialog(parent, project); }

@@ -57,8 +57,9 @@ class CBackDialog : public PropertyPane {
   void AddLine(const BackgroundItem& item, int icon);
   // Appends an entry with a fresh guid and its line.
   void Append(BackgroundItem item, int icon);
-  // After an addition: focus on the list, the last line selected and shown.
-  void SelectLastLine();
+  // After an addition: marked, the focus on the list, the last line selected
+  // and its values shown.
+  void ShowAdded();
   void EnableControls(bool on);
   void ShowValueLists(int fileType);
   void WriteControls();

@@ -14,6 +14,7 @@
 #include "core/app_paths.h"
 #include "core/lang.h"
 #include "model/background_table.h"
+#include "render/background_player.h"
 #include "widgets/color_combo.h"
 #include "widgets/color_picker.h"
 #include "widgets/skin_draw.h"
@@ -75,13 +76,12 @@ QString BackgroundCatalogueName(int number, bool shortCatalogue) {
 }
 
 QString GifBackgroundPath(int number) {
-  if (number < 0 || number > kLastGifBackground) return {};
-  return AppFilePath(AppDir::Data, {u"gifback", QStringLiteral("%1.gif").arg(number + 1)});
-}
-
-QString FlashBackgroundPath(int number) {
-  if (number <= kLastGifBackground || number >= kFullCatalogueSize) return {};
-  return AppFilePath(AppDir::Data, {u"flashback2", QStringLiteral("%1.fbk").arg(number - kLastGifBackground)});
+  if (number < 0) return {};
+  BackgroundItem item;
+  item.FileType = BACK_GIF;
+  item.BackVaule = number;
+  const BackgroundSource source = ResolveBackground(item);
+  return source.kind == BackgroundSource::Gif ? source.path : QString();
 }
 
 QString BackPickFile(int id, const char* extension) {
@@ -188,8 +188,8 @@ void CFullColorBackSelectDialog::ShowPreview(int line) {
   previewFile_.clear();
   picture_ = QImage();
   const int number = FullCatalogueNumber(line, short_);
-  // Flash packages have no player here: their preview stays empty, as for a
-  // missing file.
+  // Flash backgrounds have no player here: their preview stays empty, as for
+  // a missing file.
   movie_ = OpenMovie(GifBackgroundPath(number));
   if (movie_) previewFile_ = movie_->fileName();
   OnTimer();
@@ -291,15 +291,18 @@ CSwfBackSelectDialog::CSwfBackSelectDialog(QWidget* parent) : CBubbleDialog(pare
 // ---- the simple picker
 
 CSimpleBackDialog::CSimpleBackDialog(QWidget* parent, int colorType) : CBubbleDialog(parent, 300, 236, 125) {
-  auto* heading = new QLabel(LangText(u"NEW", u"1034"), this);
-  heading->setObjectName(QStringLiteral("c1614"));
-  heading->setGeometry(20, 12, 260, 22);
-  auto* effectLabel = new QLabel(LangText(u"IDD_BORDER_DIALOG", u"1004"), this);
-  effectLabel->setObjectName(QStringLiteral("c1608"));
-  effectLabel->setGeometry(20, 44, 76, 24);
-  auto* figureLabel = new QLabel(LangText(u"NEW", u"1033"), this);
-  figureLabel->setObjectName(QStringLiteral("c1609"));
-  figureLabel->setGeometry(20, 76, 76, 24);
+  const struct {
+    int id;
+    QString text;
+    QRect place;
+  } labels[3] = {{1614, LangText(u"NEW", u"1034"), QRect(20, 12, 260, 22)},
+                 {1608, LangText(u"IDD_BORDER_DIALOG", u"1004"), QRect(20, 44, 76, 24)},
+                 {1609, LangText(u"NEW", u"1033"), QRect(20, 76, 76, 24)}};
+  for (const auto& l : labels) {
+    auto* label = new QLabel(l.text, this);
+    label->setObjectName(QStringLiteral("c%1").arg(l.id));
+    label->setGeometry(l.place);
+  }
 
   effects_ = new QComboBox(this);
   effects_->setObjectName(QStringLiteral("c1610"));

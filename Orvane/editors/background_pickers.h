@@ -40,11 +40,9 @@ inline constexpr int kShortCatalogueSize = 38;
 QString BackgroundCatalogueName(int number, bool shortCatalogue);
 // The full-catalogue number of a line of the catalogue; -1 outside it.
 int FullCatalogueNumber(int number, bool shortCatalogue);
-// The GIF file of a full-catalogue number below 49 ("data/gifback/<n + 1>.gif"),
-// the Flash package of one from 49 ("data/flashback2/<n - 48>.fbk"); empty
-// outside the catalogue.
+// The GIF file of a full-catalogue number below 49 ("data/gifback/<n + 1>.gif",
+// as the preview plays it); empty for any other number.
 QString GifBackgroundPath(int number);
-QString FlashBackgroundPath(int number);
 
 // The page's and pickers' pictures by resource number ("data/backpick/<id>.<ext>").
 QString BackPickFile(int id, const char* extension);

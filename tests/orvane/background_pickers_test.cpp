@@ -230,9 +230,7 @@ TEST_F(BackgroundPickers, CatalogueNumbersMapToTheirFiles) {
   for (const Case& c : cases) EXPECT_EQ(FullCatalogueNumber(c.line, c.shortCatalogue), c.full) << c.line;
   EXPECT_EQ(GifBackgroundPath(48), Home() + "data/gifback/49.gif");
   EXPECT_TRUE(GifBackgroundPath(49).isEmpty());
-  EXPECT_EQ(FlashBackgroundPath(49), Home() + "data/flashback2/1.fbk");
-  EXPECT_EQ(FlashBackgroundPath(178), Home() + "data/flashback2/130.fbk");
-  EXPECT_TRUE(FlashBackgroundPath(48).isEmpty());
+  EXPECT_TRUE(GifBackgroundPath(-1).isEmpty());
   EXPECT_TRUE(BackgroundCatalogueName(38, true).isEmpty());
   EXPECT_TRUE(BackgroundCatalogueName(179, false).isEmpty());
 }
