@@ -44,6 +44,11 @@ LinkTable& Links();
 //    runs the transfer on the calling thread.
 int SendCommand(uint8_t* replyBuffer, int* replyLength, const CommTarget* target, uint16_t command,
                 const uint8_t* payload, size_t length, int wantReply, int synchronous);
+// SendCommand as one part of a larger call (a program send, a multi-target
+// export) that took its cancel generation when it started: a cancel made
+// since then ends this transfer too, however late it starts.
+int SendCommandSince(uint64_t generation, uint8_t* replyBuffer, int* replyLength, const CommTarget* target,
+                     uint16_t command, const uint8_t* payload, size_t length, int wantReply, int synchronous);
 
 // Runs job on a worker thread while the calling thread keeps dispatching its
 // messages, and returns the job's result (the job runs on the calling thread

@@ -6,6 +6,12 @@
 // worker writes its slot and then the flag as its last acts; the calling
 // thread waits for every flag and joins every worker before it returns, so
 // no worker outlives the caller's arrays.
+//
+// A call takes the cancel generation when it starts, and every one of its
+// targets keeps to it: a cancel made during the call ends each target that
+// has not finished, whether it is generating its data, waiting for its turn
+// on the serial worker or in its block loop. A call that starts after the
+// cancel runs normally.
 #include "link/multi_send.h"
 
 #include <sys/stat.h>
@@ -19,6 +25,7 @@
 #include <vector>
 
 #include "generator/program_set.h"
+#include "link/cancel.h"
 #include "link/links.h"
 #include "link/settings.h"
 #include "platform/codepage.h"
@@ -39,6 +46,7 @@ struct SendEntry {
   ProgramSet* set = nullptr;
   const uint8_t* data = nullptr;
   size_t size = 0;
+  uint64_t cancelGeneration = 0;  // the call's
   std::atomic<int> result{RESULT_PENDING};
   std::atomic<bool> done{false};
 };
@@ -58,23 +66,35 @@ void Finish(SendEntry& e, Posting posting, int result, plat::NotifyHandle wake) 
   plat::PostNotify(wake, 0, 0, 0);
 }
 
+bool Cancelled(const SendEntry& e) { return CancelRequestedSince(e.cancelGeneration); }
+
 void SendProgram(SendEntry& e, plat::NotifyHandle wake) {
   if (IsRefusedHandle(e.set)) {
     Finish(e, Posting::Program, KX_ERR_INVALID_HANDLE, wake);
     return;
   }
+  if (Cancelled(e)) {
+    Finish(e, Posting::Program, KX_ERR_CANCELLED, wake);
+    return;
+  }
   Post(e, Posting::Program, SEND_STATUS_GENERATING);
   int rc = KX_GenerateProgramData(e.set);
+  if (rc == 0 && Cancelled(e)) rc = KX_ERR_CANCELLED;  // generating takes long; nothing is sent then
   if (rc == 0) {
     Post(e, Posting::Program, SEND_STATUS_SENDING);
-    rc = SendCommand(nullptr, nullptr, &e.target, CMD_SEND_PROGRAM, e.set->data(), e.set->dataSize(), 0, 0);
+    rc = SendCommandSince(e.cancelGeneration, nullptr, nullptr, &e.target, CMD_SEND_PROGRAM, e.set->data(),
+                          e.set->dataSize(), 0, 0);
   }
   Finish(e, Posting::Program, rc, wake);
 }
 
 void SendData(SendEntry& e, uint16_t command, plat::NotifyHandle wake) {
+  if (Cancelled(e)) {
+    Finish(e, Posting::File, KX_ERR_CANCELLED, wake);
+    return;
+  }
   Post(e, Posting::File, SEND_STATUS_SENDING);
-  const int rc = SendCommand(nullptr, nullptr, &e.target, command, e.data, e.size, 0, 0);
+  const int rc = SendCommandSince(e.cancelGeneration, nullptr, nullptr, &e.target, command, e.data, e.size, 0, 0);
   Finish(e, Posting::File, rc, wake);
 }
 
@@ -94,7 +114,11 @@ class Batch {
  public:
   Batch(const CommTarget* targets, int count, Posting posting)
       : entries_(std::make_unique<SendEntry[]>(size_t(count))), count_(count), posting_(posting) {
-    for (int i = 0; i < count; ++i) entries_[size_t(i)].target = targets[i];
+    const uint64_t generation = CancelGeneration();
+    for (int i = 0; i < count; ++i) {
+      entries_[size_t(i)].target = targets[i];
+      entries_[size_t(i)].cancelGeneration = generation;
+    }
     wake_ = plat::RegisterNotifyTarget(&IgnoreWake, nullptr);
   }
   ~Batch() {
@@ -282,6 +306,7 @@ KX_API int KX_Send(const CommTarget* target, ProgramSet* set) {
   return tivrel::Guarded([&]() -> int {
     if (!target) return KX_ERR_INVALID_ARGUMENT;
     SendEntry entry;
+    entry.cancelGeneration = CancelGeneration();
     entry.target = *target;
     entry.set = set;
     const int rc = RunOnWorker([&entry] {

@@ -59,7 +59,12 @@ int RunOnWorker(const std::function<int()>& job) {
 int SendCommand(uint8_t* replyBuffer, int* replyLength, const CommTarget* target, uint16_t command,
                 const uint8_t* payload, size_t length, int wantReply, int synchronous) {
   // A cancel requested before this point does not concern this command.
-  const uint64_t generation = CancelGeneration();
+  return SendCommandSince(CancelGeneration(), replyBuffer, replyLength, target, command, payload, length, wantReply,
+                          synchronous);
+}
+
+int SendCommandSince(uint64_t generation, uint8_t* replyBuffer, int* replyLength, const CommTarget* target,
+                     uint16_t command, const uint8_t* payload, size_t length, int wantReply, int synchronous) {
   if (!target) return KX_ERR_INVALID_ARGUMENT;
   const int type = target->linkType;
   if (type == LINK_NONE) return 0;

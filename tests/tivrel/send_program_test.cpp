@@ -216,6 +216,90 @@ TEST_F(SendProgramTest, CancelStopsEveryRunningTransfer) {
   KX_DeleteProgram(next);
 }
 
+// A renderer that holds the sets of one width until released (bounded).
+std::atomic<bool> g_holding{false};
+std::atomic<bool> g_released{false};
+int RenderHeld(tivrel::ImageTextItem& item, const tivrel::InclusiveRect& r, const tivrel::GenContext& ctx) {
+  if (ctx.width == 64) {
+    g_holding = true;
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!g_released && std::chrono::steady_clock::now() < end)
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return RenderBulk(item, r, ctx);
+}
+
+TEST_F(SendProgramTest, CancelEndsTargetsThatAreGeneratingOrWaitingForTheirTurn) {
+  StartTcp(1);
+  StartSerial();
+  for (uint64_t i = 0; i < 100; ++i) serial_.controller().AddFault({i, sim::FaultKind::Slow, 5});
+  g_holding = false;
+  g_released = false;
+  tivrel::ScopedRenderer<tivrel::ItemRenderer> held{tivrel::Renderers().effect, &RenderHeld};
+  ProgramSet* generating = MakeSet(u"held", 1000, 64);
+  ProgramSet* serialSet = MakeSet(u"queued", 40 * 512, 96);
+  CommTarget targets[3] = {Tcp(0), Serial(), Serial()};
+  targets[2].cardAddress = 2;
+  for (int i = 0; i < 3; ++i) recorder_.Attach(targets[i], i);
+  // Cancel once the first serial target transfers and the network target
+  // generates; the generation is released only after the cancel.
+  recorder_.onMessage = [](link_test::Recorder&, const link_test::Recorder::Message& m) {
+    if (m.message == kProgressMessage && m.wParam == 1 && g_holding && !g_released) {
+      KX_CancelSend();
+      g_released = true;
+    }
+  };
+  ProgramSet* sets[3] = {generating, serialSet, serialSet};
+  int results[3];
+  ASSERT_EQ(KX_MultiSend(targets, sets, results, 3), 0);
+  EXPECT_EQ(std::vector<int>(results, results + 3), std::vector<int>(3, -38));
+  auto events = EventsByTarget();
+  EXPECT_EQ(events[0], (std::vector<Event>{{false, -1001}, {false, -38}})) << "generated, never sent";
+  EXPECT_EQ(tcp_[0]->controller().PacketCount(), 0u);
+  ASSERT_GE(events[1].size(), 4u);
+  EXPECT_EQ(events[1].back(), (Event{false, -38}));
+  EXPECT_EQ(events[2], (std::vector<Event>{{false, -38}})) << "its turn never came";
+  const auto packets = serial_.controller().Packets();
+  ASSERT_FALSE(packets.empty());
+  EXPECT_LT(packets.size(), 40u);
+  for (size_t i = 0; i < packets.size(); ++i) {
+    EXPECT_EQ(packets[i].cardAddress, 1) << "no packet of the queued target";
+    EXPECT_EQ(packets[i].blockIndex, i);
+  }
+
+  // KX_Send keeps to the cancel generation of its start too: a cancel while
+  // its set generates ends it before the transfer.
+  serial_.controller().Reset();
+  recorder_.messages.clear();
+  g_holding = false;
+  g_released = false;
+  recorder_.onMessage = [](link_test::Recorder&, const link_test::Recorder::Message& m) {
+    if (m.message == kResultMessage && m.lParam == SEND_STATUS_GENERATING) {
+      for (int i = 0; i < 20000 && !g_holding; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      KX_CancelSend();
+      g_released = true;
+    }
+  };
+  KX_DeleteProgram(generating);
+  generating = MakeSet(u"held2", 1000, 64);
+  sets[0] = generating;
+  CommTarget one = Tcp(0);
+  recorder_.Attach(one, 0);
+  EXPECT_EQ(KX_Send(&one, generating), -38);
+  EXPECT_EQ(EventsByTarget()[0], (std::vector<Event>{{false, -1001}, {false, -38}}));
+  EXPECT_EQ(tcp_[0]->controller().PacketCount(), 0u);
+
+  // Later calls are not concerned.
+  recorder_.onMessage = nullptr;
+  g_released = true;
+  EXPECT_EQ(KX_Send(&one, generating), 0);
+  serial_.controller().Reset();
+  ASSERT_EQ(KX_MultiSend(targets, sets, results, 3), 0);
+  EXPECT_EQ(std::vector<int>(results, results + 3), std::vector<int>(3, 0));
+  KX_DeleteProgram(generating);
+  KX_DeleteProgram(serialSet);
+}
+
 TEST_F(SendProgramTest, CountsAndArraysAtTheEdges) {
   StartTcp(1);
   ProgramSet* set = MakeSet(u"edges");
