@@ -41,6 +41,8 @@ namespace orvane {
 
 QWidget* g_pageWnd[PAGE_COUNT] = {};
 int g_currentPage = 0;
+int g_isPlaying = 0;
+int g_lastProgress = -1;
 
 namespace {
 
@@ -106,12 +108,16 @@ COrvaneDlg::COrvaneDlg(QWidget* parent, Project* project)
     return QFileDialog::getSaveFileName(this, QString(), proposed, QStringLiteral("(*.kxprj) (*.kxprj)"));
   };
   endProcess = EndProcessAtOnce;
+  runDialog = [](QDialog& dialog) { return dialog.exec(); };
+  openUsbExport = [this] { OnCommand(ID_TB_USB); };
+  notify_ = Tivrel_RegisterNotifyTarget(&COrvaneDlg::OnNotify, this);
   client_ = new QWidget(this);
   client_->setFixedSize(kClientWidth, kClientHeight);
   setCentralWidget(client_);
 }
 
 COrvaneDlg::~COrvaneDlg() {
+  Tivrel_UnregisterNotifyTarget(notify_);
   for (QWidget*& page : g_pageWnd) page = nullptr;
   g_currentPage = 0;
 }
@@ -134,6 +140,7 @@ void COrvaneDlg::OnInitDialog(bool showSplash) {
   connect(editor_->tree(), &ProjectTree::refreshLinkStatus, this, &COrvaneDlg::RefreshLinkStatus);
   auto* host = new PreviewHost(this, *editor_->tree(), project_);  // shown beside the window, destroyed with it
   connect(editor_, &CMainDialog::previewRefresh, host->preview(), &CPreviewDialog::OnPreviewRefresh);
+  connect(editor_, &CMainDialog::togglePlay, this, &COrvaneDlg::OnTogglePlay);
   g_pageWnd[PAGE_EDITOR] = editor_;
   auto* guide = new CGuideDialog(client_);
   guide->setGeometry(0, 0, kClientWidth, kClientHeight - 6);
@@ -143,6 +150,7 @@ void COrvaneDlg::OnInitDialog(bool showSplash) {
   screens->setGeometry(0, 0, kClientWidth, kClientHeight - 6);
   screens->hide();
   connect(screens, &CScreenParamDialog::showPage, this, &COrvaneDlg::OnShowPage);
+  connect(screens, &CScreenParamDialog::statusEvent, this, &COrvaneDlg::OnStatusEvent);
   g_pageWnd[PAGE_SCREEN_PARAMS] = screens;
   gate_ = new CLockDialog(client_);
   gate_->setGeometry(0, 0, kClientWidth, kClientHeight - 6);
@@ -153,6 +161,7 @@ void COrvaneDlg::OnInitDialog(bool showSplash) {
   locker_->setGeometry(0, 0, kClientWidth, kClientHeight - 6);
   locker_->hide();
   connect(locker_, &CLedLockerDialog::showPage, this, &COrvaneDlg::OnShowPage);
+  connect(locker_, &CLedLockerDialog::statusEvent, this, &COrvaneDlg::OnStatusEvent);
   g_pageWnd[PAGE_LED_LOCKER] = locker_;
   progress_->setRange(0, 100);
   LoadLangTexts();
@@ -203,7 +212,8 @@ void COrvaneDlg::CreateMenu() {
   file->addSeparator();
   AddCommand(file, ID_FILE_EXIT);
   for (int id : {ID_SET_SCREEN, ID_SET_LOGO, ID_SET_ADMIN}) AddCommand(menus_[1], id);
-  AddCommand(menus_[2], ID_FIRMWARE);
+  for (int id : {ID_BRIGHTNESS, ID_ADJUST_TIME, ID_SCREEN_ON, ID_SCREEN_OFF, ID_TIMED_POWER, ID_SCREEN_TEST, ID_FIRMWARE})
+    AddCommand(menus_[2], id);
   AddCommand(menus_[3], ID_USB_IMPORT);
   languageGroup_ = new QActionGroup(this);
   for (const LanguageEntry& entry : kLanguages) {
@@ -257,6 +267,14 @@ void COrvaneDlg::CreateStatusBar() {
       label->hide();  // the progress bar takes this part
       continue;
     }
+    if (i == 2) {
+      // The message part: its icon, then its text.
+      statusIconLabel_ = new QLabel(bar);
+      statusIconLabel_->setObjectName(QStringLiteral("statusIcon"));
+      statusIconLabel_->setFixedSize(18, 16);
+      bar->addWidget(statusIconLabel_);
+      label->setFixedWidth(widths[i] - 18);
+    }
     if (i != 4) bar->addWidget(label);
     parts_[i] = label;
   }
@@ -291,7 +309,10 @@ void COrvaneDlg::LoadLangTexts() {
       {ID_FILE_SAVE, LangText(u"IDR_MENU_MAIN", u"1003")},  {ID_FILE_SAVE_AS, LangText(u"IDR_MENU_MAIN", u"1004")},
       {ID_FILE_EXIT, LangText(u"IDR_MENU_MAIN", u"1005")},  {ID_SET_SCREEN, LangText(u"IDR_MENU_MAIN", u"2001")},
       {ID_SET_LOGO, LangText(u"IDR_MENU_MAIN", u"2002")},   {ID_SET_ADMIN, LangText(u"IDR_MENU_MAIN", u"2003")},
-      {ID_FIRMWARE, LangText(u"IDR_MENU_MAIN", u"3007")},   {ID_USB_IMPORT, LangText(u"IDR_MENU_MAIN", u"4001")},
+      {ID_FIRMWARE, LangText(u"IDR_MENU_MAIN", u"3007")},   {ID_BRIGHTNESS, LangText(u"IDR_MENU_MAIN", u"3001")},
+      {ID_ADJUST_TIME, LangText(u"IDR_MENU_MAIN", u"3002")}, {ID_SCREEN_ON, LangText(u"IDR_MENU_MAIN", u"3003")},
+      {ID_SCREEN_OFF, LangText(u"IDR_MENU_MAIN", u"3004")},  {ID_TIMED_POWER, LangText(u"IDR_MENU_MAIN", u"3005")},
+      {ID_SCREEN_TEST, LangText(u"IDR_MENU_MAIN", u"3006")},   {ID_USB_IMPORT, LangText(u"IDR_MENU_MAIN", u"4001")},
       {ID_SKIN_0, LangText(u"NEW", u"1041")},               {ID_SKIN_1, LangText(u"NEW", u"1042")},
       {ID_SKIN_2, LangText(u"NEW", u"1043")},               {ID_ABOUT, LangText(u"IDR_MENU_MAIN", u"6003")},
       {ID_UPDATE_WAKE, LangText(u"IDR_MENU_MAIN", u"6002")}};
@@ -406,6 +427,8 @@ void COrvaneDlg::OnCommand(int id) {
       AddDefaultScreen(project_);
       return;
     case ID_FILE_OPEN: {
+      // Opening drops the open project unsaved, as New does: ask first.
+      if (messageBox(LangText(u"IDD_ORVANE_DIALOG", u"1060"), MB_OKCANCEL) == IDCANCEL) return;
       const QString path = openFileDialog();
       if (path.isEmpty()) return;
       if (IsProjectFile(path)) {
@@ -435,6 +458,12 @@ void COrvaneDlg::OnCommand(int id) {
     case ID_SET_ADMIN:
       if (GetCurrentScreen()) OpenGate(1);
       return;
+    case ID_ADJUST_TIME: RunDeviceCommand(15); return;
+    case ID_SCREEN_ON: RunDeviceCommand(18); return;
+    case ID_SCREEN_OFF: RunDeviceCommand(21); return;
+    case ID_BRIGHTNESS:
+    case ID_TIMED_POWER:
+    case ID_SCREEN_TEST: RunScreenDialog(id); return;
     case ID_FIRMWARE:
       if (GetCurrentScreen()) OpenPage(PAGE_UPDATE);
       return;
@@ -451,16 +480,18 @@ void COrvaneDlg::OnCommand(int id) {
     case ID_TB_SEARCH: OpenPage(PAGE_SEARCH); return;
     case ID_TB_SEND: OpenPage(PAGE_SEND); return;
     case ID_TB_USB: OpenPage(PAGE_USB_SEND); return;
-    case ID_TB_SEND_NOW:
-      if (ScreenRecord* screen = GetCurrentScreen())
-        OpenPage(screen->SendType == SEND_USB_DISK ? PAGE_USB_SEND : PAGE_SEND);
-      return;
+    case ID_TB_SEND_NOW: SendToCurrentScreen(); return;
     default: return;
   }
 }
 
 void COrvaneDlg::closeEvent(QCloseEvent* event) {
   event->ignore();
+  if (sending_) {
+    // The send's program set and link record live in the running command.
+    messageBox(LangText(u"IDD_ORVANE_DIALOG", u"1072"), MB_ICONINFORMATION);
+    return;
+  }
   if (g_currentPage > 0) {
     OnShowPage(g_currentPage, 0);  // closing first returns to the editor
     return;

@@ -9,13 +9,16 @@
 
 #include <QMainWindow>
 #include <QTimer>
+#include <cstdint>
 #include <functional>
 
 #include "core/lang.h"
 #include "core/window_messages.h"
+#include "tivrel.h"
 
 class QAction;
 class QActionGroup;
+class QDialog;
 class QLabel;
 class QMenu;
 class QProgressBar;
@@ -33,6 +36,10 @@ class CShow;
 // have), and the page now shown.
 extern QWidget* g_pageWnd[PAGE_COUNT];
 extern int g_currentPage;
+// 1 while the frame window plays full-screen and the main window is hidden.
+extern int g_isPlaying;
+// The percentage the progress bar shows last (-1 before any).
+extern int g_lastProgress;
 
 class COrvaneDlg : public QMainWindow, public LangTextsUser {
   Q_OBJECT
@@ -47,6 +54,12 @@ class COrvaneDlg : public QMainWindow, public LangTextsUser {
     ID_SET_SCREEN = 32957,
     ID_SET_LOGO = 32993,
     ID_SET_ADMIN = 32976,
+    ID_BRIGHTNESS = 32974,
+    ID_ADJUST_TIME = 32978,
+    ID_SCREEN_ON = 32979,
+    ID_SCREEN_OFF = 32980,
+    ID_TIMED_POWER = 32981,
+    ID_SCREEN_TEST = 32983,
     ID_FIRMWARE = 33005,
     ID_USB_IMPORT = 32968,
     ID_SKIN_0 = 33021,
@@ -78,6 +91,11 @@ class COrvaneDlg : public QMainWindow, public LangTextsUser {
   std::function<QString(const QString& proposed)> saveFileDialog;
   // The immediate end of the process (by default _exit); tests replace it.
   std::function<void(int code)> endProcess;
+  // Runs a dialog of the Common commands modally (by default exec()).
+  std::function<int(QDialog& dialog)> runDialog;
+  // The USB-disk export page, which the send command opens for a USB-disk
+  // screen. The page is not built yet: by default the guide page stands in.
+  std::function<void()> openUsbExport;
 
   void OnCommand(int commandId);
   // Opens page n (the guide page stands in for a page not built yet).
@@ -102,12 +120,32 @@ class COrvaneDlg : public QMainWindow, public LangTextsUser {
   // Help / 32990: wakes the updater, starting it when it does not run.
   void WakeUpdater();
 
+  // Toolbar 32780: sends the current screen's checked programs.
+  void SendToCurrentScreen();
+  // WM_STATUS_EVENT: the message part shows the code's text and icon.
+  void OnStatusEvent(int code, intptr_t lParam);
+  // WM_SEND_PROGRESS and WM_SEND_RESULT of a send started here.
+  void OnSendProgress(intptr_t percent);
+  void OnSendResult(intptr_t lParam);
+  // WM_TOGGLE_PLAY: starts or stops full-screen play (wParam 0 the whole
+  // screen, otherwise the current program).
+  void OnTogglePlay(int wParam);
+  // Where the library posts the progress and result of sends started here.
+  KX_NOTIFY notifyTarget() const { return notify_; }
+  bool sending() const { return sending_; }
+
   CMainDialog* editor() const { return editor_; }
   CMyToolBar* toolBar() const { return toolBar_; }
   QWidget* pageWidget(int page) const;  // the window that shows page n
   QLabel* statusPart(int part) const { return parts_[part]; }
   QProgressBar* progress() const { return progress_; }
   QAction* commandAction(int commandId) const;
+  int statusIcon() const { return statusIcon_; }  // StatusIconOk, StatusIconError, 0 for none
+
+ signals:
+  void framePlay(int wParam);  // WM_TOGGLE_PLAY to the frame window
+  // The message part of the status bar shows a new text (and icon).
+  void statusChanged(const QString& text, int icon);
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -120,6 +158,12 @@ class COrvaneDlg : public QMainWindow, public LangTextsUser {
   void SelectSkin(int skin);
   void SelectLanguageItem(int index);
   QAction* AddCommand(QMenu* menu, int id);
+  // 32978 to 32980: the start code's command against the current screen.
+  void RunDeviceCommand(int startCode);
+  // 32974, 32981, 32983: the screen dialogs of the Common commands.
+  void RunScreenDialog(int id);
+  void ShowStatus(const QString& text, int icon);
+  static void OnNotify(void* context, unsigned message, uintptr_t wParam, intptr_t lParam);
 
   Project& project_;
   CMainDialog* editor_ = nullptr;
@@ -136,6 +180,14 @@ class COrvaneDlg : public QMainWindow, public LangTextsUser {
   QActionGroup* skinGroup_ = nullptr;
   QActionGroup* languageGroup_ = nullptr;
   bool projectLoaded_ = false;  // the editor holds the project (a save may replace its file)
+  QLabel* statusIconLabel_ = nullptr;
+  int statusIcon_ = 0;
+  KX_NOTIFY notify_ = 0;
+  bool sending_ = false;
+  // What the running send could not hand to the library: shown with its
+  // result, so that a partial send never reads as plain success.
+  int sendRefusals_ = 0;
+  int firstRefusalCode_ = 0;
 };
 
 }  // namespace orvane

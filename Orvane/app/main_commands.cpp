@@ -1,0 +1,196 @@
+// COrvaneDlg's commands that reach a controller, and the messages that
+// report on them: the device commands and the screen dialogs of the Common
+// commands menu, the toolbar's send to the current screen, the message part
+// of the status bar (WM_STATUS_EVENT, WM_SEND_PROGRESS, WM_SEND_RESULT), and
+// full-screen play (WM_TOGGLE_PLAY).
+#include <QDialog>
+#include <QLabel>
+#include <QPainter>
+#include <QProgressBar>
+
+#include "app/orvane_dlg.h"
+#include "app/status_messages.h"
+#include "core/result_texts.h"
+#include "model/current_screen.h"
+#include "model/program_records.h"
+#include "model/project.h"
+#include "render/frame_refresh.h"
+#include "send/kx_calls.h"
+#include "send/program_building.h"
+#include "send/program_checks.h"
+#include "settings/brightness_dialogs.h"
+#include "settings/power_dialogs.h"
+#include "settings/test_dialog.h"
+#include "widgets/loading_overlay.h"
+#include "widgets/style_message_box.h"
+
+namespace orvane {
+namespace {
+
+// Icons 497 (a tick on green) and 498 (a cross on red), 16 x 16.
+QPixmap StatusIconPixmap(int icon) {
+  QPixmap pixmap(16, 16);
+  pixmap.fill(Qt::transparent);
+  QPainter p(&pixmap);
+  p.setRenderHint(QPainter::Antialiasing);
+  const bool ok = icon == StatusIconOk;
+  p.setPen(Qt::NoPen);
+  p.setBrush(ok ? QColor(0x2e, 0x9a, 0x3e) : QColor(0xc8, 0x2a, 0x2a));
+  p.drawEllipse(1, 1, 14, 14);
+  p.setPen(QPen(Qt::white, 2));
+  if (ok) {
+    p.drawLine(4, 8, 7, 11);
+    p.drawLine(7, 11, 12, 5);
+  } else {
+    p.drawLine(5, 5, 11, 11);
+    p.drawLine(11, 5, 5, 11);
+  }
+  return pixmap;
+}
+
+}  // namespace
+
+void COrvaneDlg::ShowStatus(const QString& text, int icon) {
+  parts_[2]->setText(text);
+  statusIcon_ = icon;
+  statusIconLabel_->setPixmap(StatusIconPixmap(icon));
+  emit statusChanged(text, icon);
+}
+
+void COrvaneDlg::OnStatusEvent(int code, intptr_t lParam) {
+  const StatusMessage m = StatusEventMessage(code, lParam);
+  ShowStatus(m.text, m.icon);
+}
+
+void COrvaneDlg::OnSendProgress(intptr_t percent) {
+  if (percent == g_lastProgress) return;
+  progress_->setValue(static_cast<int>(percent));
+  parts_[2]->setText(SendProgressText(percent));
+  g_lastProgress = static_cast<int>(percent);
+  emit statusChanged(parts_[2]->text(), statusIcon_);
+}
+
+void COrvaneDlg::OnSendResult(intptr_t lParam) {
+  StatusMessage m = SendResultMessage(lParam);
+  if (lParam == 0) {
+    progress_->setValue(0);
+    if (sendRefusals_ > 0) {
+      m.text += u' ' + LangText(u"IDD_ORVANE_DIALOG", u"1071")
+                           .arg(sendRefusals_)
+                           .arg(GetResultText(firstRefusalCode_));
+      m.icon = StatusIconError;
+    }
+  }
+  ShowStatus(m.text, m.icon);
+}
+
+void COrvaneDlg::OnNotify(void* context, unsigned message, uintptr_t, intptr_t lParam) {
+  auto* self = static_cast<COrvaneDlg*>(context);
+  if (message == WM_SEND_PROGRESS)
+    self->OnSendProgress(lParam);
+  else if (message == WM_SEND_RESULT)
+    self->OnSendResult(lParam);
+}
+
+void COrvaneDlg::RunDeviceCommand(int startCode) {
+  const ScreenRecord* screen = GetCurrentScreen();
+  if (!screen || screen->SendType == SEND_USB_DISK) return;
+  CommTarget target{};
+  FillCommTarget(*screen, target);
+  OnStatusEvent(startCode, 0);
+  // The call dispatches messages while it waits.
+  const int rc = startCode == 15 ? Kx().AdjustTime(&target) : Kx().PowerOnOff(&target, startCode == 18 ? 0 : 1);
+  OnStatusEvent(rc == 0 ? startCode + 1 : startCode + 2, rc);
+}
+
+void COrvaneDlg::RunScreenDialog(int id) {
+  ScreenRecord* screen = GetCurrentScreen();
+  if (!screen) return;
+  switch (id) {
+    case ID_BRIGHTNESS: {
+      CTimeBrightnessSetDialog dialog(screen, this);
+      connect(&dialog, &CTimeBrightnessSetDialog::statusEvent, this, &COrvaneDlg::OnStatusEvent);
+      runDialog(dialog);
+      return;
+    }
+    case ID_TIMED_POWER: {
+      CTimeOnOffDialog dialog(this);
+      connect(&dialog, &CTimeOnOffDialog::statusEvent, this, &COrvaneDlg::OnStatusEvent);
+      dialog.LoadScreen(*screen, 0);
+      runDialog(dialog);
+      dialog.StoreInto(*screen);  // whichever button closed it
+      return;
+    }
+    case ID_SCREEN_TEST: {
+      if (screen->SendType == SEND_USB_DISK) return;
+      CTestDialog dialog(this);
+      connect(&dialog, &CTestDialog::statusEvent, this, &COrvaneDlg::OnStatusEvent);
+      dialog.SetTargetScreen(*screen);
+      runDialog(dialog);
+      return;
+    }
+    default: return;
+  }
+}
+
+void COrvaneDlg::SendToCurrentScreen() {
+  OnStatusEvent(-250, 0);
+  ScreenRecord* screen = GetCurrentScreen();
+  if (!screen || sending_) return;
+  if (screen->SendType == SEND_USB_DISK) {
+    openUsbExport();
+    return;
+  }
+  ScreenPrograms programs;
+  CollectCheckedPrograms(*screen, programs, 0);
+  if (const int check = CheckScreenPrograms(programs)) {
+    messageBox(LangText(u"IDD_ORVANE_DIALOG", CheckResultKey(check)), MB_ICONHAND);
+    return;
+  }
+  UpdateScreenFrameFiles(programs);
+  // Flash items would be recorded here; until a Flash player exists the
+  // check above refuses every screen that needs a recording.
+  BuildRefusals refusals;
+  ProgramSet* set = BuildProgramData(programs, 0, &refusals);
+  sendRefusals_ = static_cast<int>(refusals.size());
+  firstRefusalCode_ = refusals.empty() ? 0 : refusals.front().code;
+
+  CommTarget target{};
+  target.linkType = -1;  // a SendType outside the known ones names no link: the library refuses it
+  FillCommTarget(*screen, target);
+  target.notifyWindow = notify_;
+  target.resultMessage = WM_SEND_RESULT;
+  target.progressMessage = WM_SEND_PROGRESS;
+  target.messageParam = 0;
+
+  sending_ = true;
+  setEnabled(false);
+  CLoadingDialog overlay;
+  overlay.cancelled = [] { Kx().CancelSend(); };
+  overlay.ShowLoading(QString(), true, this);
+  overlay.setEnabled(true);  // its Cancel works while the window waits
+  Kx().Send(&target, set);   // the result arrives as WM_SEND_RESULT
+  screen->IsModified = Kx().IsProgramChanged(set);
+  Kx().DeleteProgram(set);
+  setEnabled(true);
+  activateWindow();
+  overlay.DestroyWindow();
+  sending_ = false;
+}
+
+void COrvaneDlg::OnTogglePlay(int wParam) {
+  if (!g_isPlaying) {
+    project_.BuildPreviewPlaylist(wParam != 0 ? 1 : 0);
+    UpdatePreviewFrameFiles(project_);
+    hide();
+    emit framePlay(0);
+    emit project_.previewCommand(PCMD_PLAY_LIST, 0);
+  } else {
+    show();
+    emit framePlay(1);
+    emit project_.previewCommand(PCMD_PLAY_LIST, 1);
+  }
+  g_isPlaying = g_isPlaying ? 0 : 1;
+}
+
+}  // namespace orvane
