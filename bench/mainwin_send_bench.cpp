@@ -19,7 +19,6 @@
 #include <chrono>
 #include <filesystem>
 #include <memory>
-#include <sstream>
 #include <string>
 
 #include "app/orvane_dlg.h"
@@ -29,6 +28,7 @@
 #include "model/current_screen.h"
 #include "model/project.h"
 #include "model/screen_record.h"
+#include "settings/screen_edits.h"
 #include "tcp_simulator.h"
 #include "widgets/style_message_box.h"
 
@@ -49,19 +49,6 @@ void EnsureApp() {
   static char arg0[] = "mainwin_send_bench";
   static char* argv[] = {arg0, nullptr};
   new QApplication(argc, argv);  // kept for the whole run
-}
-
-int32_t IpOf(const std::string& dotted) {
-  std::istringstream in(dotted);
-  uint32_t value = 0;
-  for (int i = 0; i < 4; ++i) {
-    int part = 0;
-    char dot = 0;
-    in >> part;
-    if (i < 3) in >> dot;
-    value = (value << 8) | uint32_t(part);
-  }
-  return static_cast<int32_t>(value);
 }
 
 void BM_ToolbarSend(benchmark::State& state) {
@@ -89,7 +76,7 @@ void BM_ToolbarSend(benchmark::State& state) {
   ScreenRecord& screen = g_screenList().front();
   screen.SendType = SEND_NETWORK;
   screen.NetworkType = 0;
-  screen.LedIp = IpOf(sim.address());
+  if (!ParseIp(QString::fromStdString(sim.address()), &screen.LedIp)) return state.SkipWithError("no address");
   screen.LedNumber = 1;
   screen.LedColor = 3;
   screen.LedWidth = 512;

@@ -52,6 +52,7 @@ QPixmap StatusIconPixmap(int icon) {
 
 void COrvaneDlg::ShowStatus(const QString& text, int icon) {
   parts_[2]->setText(text);
+  parts_[2]->setToolTip(text);  // a long text is cut at the part's edge
   statusIcon_ = icon;
   statusIconLabel_->setPixmap(StatusIconPixmap(icon));
   emit statusChanged(text, icon);

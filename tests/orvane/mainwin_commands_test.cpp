@@ -9,8 +9,8 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStatusBar>
 #include <QTest>
-#include <sstream>
 
 #include "app/orvane_dlg.h"
 #include "app/status_messages.h"
@@ -21,6 +21,7 @@
 #include "model/current_screen.h"
 #include "model/project.h"
 #include "send/kx_calls.h"
+#include "settings/screen_edits.h"
 #include "settings/settings_hooks.h"
 #include "support/scoped_env.h"
 #include "tcp_simulator.h"
@@ -37,19 +38,6 @@ using namespace orvane;
 constexpr uint16_t kSendProgram = 0xDA00;
 
 QString Text(const char16_t* key) { return LangText(u"IDD_ORVANE_DIALOG", key); }
-
-int32_t IpOf(const std::string& dotted) {
-  std::istringstream in(dotted);
-  uint32_t value = 0;
-  for (int i = 0; i < 4; ++i) {
-    int part = 0;
-    char dot = 0;
-    in >> part;
-    if (i < 3) in >> dot;
-    value = (value << 8) | uint32_t(part);
-  }
-  return static_cast<int32_t>(value);
-}
 
 class MainCommandsTest : public TreeTest {
  protected:
@@ -102,7 +90,7 @@ class MainCommandsTest : public TreeTest {
   void ToSimulator(const sim::TcpSimulator& sim) {
     Screen().SendType = SEND_NETWORK;
     Screen().NetworkType = 0;
-    Screen().LedIp = IpOf(sim.address());
+    ASSERT_TRUE(ParseIp(QString::fromStdString(sim.address()), &Screen().LedIp));
     Screen().LedNumber = 1;
   }
   // The first area shows a picture of the area's size.
@@ -428,6 +416,8 @@ TEST_F(MainCommandsTest, APartialSendIsNeverShownAsPlainSuccess) {
       << w->statusPart(2)->text().toStdString();
   EXPECT_EQ(w->statusIcon(), StatusIconError);
   EXPECT_TRUE(sim.controller().Payload(kSendProgram));
+  QDir().mkpath(QCoreApplication::applicationDirPath() + "/../screenshots/send");
+  SaveShot(w->statusBar()->grab().toImage(), QStringLiteral("send/toolbar_send_partial"));
 
   // A send without refusals afterwards is plain success again.
   ShowPicture();
