@@ -458,9 +458,13 @@ typedef struct CommTarget {
 } CommTarget;
 
 /* Stops every transfer that is running when it is called: each ends with -38
- * after the reply of the block it is sending. Commands that start later run
- * normally. Safe from any thread and from a notify callback that runs while a
- * library call waits. */
+ * after the reply of the block it is sending. A program send or multi-target
+ * export that is running stops as a whole: each of its targets that has not
+ * finished ends with -38, after its block, before its transfer (a target
+ * generating its program data, or one waiting for its turn on the serial
+ * port) or before it starts. Commands that start later run normally. Safe
+ * from any thread and from a notify callback that runs while a library call
+ * waits. */
 KX_API void KX_CancelSend(void);
 
 /* ------------------------------------------------------------------------ */
