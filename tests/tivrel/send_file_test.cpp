@@ -61,6 +61,36 @@ TEST_F(SendFileTest, EachFileReachesEveryTarget) {
   }
 }
 
+// A cancel stops the whole export: the serial target whose turn has not
+// come ends without a packet, and the next export runs normally.
+TEST_F(SendFileTest, CancelReachesTheSerialTargetStillWaitingForItsTurn) {
+  StartSerial();
+  for (uint64_t i = 0; i < 40; ++i) serial_.controller().AddFault({i, sim::FaultKind::Slow, 5});
+  const auto path = File("font.bin", 20 * 512);
+  CommTarget targets[2] = {Serial(), Serial()};
+  targets[1].cardAddress = 2;
+  for (int i = 0; i < 2; ++i) recorder_.Attach(targets[i], i);
+  recorder_.onMessage = [](link_test::Recorder&, const link_test::Recorder::Message& m) {
+    if (m.message == kProgressMessage && m.wParam == 0 && m.lParam == 10) KX_CancelSend();
+  };
+  int results[2];
+  ASSERT_EQ(KX_MultiSendFont(targets, path.c_str(), results, 2, 1), 0);
+  EXPECT_EQ(std::vector<int>(results, results + 2), std::vector<int>(2, -38));
+  EXPECT_EQ(EventsByTarget()[1], (std::vector<Event>{{false, -38}}));
+  const auto packets = serial_.controller().Packets();
+  ASSERT_GE(packets.size(), 2u);
+  EXPECT_LT(packets.size(), 20u) << "the first target stops after the block in progress";
+  for (size_t i = 0; i < packets.size(); ++i) {
+    EXPECT_EQ(packets[i].cardAddress, 1) << "no packet of the waiting target";
+    EXPECT_EQ(packets[i].blockIndex, i);
+  }
+
+  recorder_.onMessage = nullptr;
+  serial_.controller().Reset();
+  ASSERT_EQ(KX_MultiSendFont(targets, path.c_str(), results, 2, 1), 0);
+  EXPECT_EQ(std::vector<int>(results, results + 2), std::vector<int>(2, 0));
+}
+
 TEST_F(SendFileTest, FilesThatCannotBeSent) {
   StartTcp(1);
   const std::u16string missing = tivrel_test::Wide((root_ / "missing.bin").string());
