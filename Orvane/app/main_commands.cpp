@@ -135,9 +135,10 @@ void COrvaneDlg::RunScreenDialog(int id) {
 }
 
 void COrvaneDlg::SendToCurrentScreen() {
+  if (sending_) return;  // one send at a time; the running one keeps its messages
   OnStatusEvent(-250, 0);
   ScreenRecord* screen = GetCurrentScreen();
-  if (!screen || sending_) return;
+  if (!screen) return;
   if (screen->SendType == SEND_USB_DISK) {
     openUsbExport();
     return;

@@ -307,7 +307,7 @@ TEST_F(MainCommandsTest, AFailedCheckShowsItsTextAndKeepsTheModifiedFlag) {
   EXPECT_EQ(s_creates, 0);
 }
 
-TEST_F(MainCommandsTest, OpenAsksFirstAndCloseWaitsForTheSend) {
+TEST_F(MainCommandsTest, OpenAsksFirstAndCloseAndSendWaitForTheSend) {
   int chosen = 0;
   w->openFileDialog = [&] {
     ++chosen;
@@ -329,15 +329,20 @@ TEST_F(MainCommandsTest, OpenAsksFirstAndCloseWaitsForTheSend) {
   static bool s_closed;
   s_window = w.get();
   s_closed = true;
+  static int s_sends;
+  s_sends = 0;
   Kx().Send = [](const CommTarget*, ProgramSet*) {
+    ++s_sends;
     QCloseEvent e;
     QApplication::sendEvent(s_window, &e);
     s_closed = e.isAccepted();
+    s_window->OnCommand(COrvaneDlg::ID_TB_SEND_NOW);  // no second send inside the first
     return 0;
   };
   asked.clear();
   w->OnCommand(COrvaneDlg::ID_TB_SEND_NOW);
   EXPECT_FALSE(s_closed);
+  EXPECT_EQ(s_sends, 1);
   ASSERT_EQ(asked.size(), 1u);
   EXPECT_EQ(asked[0].first, Text(u"1072"));
   EXPECT_TRUE(w->isEnabled());
