@@ -12,6 +12,7 @@ extern "C" {
 
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <functional>
 #include <map>
 #include <string>
@@ -89,10 +90,12 @@ inline std::string MakeGif(const std::vector<Frame>& frames, const std::vector<i
 // Encodes a video of frameCount frames at fps frames per second, frame k
 // coloured by colourOf(k) (0x00RRGGBB) over the whole picture, optionally
 // with a pattern drawn by pixelOf(k, x, y). The container follows the file's
-// extension; the codec is FFV1 (lossless) unless named otherwise.
+// extension; the codec is FFV1 (lossless) unless named otherwise. With a
+// soundRate the file also carries a mono 16-bit tone of soundRate samples a
+// second, soundRate / fps samples per picture (one packet each).
 inline bool WriteVideo(const std::string& path, int width, int height, int fps, int frameCount,
                        const std::function<uint32_t(int frame, int x, int y)>& pixelOf,
-                       const char* codecName = "ffv1") {
+                       const char* codecName = "ffv1", int soundRate = 0) {
   AVFormatContext* oc = nullptr;
   if (avformat_alloc_output_context2(&oc, nullptr, nullptr, path.c_str()) < 0 || !oc) return false;
   const AVCodec* codec = avcodec_find_encoder_by_name(codecName);
@@ -110,6 +113,22 @@ inline bool WriteVideo(const std::string& path, int width, int height, int fps, 
     if (oc->oformat->flags & AVFMT_GLOBALHEADER) cc->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
     ok = avcodec_open2(cc, codec, nullptr) >= 0 && avcodec_parameters_from_context(st->codecpar, cc) >= 0;
     st->time_base = cc->time_base;
+  }
+  AVStream* ast = nullptr;
+  AVCodecContext* ac = nullptr;
+  if (ok && soundRate > 0) {
+    const AVCodec* pcm = avcodec_find_encoder(AV_CODEC_ID_PCM_S16LE);
+    ast = avformat_new_stream(oc, nullptr);
+    ac = avcodec_alloc_context3(pcm);
+    ok = pcm && ast && ac;
+    if (ok) {
+      ac->sample_rate = soundRate;
+      ac->sample_fmt = AV_SAMPLE_FMT_S16;
+      av_channel_layout_default(&ac->ch_layout, 1);
+      ac->time_base = AVRational{1, soundRate};
+      ok = avcodec_open2(ac, pcm, nullptr) >= 0 && avcodec_parameters_from_context(ast->codecpar, ac) >= 0;
+      ast->time_base = ac->time_base;
+    }
   }
   if (ok && !(oc->oformat->flags & AVFMT_NOFILE)) ok = avio_open(&oc->pb, path.c_str(), AVIO_FLAG_WRITE) >= 0;
   if (ok) ok = avformat_write_header(oc, nullptr) >= 0;
@@ -148,6 +167,22 @@ inline bool WriteVideo(const std::string& path, int width, int height, int fps, 
     frame->pts = k;
     if (ok) ok = avcodec_send_frame(cc, frame) >= 0;
     drain();
+    if (ok && ac) {
+      const int n = soundRate / fps;
+      std::vector<int16_t> tone(n);
+      for (int i = 0; i < n; ++i) tone[i] = int16_t((i * 64) % 16384 - 8192);
+      AVPacket* apkt = av_packet_alloc();
+      ok = apkt && av_new_packet(apkt, n * 2) >= 0;
+      if (ok) {
+        std::memcpy(apkt->data, tone.data(), size_t(n) * 2);
+        apkt->pts = apkt->dts = int64_t(k) * n;
+        apkt->duration = n;
+        av_packet_rescale_ts(apkt, ac->time_base, ast->time_base);
+        apkt->stream_index = ast->index;
+        ok = av_interleaved_write_frame(oc, apkt) >= 0;
+      }
+      av_packet_free(&apkt);
+    }
   }
   if (ok) {
     avcodec_send_frame(cc, nullptr);
@@ -158,6 +193,7 @@ inline bool WriteVideo(const std::string& path, int width, int height, int fps, 
   av_packet_free(&pkt);
   av_frame_free(&frame);
   avcodec_free_context(&cc);
+  avcodec_free_context(&ac);
   if (oc && !(oc->oformat->flags & AVFMT_NOFILE)) avio_closep(&oc->pb);
   avformat_free_context(oc);
   return ok;
