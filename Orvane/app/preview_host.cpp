@@ -7,12 +7,14 @@
 #include "editors/project_tree.h"
 #include "model/project.h"
 #include "preview/preview_dialog.h"
+#include "render/video_player.h"
 
 namespace orvane {
 
 PreviewHost::PreviewHost(QWidget* mainWindow, ProjectTree& tree, Project& project)
     : QWidget(mainWindow, Qt::Window), mainWindow_(mainWindow), preview_(new CPreviewDialog(this, &project)) {
   setObjectName(QStringLiteral("previewHost"));
+  InstallVideoPlayer();
   connect(&tree, &ProjectTree::previewCommand, preview_, &CPreviewDialog::OnPreviewCmd);
   connect(&tree, &ProjectTree::screenResized, this, &PreviewHost::OnScreenResized);
   mainWindow_->installEventFilter(this);
