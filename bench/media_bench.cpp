@@ -2,10 +2,15 @@
 // a 10 s video (640 x 360, 25 frames per second, sampled at 10 pages per
 // second) and a 20-frame GIF. Reports the time, the peak resident memory
 // above what the process held before the generation, and the data size.
+// Also the preview's playback of a 640 x 360 clip at 30 frames per second.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <time.h>
+
+#include <QImage>
 #include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -16,6 +21,8 @@
 #include "../tests/tivrel/media_fixtures.h"
 #include "bench_folder.h"
 #include "generator/program_set.h"
+#include "render/tick_clock.h"
+#include "render/video_player.h"
 
 namespace {
 
@@ -127,5 +134,97 @@ void BM_GenerateLongVideo(benchmark::State& state) {
 }
 
 BENCHMARK(BM_GenerateLongVideo)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The preview's video player in renderer mode on a 5 s, 640 x 360 clip at
+// 30 frames per second, drawn into a 640 x 360 area.
+const fs::path& PreviewClip() {
+  static BenchFolder folder{"orvane-video-play-bench"};
+  static const fs::path clip = [] {
+    const fs::path p = folder.path() / "clip.avi";
+    media_test::WriteVideo(
+        p.string(), 640, 360, 30, 150,
+        [](int k, int x, int y) { return uint32_t(((x + k * 4) & 0xFF) << 16 | ((y * 2) & 0xFF) << 8 | (k & 0xFF)); },
+        "mpeg4");
+    return p;
+  }();
+  return clip;
+}
+constexpr double kClipSeconds = 5.0;
+constexpr int kClipFrames = 150;
+
+double CpuSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
+}
+
+bool OpenClip(orvane::VideoPlayer& player) {
+  using namespace orvane;
+  InitVideoPlayer(player);
+  return CreateVideoGraph(player, VIDEO_RENDERER, 10) &&
+         OpenVideo(player, QString::fromStdString(PreviewClip().string()), 640, 360) == 0 &&
+         SetVideoRange(player, 0, 0);
+}
+
+// Real-time playback as the preview drives it (a draw every 30 ms): the CPU
+// seconds the whole process spends per second of media (below 1.0: less
+// than one core), and the wall time per media second (1.0: kept up).
+void BM_VideoRendererPlayback(benchmark::State& state) {
+  using namespace orvane;
+  double cpuPerMedia = 0, wallPerMedia = 0;
+  for (auto _ : state) {
+    VideoPlayer player;
+    QImage target(640, 360, QImage::Format_RGB32);
+    if (!OpenClip(player)) {
+      state.SkipWithError("clip not opened");
+      return;
+    }
+    const double cpu0 = CpuSeconds();
+    const auto wall0 = std::chrono::steady_clock::now();
+    RunVideo(player);
+    while (GetVideoEvent(player) != kVideoComplete) {
+      DrawVideoFrame(player, target, 640, 360);
+      std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    }
+    const std::chrono::duration<double> wall = std::chrono::steady_clock::now() - wall0;
+    cpuPerMedia = (CpuSeconds() - cpu0) / kClipSeconds;
+    wallPerMedia = wall.count() / kClipSeconds;
+  }
+  state.counters["cpu_s_per_media_s"] = cpuPerMedia;
+  state.counters["wall_s_per_media_s"] = wallPerMedia;
+}
+
+BENCHMARK(BM_VideoRendererPlayback)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+
+// The same clip with every frame due at once: how many frames a second the
+// decode thread decodes and converts when nothing holds it back.
+void BM_VideoRendererDecodeRate(benchmark::State& state) {
+  using namespace orvane;
+  double framesPerSecond = 0;
+  for (auto _ : state) {
+    ManualTickClock clock;
+    VideoPlayer player;
+    QImage target(640, 360, QImage::Format_RGB32);
+    if (!OpenClip(player)) {
+      state.SkipWithError("clip not opened");
+      return;
+    }
+    const auto wall0 = std::chrono::steady_clock::now();
+    RunVideo(player);
+    clock.Advance(3600 * 1000);
+    int shown = 0;
+    while (GetVideoEvent(player) != kVideoComplete) {
+      shown += DrawVideoFrame(player, target, 640, 360);
+      std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+    const std::chrono::duration<double> wall = std::chrono::steady_clock::now() - wall0;
+    framesPerSecond = kClipFrames / wall.count();
+    benchmark::DoNotOptimize(shown);
+  }
+  state.counters["frames_per_s"] = framesPerSecond;
+  state.counters["frames_per_media_s_needed"] = kClipFrames / kClipSeconds;
+}
+
+BENCHMARK(BM_VideoRendererDecodeRate)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
 }  // namespace
