@@ -490,17 +490,24 @@ int SetVideoRange(VideoPlayer& player, int64_t start, int64_t stop) {
   return 1;
 }
 
-int PauseVideo(VideoPlayer& player) {
-  VideoPlayback* p = player.playback.get();
+namespace {
+
+// Pauses or stops the clock at the current position; 0 when it already was.
+int Halt(VideoPlayback* p, PlayState to) {
   if (!p) return 0;
   std::lock_guard<std::mutex> hold(p->lock);
-  if (p->state == STATE_PAUSED) return 0;
-  p->pausedMicros = p->state == STATE_RUNNING ? p->Position() : p->pausedMicros;
-  p->state = STATE_PAUSED;
+  if (p->state == to) return 0;
+  p->pausedMicros = p->Position();
+  p->state = to;
   if (p->sound) p->sound->Pause();
-  if (player.mode == VIDEO_RENDERER) p->StartThread();  // decodes the first picture
+  // Paused, the renderer decodes its first picture.
+  if (to == STATE_PAUSED && p->mode == VIDEO_RENDERER) p->StartThread();
   return 1;
 }
+
+}  // namespace
+
+int PauseVideo(VideoPlayer& player) { return Halt(player.playback.get(), STATE_PAUSED); }
 
 int RunVideo(VideoPlayer& player) {
   VideoPlayback* p = player.playback.get();
@@ -522,16 +529,7 @@ int RunVideo(VideoPlayer& player) {
   return 1;
 }
 
-int StopVideo(VideoPlayer& player) {
-  VideoPlayback* p = player.playback.get();
-  if (!p) return 0;
-  std::lock_guard<std::mutex> hold(p->lock);
-  if (p->state == STATE_STOPPED) return 0;
-  p->pausedMicros = p->Position();
-  p->state = STATE_STOPPED;
-  if (p->sound) p->sound->Pause();
-  return 1;
-}
+int StopVideo(VideoPlayer& player) { return Halt(player.playback.get(), STATE_STOPPED); }
 
 namespace {
 
