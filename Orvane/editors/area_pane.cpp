@@ -1,5 +1,7 @@
 #include "editors/area_pane.h"
 
+#include "editors/clock_panes.h"
+
 #include <QLabel>
 #include <QVBoxLayout>
 
@@ -51,11 +53,11 @@ const AreaPaneEntry kAreaPanes[] = {
     {AREA_TYPE_SINGLE_LINE, kSingleLine, MakeKindPane<LangTextsOrder::SingleLineDialog, kSingleLine>},
     {AREA_TYPE_IMAGE_WORD, kImageWord, MakeKindPane<LangTextsOrder::ImageWordDialog, kImageWord>},
     {AREA_TYPE_FLASH_WORD, kFlashWord, MakeKindPane<LangTextsOrder::FlashWordDialog, kFlashWord>},
-    {AREA_TYPE_DIGITAL_CLOCK, kDigitalClock, MakeKindPane<LangTextsOrder::DigitalClockDialog, kDigitalClock>},
-    {AREA_TYPE_CLOCK, kClock, MakeKindPane<LangTextsOrder::ClockDialog, kClock>},
-    {AREA_TYPE_TIME, kTime, MakeKindPane<LangTextsOrder::TimeDialog, kTime>},
+    {AREA_TYPE_DIGITAL_CLOCK, kDigitalClock, MakeDigitalClockPane},
+    {AREA_TYPE_CLOCK, kClock, MakeClockPane},
+    {AREA_TYPE_TIME, kTime, MakeTimePane},
     {AREA_TYPE_FILE, kFiles, MakeKindPane<LangTextsOrder::FilesDialog, kFiles>},
-    {AREA_TYPE_TEMPERATURE, kTemperature, MakeKindPane<LangTextsOrder::TemperatureDialog, kTemperature>},
+    {AREA_TYPE_TEMPERATURE, kTemperature, MakeTemperaturePane},
     {AREA_TYPE_NEIMA, kNeiMa, MakeKindPane<LangTextsOrder::NeiMaDialog, kNeiMa>},
     {AREA_TYPE_VOICE, kVoice, MakeKindPane<LangTextsOrder::VoiceDialog, kVoice>},
     {AREA_TYPE_DYNAMIC, kDynamic, MakeKindPane<LangTextsOrder::VoiceDialog, kDynamic>},

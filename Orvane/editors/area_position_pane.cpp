@@ -10,6 +10,7 @@
 
 #include "Common/clock/clock_layout.h"
 #include "Common/draw/glyph_engine.h"
+#include "editors/content_pane.h"
 #include "editors/pane_controls.h"
 #include "model/text_field.h"
 #include "settings/settings_controls.h"
@@ -206,20 +207,9 @@ bool CAreaSetDialog::ClockRule(Axis axis, AreaRecord& a, const Bounds& b) {
   const QSize need = clockMeasure(*clock);
   const int c = axis == kX ? need.width() : need.height();
   const int screen = axis == kX ? b.screenX : b.screenY;
-  if (High(a, axis) - Low(a, axis) >= c) return false;
   // The clock's texts win over the screen's bounds: a clock wider than the
   // room inside the border starts at the border and ends past it.
-  if (Low(a, axis) + c > screen - b.border) {
-    if (screen - 2 * b.border < c) {
-      Low(a, axis) = b.border;
-      High(a, axis) = b.border + c;
-    } else {
-      Low(a, axis) = screen - b.border - c;
-      High(a, axis) = screen - b.border;
-    }
-  } else {
-    High(a, axis) = Low(a, axis) + c;
-  }
+  if (!FitClockSpan(Low(a, axis), High(a, axis), c, screen, b.border)) return false;
   values_[axis] = Low(a, axis);
   values_[2 + axis] = High(a, axis) - Low(a, axis);
   return true;

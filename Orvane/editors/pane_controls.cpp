@@ -13,10 +13,7 @@
 
 namespace orvane {
 
-namespace {
-
-// Refills a list with new texts, keeping the selected index.
-void Refill(QComboBox* list, const QStringList& texts) {
+void RefillList(QComboBox* list, const QStringList& texts) {
   const int selected = list->currentIndex();
   const QSignalBlocker block(list);
   list->clear();
@@ -24,13 +21,11 @@ void Refill(QComboBox* list, const QStringList& texts) {
   list->setCurrentIndex(selected < list->count() ? selected : -1);
 }
 
-}  // namespace
-
 void FillEffectList(QComboBox* list) {
   QStringList texts;
   for (int i = 0; i < kDisplayEffectCount; ++i)
     texts << LangText(u"IDD_IMAGEWORD_DIALOG", QString::number(2000 + i));
-  Refill(list, texts);
+  RefillList(list, texts);
 }
 
 void FillSpeedList(QComboBox* list, QStringView section, QStringView fastestKey, QStringView slowestKey) {
@@ -38,7 +33,7 @@ void FillSpeedList(QComboBox* list, QStringView section, QStringView fastestKey,
   texts << QStringLiteral("1(%1)").arg(LangText(section, fastestKey));
   for (int i = 2; i < kSpeedCount; ++i) texts << QString::number(i);
   texts << QStringLiteral("32(%1)").arg(LangText(section, slowestKey));
-  Refill(list, texts);
+  RefillList(list, texts);
 }
 
 void SelectListIndex(QComboBox* list, int index) {

@@ -17,6 +17,10 @@ namespace orvane {
 
 class CButtonST;
 
+// Refills a list with new texts, keeping the selected index (none when the
+// new list is shorter).
+void RefillList(QComboBox* list, const QStringList& texts);
+
 // The 39 display effects: entry i is key 2000 + i of "IDD_IMAGEWORD_DIALOG".
 inline constexpr int kDisplayEffectCount = 39;
 // Refills the list from the language file; the selection stays.
