@@ -130,7 +130,7 @@ TEST_F(ClockPaneTest, DigitalClockShowsTheRecordAndDamagedIndexesSelectNothing) 
   EXPECT_EQ(In<QComboBox>(p, 1054)->count(), 10);
   EXPECT_EQ(screen->IsModified, 0);
   EXPECT_EQ(clock->DateFormat, 42);  // stored only when the operator picks
-  Shot(QStringLiteral("digital_clock.png"));
+  Shot(QStringLiteral("digital_clock"));
 }
 
 TEST_F(ClockPaneTest, TimerDateAndTimeAreIndependent) {
@@ -148,7 +148,7 @@ TEST_F(ClockPaneTest, TimerDateAndTimeAreIndependent) {
   auto* format = In<QComboBox>(p, 1051);
   Choose(format, format->findText(QStringLiteral("xx:xx:xx:xx")));
   EXPECT_EQ(t->ShowType, 4);
-  Shot(QStringLiteral("timer.png"));
+  Shot(QStringLiteral("timer"));
   EXPECT_EQ(screen->IsModified, 1);
 }
 
@@ -210,7 +210,7 @@ TEST_F(ClockPaneTest, SensorLoadPutsDamagedKindAndSizeRight) {
   EXPECT_EQ(s->ShowFont_FontSize, 9);
   EXPECT_EQ(screen->IsModified, 0);
   EXPECT_TRUE(In<QRadioButton>(pane(AREA_TYPE_TEMPERATURE), 1048)->isChecked());
-  Shot(QStringLiteral("sensor.png"));
+  Shot(QStringLiteral("sensor"));
 }
 
 TEST_F(ClockPaneTest, DialClockMarkSizesAreStoredDoubled) {
@@ -235,7 +235,7 @@ TEST_F(ClockPaneTest, DialClockMarkSizesAreStoredDoubled) {
   // A language change refills the shape lists and keeps the choices.
   static_cast<LangTextsUser*>(page->kindPane(AREA_TYPE_CLOCK))->LoadLangTexts();
   EXPECT_EQ(hourMarks->currentIndex(), 3);
-  Shot(QStringLiteral("dial_clock.png"));
+  Shot(QStringLiteral("dial_clock"));
 }
 
 }  // namespace
