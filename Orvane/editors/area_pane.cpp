@@ -1,6 +1,8 @@
 #include "editors/area_pane.h"
 
 #include "editors/clock_panes.h"
+#include "editors/files_pane.h"
+#include "editors/voice_panes.h"
 
 #include <QLabel>
 #include <QVBoxLayout>
@@ -56,11 +58,11 @@ const AreaPaneEntry kAreaPanes[] = {
     {AREA_TYPE_DIGITAL_CLOCK, kDigitalClock, MakeDigitalClockPane},
     {AREA_TYPE_CLOCK, kClock, MakeClockPane},
     {AREA_TYPE_TIME, kTime, MakeTimePane},
-    {AREA_TYPE_FILE, kFiles, MakeKindPane<LangTextsOrder::FilesDialog, kFiles>},
+    {AREA_TYPE_FILE, kFiles, MakeFilesPane},
     {AREA_TYPE_TEMPERATURE, kTemperature, MakeTemperaturePane},
     {AREA_TYPE_NEIMA, kNeiMa, MakeKindPane<LangTextsOrder::NeiMaDialog, kNeiMa>},
-    {AREA_TYPE_VOICE, kVoice, MakeKindPane<LangTextsOrder::VoiceDialog, kVoice>},
-    {AREA_TYPE_DYNAMIC, kDynamic, MakeKindPane<LangTextsOrder::VoiceDialog, kDynamic>},
+    {AREA_TYPE_VOICE, kVoice, MakeVoicePane},
+    {AREA_TYPE_DYNAMIC, kDynamic, MakeDynamicPane},
 };
 
 }  // namespace

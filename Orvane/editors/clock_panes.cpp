@@ -26,15 +26,6 @@ void SetKeys(QWidget* const* controls, const char16_t* const* keys, int n, QStri
   for (int i = 0; i < n; ++i) SetDlgItemLangText(controls[i], section, keys[i]);
 }
 
-void ShowRadio(QRadioButton* const* radios, int n, int value) {
-  for (int i = 0; i < n; ++i) {
-    const QSignalBlocker block(radios[i]);
-    radios[i]->setAutoExclusive(false);
-    radios[i]->setChecked(i == value);
-    radios[i]->setAutoExclusive(true);
-  }
-}
-
 void ShowTime(QTimeEdit* edit, int h, int m, int s = 0) {
   const QSignalBlocker block(edit);
   edit->setTime(QTime(h, m, s).isValid() ? QTime(h, m, s) : QTime(0, 0));
@@ -50,13 +41,13 @@ CDigitalClockDialog::CDigitalClockDialog(QWidget* parent, Project& project)
     : ContentPane(parent, project, LangTextsOrder::DigitalClockDialog, "CDigitalClockDialog") {
   static const int labelIds[8] = {1485, 1486, 1487, 1488, 1489, 1490, 1491, 1492};
   static const QRect labelPlaces[8] = {{8, 4, 78, 24},          {8, 4 + kRowH, 78, 24}, {8, 4 + 2 * kRowH, 78, 24},
-                                       {290, 4, 40, 24},        {8, 4 + 3 * kRowH, 78, 24},
-                                       {250, 4 + 3 * kRowH, 80, 24}, {8, 4 + 4 * kRowH, 78, 24},
+                                       {268, 4, 42, 24},        {8, 4 + 3 * kRowH, 78, 24},
+                                       {272, 4 + 3 * kRowH, 80, 24}, {8, 4 + 4 * kRowH, 78, 24},
                                        {8, 4 + 5 * kRowH, 78, 24}};
   for (int i = 0; i < 8; ++i) labels_[i] = Label(labelIds[i], labelPlaces[i]);
   auto fit = [this] { FitAreaToClock(); };
   auto intList = [this, fit](int id, int row, int32_t DigitalClockParams::*field) {
-    return PickList(id, QRect(88, 4 + row * kRowH, 150, 24), [this, field](int i) {
+    return PickList(id, QRect(88, 4 + row * kRowH, 140, 24), [this, field](int i) {
       if (DigitalClockRecord* c = clock()) return (c->*field) = i, true;
       return false;
     }, fit);
@@ -76,16 +67,16 @@ CDigitalClockDialog::CDigitalClockDialog(QWidget* parent, Project& project)
       return c ? &(c->*field) : nullptr;
     }, then);
   };
-  colours_[0] = colour(1122, QRect(242, 4, 40, 24), &DigitalClockParams::DateColor);
-  colours_[1] = colour(1123, QRect(242, 4 + kRowH, 40, 24), &DigitalClockParams::TimeColor);
-  colours_[2] = colour(1124, QRect(242, 4 + 2 * kRowH, 40, 24), &DigitalClockParams::WeekColor);
+  colours_[0] = colour(1122, QRect(232, 4, 32, 24), &DigitalClockParams::DateColor);
+  colours_[1] = colour(1123, QRect(232, 4 + kRowH, 32, 24), &DigitalClockParams::TimeColor);
+  colours_[2] = colour(1124, QRect(232, 4 + 2 * kRowH, 32, 24), &DigitalClockParams::WeekColor);
   colours_[3] = colour(1118, QRect(380, 4 + 4 * kRowH, 40, 24), &DigitalClockParams::ShowStrFont_FontColor);
   // Year, month, day beside the date; hour, minute, second beside the time;
   // the weekday beside its list.
   static const int checkIds[7] = {1243, 1097, 1244, 1099, 1245, 1246, 1247};
-  static const QRect checkPlaces[7] = {{332, 4, 56, 24},          {390, 4, 56, 24},          {448, 4, 56, 24},
-                                       {332, 4 + 2 * kRowH, 80, 24}, {332, 4 + kRowH, 56, 24}, {390, 4 + kRowH, 56, 24},
-                                       {448, 4 + kRowH, 56, 24}};
+  static const QRect checkPlaces[7] = {{310, 4, 66, 24},          {378, 4, 66, 24},          {446, 4, 66, 24},
+                                       {310, 4 + 2 * kRowH, 100, 24}, {310, 4 + kRowH, 66, 24}, {378, 4 + kRowH, 66, 24},
+                                       {446, 4 + kRowH, 66, 24}};
   static int32_t DigitalClockParams::*const checkFields[7] = {
       &DigitalClockParams::IsShowYear, &DigitalClockParams::IsShowMonth,  &DigitalClockParams::IsShowDay,
       &DigitalClockParams::IsShowWeek, &DigitalClockParams::IsShowHour,   &DigitalClockParams::IsShowMinite,
@@ -96,7 +87,7 @@ CDigitalClockDialog::CDigitalClockDialog(QWidget* parent, Project& project)
       return c ? &(c->*checkFields[i]) : nullptr;
     }, fit);
   for (int i = 0; i < 2; ++i) {
-    lines_[i] = MakeControl<QRadioButton>(this, 1248 + i, QRect(88 + 78 * i, 4 + 3 * kRowH, 76, 24));
+    lines_[i] = MakeControl<QRadioButton>(this, 1248 + i, QRect(88 + 92 * i, 4 + 3 * kRowH, 90, 24));
     connect(lines_[i], &QRadioButton::clicked, this, [this, i, fit] {
       DigitalClockRecord* c = loading_ ? nullptr : clock();
       if (!c) return;
@@ -104,12 +95,12 @@ CDigitalClockDialog::CDigitalClockDialog(QWidget* parent, Project& project)
       Edited(fit);
     });
   }
-  sign_ = PickList(1052, QRect(332, 4 + 3 * kRowH, 40, 24), [this](int i) {
+  sign_ = PickList(1052, QRect(354, 4 + 3 * kRowH, 40, 24), [this](int i) {
     if (DigitalClockRecord* c = clock()) return c->TimeLagType = i, true;
     return false;
   });
   sign_->addItems({QStringLiteral("-"), QStringLiteral("+")});
-  offset_ = MakeControl<QTimeEdit>(this, 1250, QRect(376, 4 + 3 * kRowH, 80, 24));
+  offset_ = MakeControl<QTimeEdit>(this, 1250, QRect(398, 4 + 3 * kRowH, 80, 24));
   offset_->setDisplayFormat(QStringLiteral("HH:mm"));
   connect(offset_, &QTimeEdit::timeChanged, this, [this](QTime t) {
     DigitalClockRecord* c = loading_ || !isVisible() ? nullptr : clock();
@@ -154,7 +145,7 @@ void CDigitalClockDialog::LoadPane() {
   const int32_t flags[7] = {c->IsShowYear, c->IsShowMonth,  c->IsShowDay,   c->IsShowWeek,
                             c->IsShowHour, c->IsShowMinite, c->IsShowSecond};
   for (int i = 0; i < 7; ++i) ShowCheck(checks_[i], flags[i]);
-  ShowRadio(lines_, 2, c->IsMutleLineShow);
+  ShowRadios(lines_, 2, c->IsMutleLineShow);
   SelectListIndex(sign_, c->TimeLagType);
   ShowTime(offset_, c->HourNum, c->MiniteNum);
   ShowText(text_, TextOf(c->ShowStr));
@@ -281,7 +272,7 @@ void CTimeDialog::LoadPane() {
   ShowTime(time_, t->nHour, t->nMinute, t->nSecond);
   const int32_t parts[4] = {t->IsShowDay, t->IsShowHour, t->IsShowMinute, t->IsShowSecond};
   for (int i = 0; i < 4; ++i) ShowCheck(parts_[i], parts[i]);
-  ShowRadio(lines_, 2, t->IsMutleLineShow);
+  ShowRadios(lines_, 2, t->IsMutleLineShow);
   ShowText(text_, TextOf(t->ShowStr));
   ShowFont(font_, FontFieldsOf(t->ShowStrFont_FontName, t->ShowStrFont_FontSize, t->ShowStrFont_FontBold,
                                t->ShowStrFont_FontItalic, t->ShowStrFont_FontUnderLine));
@@ -294,12 +285,13 @@ CTemperatureDialog::CTemperatureDialog(QWidget* parent, Project& project)
     : ContentPane(parent, project, LangTextsOrder::TemperatureDialog, "CTemperatureDialog") {
   // Kind and lines; unit and precision; correction and alarm; colours;
   // custom text; font.
+  static const int kindX[3] = {88, 196, 296}, kindW[3] = {106, 98, 90};
   for (int k = 0; k < 3; ++k) {
-    kinds_[k] = MakeControl<QRadioButton>(this, 1048 + k, QRect(88 + 70 * k, 4, 68, 24));
+    kinds_[k] = MakeControl<QRadioButton>(this, 1048 + k, QRect(kindX[k], 4, kindW[k], 24));
     connect(kinds_[k], &QRadioButton::clicked, this, [this, k] { OnKind(k); });
   }
   for (int i = 0; i < 2; ++i) {
-    lines_[i] = MakeControl<QRadioButton>(this, 1640 + i, QRect(380 + 64 * i, 4, 62, 24));
+    lines_[i] = MakeControl<QRadioButton>(this, 1640 + i, QRect(314 + 92 * i, 4 + 3 * kRowH, 90, 24));
     connect(lines_[i], &QRadioButton::clicked, this, [this, i] {
       SensorAreaParams* s = loading_ ? nullptr : sensor();
       if (!s) return;
@@ -309,15 +301,15 @@ CTemperatureDialog::CTemperatureDialog(QWidget* parent, Project& project)
   }
   static const int labelIds[9] = {1621, 1624, 1626, 1627, 1630, 1632, 1634, 1639, 1642};
   static const QRect labelPlaces[9] = {{8, 4 + kRowH, 78, 24},      {250, 4 + kRowH, 70, 24},   {8, 4 + 2 * kRowH, 78, 24},
-                                       {250, 4 + 2 * kRowH, 70, 24}, {8, 4 + 3 * kRowH, 110, 24},
+                                       {250, 4 + 2 * kRowH, 70, 24}, {8, 4 + 3 * kRowH, 150, 24},
                                        {8, 4 + 4 * kRowH, 78, 24},   {8, 4 + 5 * kRowH, 78, 24},
-                                       {300, 4, 78, 24},             {8, 4, 78, 24}};
+                                       {250, 4 + 3 * kRowH, 62, 24},             {8, 4, 78, 24}};
   for (int i = 0; i < 9; ++i) labels_[i] = Label(labelIds[i], labelPlaces[i]);
   units_ = PickList(1622, QRect(88, 4 + kRowH, 116, 24), [this](int i) {
     if (SensorAreaParams* s = sensor()) return s->TemperatureType = i, true;
     return false;
   });
-  precision_ = PickList(1625, QRect(322, 4 + kRowH, 110, 24), [this](int i) {
+  precision_ = PickList(1625, QRect(322, 4 + kRowH, 130, 24), [this](int i) {
     if (SensorAreaParams* s = sensor()) return s->PrecisionLevel = i, true;
     return false;
   });
@@ -351,7 +343,7 @@ CTemperatureDialog::CTemperatureDialog(QWidget* parent, Project& project)
   };
   colours_[0] = colour(1623, QRect(206, 4 + kRowH, 40, 24), &SensorAreaParams::UnitColor);
   colours_[1] = colour(1629, QRect(476, 4 + 2 * kRowH, 36, 24), &SensorAreaParams::WarningColor);
-  colours_[2] = colour(1631, QRect(120, 4 + 3 * kRowH, 40, 24), &SensorAreaParams::ShowFont_FontColor);
+  colours_[2] = colour(1631, QRect(160, 4 + 3 * kRowH, 40, 24), &SensorAreaParams::ShowFont_FontColor);
   colours_[3] = colour(1633, QRect(380, 4 + 4 * kRowH, 40, 24), &SensorAreaParams::ShowStrColor);
   text_ = TextEdit(1080, QRect(88, 4 + 4 * kRowH, 288, 24), 127, [this](const QString& text) {
     SensorAreaParams* s = sensor();
@@ -419,8 +411,8 @@ void CTemperatureDialog::LoadPane() {
   if (s->nType < 0 || s->nType > 2) s->nType = 0;
   ShowFont(font_, FontFieldsOf(s->ShowFont_FontName, s->ShowFont_FontSize, s->ShowFont_FontBold,
                                s->ShowFont_FontItalic, s->ShowFont_FontUnderLine));
-  ShowRadio(kinds_, 3, s->nType);
-  ShowRadio(lines_, 2, s->IsMutleLineShow);
+  ShowRadios(kinds_, 3, s->nType);
+  ShowRadios(lines_, 2, s->IsMutleLineShow);
   FillUnitList(s->nType);
   SelectListIndex(units_, s->TemperatureType);
   loading_ = false;
@@ -459,7 +451,7 @@ void CTemperatureDialog::OnThresholdStep(int delta) {
 CClockDialog::CClockDialog(QWidget* parent, Project& project)
     : ContentPane(parent, project, LangTextsOrder::ClockDialog, "CClockDialog") {
   for (int i = 0; i < 8; ++i)
-    labels_[i] = Label(1476 + i, QRect(i % 2 == 0 ? 8 : 262, 4 + (i / 2) * kRowH, 88, 24));
+    labels_[i] = Label(1476 + i, QRect(i % 2 == 0 ? 8 : 262, 4 + (i / 2) * kRowH, i % 2 == 0 ? 110 : 120, 24));
   auto list = [this](int id, QRect r, int32_t ClockAreaParams::*field, int factor = 1) {
     return PickList(id, r, [this, field, factor](int i) {
       ClockAreaParams* c = clock();
@@ -468,10 +460,10 @@ CClockDialog::CClockDialog(QWidget* parent, Project& project)
       return true;
     });
   };
-  shape_ = list(1228, QRect(98, 4, 100, 24), &ClockAreaParams::ClockType);
-  sign_ = list(1229, QRect(352, 4, 40, 24), &ClockAreaParams::TimeLagType);
+  shape_ = list(1228, QRect(120, 4, 110, 24), &ClockAreaParams::ClockType);
+  sign_ = list(1229, QRect(384, 4, 40, 24), &ClockAreaParams::TimeLagType);
   sign_->addItems({QStringLiteral("-"), QStringLiteral("+")});
-  offset_ = MakeControl<QTimeEdit>(this, 1230, QRect(396, 4, 80, 24));
+  offset_ = MakeControl<QTimeEdit>(this, 1230, QRect(428, 4, 80, 24));
   offset_->setDisplayFormat(QStringLiteral("HH:mm"));
   connect(offset_, &QTimeEdit::timeChanged, this, [this](QTime t) {
     ClockAreaParams* c = loading_ || !isVisible() ? nullptr : clock();
@@ -481,10 +473,10 @@ CClockDialog::CClockDialog(QWidget* parent, Project& project)
     Edited();
   });
   // Mark sizes are stored doubled.
-  hourMarks_ = list(1231, QRect(98, 4 + kRowH, 100, 24), &ClockAreaParams::HourMarkType);
-  hourSize_ = list(1051, QRect(352, 4 + kRowH, 50, 24), &ClockAreaParams::HourMarkWidth, 2);
-  minuteMarks_ = list(1233, QRect(98, 4 + 2 * kRowH, 100, 24), &ClockAreaParams::MiniteMarkType);
-  minuteSize_ = list(1052, QRect(352, 4 + 2 * kRowH, 50, 24), &ClockAreaParams::MiniteMarkWidth, 2);
+  hourMarks_ = list(1231, QRect(120, 4 + kRowH, 110, 24), &ClockAreaParams::HourMarkType);
+  hourSize_ = list(1051, QRect(384, 4 + kRowH, 50, 24), &ClockAreaParams::HourMarkWidth, 2);
+  minuteMarks_ = list(1233, QRect(120, 4 + 2 * kRowH, 110, 24), &ClockAreaParams::MiniteMarkType);
+  minuteSize_ = list(1052, QRect(384, 4 + 2 * kRowH, 50, 24), &ClockAreaParams::MiniteMarkWidth, 2);
   for (int i = 0; i <= 8; ++i) {
     hourSize_->addItem(QString::number(i));
     minuteSize_->addItem(QString::number(i));
@@ -494,21 +486,24 @@ CClockDialog::CClockDialog(QWidget* parent, Project& project)
       &ClockAreaParams::HourMarkColor,      &ClockAreaParams::MiniteMarkColor,
       &ClockAreaParams::HourPointerColor,   &ClockAreaParams::MinitePointerColor,
       &ClockAreaParams::SecondPointerColor, &ClockAreaParams::ShowStrFont_FontColor};
-  static const QRect colourPlaces[6] = {{204, 4 + kRowH, 40, 24},     {204, 4 + 2 * kRowH, 40, 24},
-                                        {98, 4 + 3 * kRowH, 40, 24},  {352, 4 + 3 * kRowH, 40, 24},
-                                        {472, 4 + 3 * kRowH, 40, 24}, {390, 4 + 4 * kRowH, 40, 24}};
+  static const QRect colourPlaces[6] = {{234, 4 + kRowH, 24, 24},     {234, 4 + 2 * kRowH, 24, 24},
+                                        {120, 4 + 3 * kRowH, 32, 24},  {384, 4 + 3 * kRowH, 32, 24},
+                                        {470, 4 + 3 * kRowH, 32, 24}, {412, 4 + 4 * kRowH, 32, 24}};
   for (int i = 0; i < 6; ++i)
     colours_[i] = ColourButton(colourIds[i], colourPlaces[i], [this, i]() -> int32_t* {
       ClockAreaParams* c = clock();
       return c ? &(c->*colourFields[i]) : nullptr;
     });
-  text_ = TextEdit(1234, QRect(98, 4 + 4 * kRowH, 288, 24), 63, [this](const QString& text) {
+  text_ = TextEdit(1234, QRect(120, 4 + 4 * kRowH, 288, 24), 63, [this](const QString& text) {
     ClockAreaParams* c = clock();
     if (!c) return false;
     SetText(c->ShowStr, text);
     return true;
   });
-  font_ = FontRow({1235, 1236, 1123, 1124, 1126}, QPoint(98, 4 + 5 * kRowH), [this]() -> std::optional<FontFields> {
+  // The custom text and font rows take the digital clock pane's words.
+  textLabel_ = Label(0, QRect(8, 4 + 4 * kRowH, 110, 24));
+  fontLabel_ = Label(0, QRect(8, 4 + 5 * kRowH, 110, 24));
+  font_ = FontRow({1235, 1236, 1123, 1124, 1126}, QPoint(120, 4 + 5 * kRowH), [this]() -> std::optional<FontFields> {
     ClockAreaParams* c = clock();
     if (!c) return std::nullopt;
     return FontFieldsOf(c->ShowStrFont_FontName, c->ShowStrFont_FontSize, c->ShowStrFont_FontBold,
@@ -521,6 +516,8 @@ void CClockDialog::LoadLangTexts() {
   static const char16_t* const labelKeys[8] = {u"1000", u"1001", u"1002", u"1003", u"1004", u"1005", u"1006", u"1007"};
   constexpr QStringView section = u"IDD_CLOCK_DIALOG";
   SetKeys(reinterpret_cast<QWidget* const*>(labels_), labelKeys, 8, section);
+  SetDlgItemLangText(textLabel_, u"IDD_DIGITALCLOCK_DIALOG", u"1015");
+  SetDlgItemLangText(fontLabel_, u"IDD_DIGITALCLOCK_DIALOG", u"1016");
   const QStringList shapes = {LangText(section, u"1008"), LangText(section, u"1009")};
   RefillList(shape_, shapes);
   RefillList(minuteMarks_, shapes);

@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QRadioButton>
 #include <algorithm>
 
 #include "model/text_field.h"
@@ -137,6 +138,15 @@ void ContentPane::ShowCheck(QAbstractButton* button, int32_t flag) {
 void ContentPane::ShowText(QLineEdit* edit, const QString& text) {
   const QSignalBlocker block(edit);
   edit->setText(text);
+}
+
+void ContentPane::ShowRadios(QRadioButton* const* radios, int n, int value) {
+  for (int i = 0; i < n; ++i) {
+    const QSignalBlocker block(radios[i]);
+    radios[i]->setAutoExclusive(false);
+    radios[i]->setChecked(i == value);
+    radios[i]->setAutoExclusive(true);
+  }
 }
 
 bool FitClockSpan(int32_t& low, int32_t& high, int need, int screen, int border) {

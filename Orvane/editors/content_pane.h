@@ -19,6 +19,7 @@ class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
+class QRadioButton;
 
 namespace orvane {
 
@@ -79,6 +80,8 @@ class ContentPane : public AreaPane {
   static void ShowColour(CColorPicker* button, int32_t colour);
   static void ShowCheck(QAbstractButton* button, int32_t flag);
   static void ShowText(QLineEdit* edit, const QString& text);
+  // Checks radio value of n (none when value is no radio of them).
+  static void ShowRadios(QRadioButton* const* radios, int n, int value);
 
   bool loading_ = false;
 };
