@@ -22,8 +22,9 @@ namespace orvane {
 
 namespace {
 
-void SetKeys(QWidget* const* controls, const char16_t* const* keys, int n, QStringView section) {
-  for (int i = 0; i < n; ++i) SetDlgItemLangText(controls[i], section, keys[i]);
+template <class W, size_t N>
+void SetKeys(W* const (&controls)[N], const char16_t* const (&keys)[N], QStringView section) {
+  for (size_t i = 0; i < N; ++i) SetDlgItemLangText(controls[i], section, keys[i]);
 }
 
 void ShowTime(QTimeEdit* edit, int h, int m, int s = 0) {
@@ -128,9 +129,9 @@ void CDigitalClockDialog::LoadLangTexts() {
   static const char16_t* const labelKeys[8] = {u"1000", u"1001", u"1002", u"1003", u"1011", u"1014", u"1015", u"1016"};
   static const char16_t* const checkKeys[7] = {u"1004", u"1005", u"1006", u"1007", u"1008", u"1009", u"1010"};
   static const char16_t* const lineKeys[2] = {u"1012", u"1013"};
-  SetKeys(reinterpret_cast<QWidget* const*>(labels_), labelKeys, 8, u"IDD_DIGITALCLOCK_DIALOG");
-  SetKeys(reinterpret_cast<QWidget* const*>(checks_), checkKeys, 7, u"IDD_DIGITALCLOCK_DIALOG");
-  SetKeys(reinterpret_cast<QWidget* const*>(lines_), lineKeys, 2, u"IDD_DIGITALCLOCK_DIALOG");
+  SetKeys(labels_, labelKeys, u"IDD_DIGITALCLOCK_DIALOG");
+  SetKeys(checks_, checkKeys, u"IDD_DIGITALCLOCK_DIALOG");
+  SetKeys(lines_, lineKeys, u"IDD_DIGITALCLOCK_DIALOG");
 }
 
 void CDigitalClockDialog::LoadPane() {
@@ -252,9 +253,9 @@ void CTimeDialog::LoadLangTexts() {
   static const char16_t* const labelKeys[6] = {u"1000", u"1001", u"1002", u"1007", u"1010", u"1011"};
   static const char16_t* const partKeys[4] = {u"1003", u"1004", u"1005", u"1006"};
   static const char16_t* const lineKeys[2] = {u"1008", u"1009"};
-  SetKeys(reinterpret_cast<QWidget* const*>(labels_), labelKeys, 6, u"IDD_TIME_DIALOG");
-  SetKeys(reinterpret_cast<QWidget* const*>(parts_), partKeys, 4, u"IDD_TIME_DIALOG");
-  SetKeys(reinterpret_cast<QWidget* const*>(lines_), lineKeys, 2, u"IDD_TIME_DIALOG");
+  SetKeys(labels_, labelKeys, u"IDD_TIME_DIALOG");
+  SetKeys(parts_, partKeys, u"IDD_TIME_DIALOG");
+  SetKeys(lines_, lineKeys, u"IDD_TIME_DIALOG");
 }
 
 void CTimeDialog::LoadPane() {
@@ -379,9 +380,9 @@ void CTemperatureDialog::LoadLangTexts() {
   static const char16_t* const kindKeys[3] = {u"1022", u"1023", u"1024"};
   static const char16_t* const lineKeys[2] = {u"1020", u"1021"};
   constexpr QStringView section = u"IDD_TEMPERATURE_DIALOG";
-  SetKeys(reinterpret_cast<QWidget* const*>(labels_), labelKeys, 9, section);
-  SetKeys(reinterpret_cast<QWidget* const*>(kinds_), kindKeys, 3, section);
-  SetKeys(reinterpret_cast<QWidget* const*>(lines_), lineKeys, 2, section);
+  SetKeys(labels_, labelKeys, section);
+  SetKeys(kinds_, kindKeys, section);
+  SetKeys(lines_, lineKeys, section);
   RefillList(precision_, {LangText(section, u"1012"), LangText(section, u"1013")});
   RefillList(alarm_, {LangText(section, u"1018"), LangText(section, u"1019")});
   colours_[0]->setToolTip(LangText(section, u"1014"));
@@ -515,7 +516,7 @@ CClockDialog::CClockDialog(QWidget* parent, Project& project)
 void CClockDialog::LoadLangTexts() {
   static const char16_t* const labelKeys[8] = {u"1000", u"1001", u"1002", u"1003", u"1004", u"1005", u"1006", u"1007"};
   constexpr QStringView section = u"IDD_CLOCK_DIALOG";
-  SetKeys(reinterpret_cast<QWidget* const*>(labels_), labelKeys, 8, section);
+  SetKeys(labels_, labelKeys, section);
   SetDlgItemLangText(textLabel_, u"IDD_DIGITALCLOCK_DIALOG", u"1015");
   SetDlgItemLangText(fontLabel_, u"IDD_DIGITALCLOCK_DIALOG", u"1016");
   const QStringList shapes = {LangText(section, u"1008"), LangText(section, u"1009")};
