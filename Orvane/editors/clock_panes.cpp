@@ -221,12 +221,12 @@ CTimeDialog::CTimeDialog(QWidget* parent, Project& project)
                                                           &TimerAreaParams::IsShowMinute, &TimerAreaParams::IsShowSecond};
   static const int partIds[4] = {1098, 1100, 1101, 1102};
   for (int i = 0; i < 4; ++i)
-    parts_[i] = FlagCheck(partIds[i], QRect(88 + 60 * i, 4 + 2 * kRowH, 58, 24), [this, i]() -> int32_t* {
+    parts_[i] = FlagCheck(partIds[i], QRect(88 + 84 * i, 4 + 2 * kRowH, 82, 24), [this, i]() -> int32_t* {
       TimerAreaParams* t = timer();
       return t ? &(t->*partFields[i]) : nullptr;
     });
   for (int i = 0; i < 2; ++i) {
-    lines_[i] = MakeControl<QRadioButton>(this, 1055 + i, QRect(88 + 78 * i, 4 + 3 * kRowH, 76, 24));
+    lines_[i] = MakeControl<QRadioButton>(this, 1055 + i, QRect(88 + 92 * i, 4 + 3 * kRowH, 90, 24));
     connect(lines_[i], &QRadioButton::clicked, this, [this, i] {
       TimerAreaParams* t = loading_ ? nullptr : timer();
       if (!t) return;
