@@ -19,11 +19,13 @@
 
 namespace orvane {
 
-QSize MeasureDigitalClock(const DigitalClockRecord& c) {
+QSize MeasureDigitalClock(const DigitalClockRecord& c) { return MeasureDigitalClockWith(c, common::QtGlyphEngine()); }
+
+QSize MeasureDigitalClockWith(const DigitalClockRecord& c, const common::GlyphEngine& engine) {
   // The fixed text is not the clock's: it may be cut, the clock may not.
   common::DigitalClockFormat f = common::DigitalClockFormatOf(c);
   f.text.clear();
-  const common::GlyphDc dc{common::QtGlyphEngine(),
+  const common::GlyphDc dc{engine,
                            common::AreaFont(TextOf(c.ShowStrFont_FontName), c.ShowStrFont_FontSize,
                                             c.ShowStrFont_FontBold, c.ShowStrFont_FontItalic,
                                             c.ShowStrFont_FontUnderLine, common::kDefaultCharset)};

@@ -14,11 +14,17 @@ class QLabel;
 class QLineEdit;
 class QTimer;
 
+namespace common {
+class GlyphEngine;
+}
+
 namespace orvane {
 
 // The size in pixels that a digital clock's date, weekday and time need, as
 // the clock area draws them (the fixed text aside).
 QSize MeasureDigitalClock(const DigitalClockRecord& clock);
+// The same with the glyph engine given (a test's fixed-metric font).
+QSize MeasureDigitalClockWith(const DigitalClockRecord& clock, const common::GlyphEngine& engine);
 
 class CAreaSetDialog : public PropertyPane {
   Q_OBJECT

@@ -13,6 +13,7 @@
 
 #include "editors/clock_panes.h"
 #include "pane_support.h"
+#include "support/box_font.h"
 #include "widgets/color_picker.h"
 
 namespace orvane_test {
@@ -71,30 +72,39 @@ TEST_F(ClockPaneTest, DigitalClockGrowsToItsTextsAndNeverShrinks) {
 TEST_F(ClockPaneTest, DigitalClockSizeColoursAndStylesFitOnlyWhereTheyShould) {
   auto* clock = Add<DigitalClockRecord>(AREA_TYPE_DIGITAL_CLOCK);
   area->AreaRect_Left = 0;
-  area->AreaRect_Right = 40;
+  area->AreaRect_Right = 60;
   area->AreaRect_Top = 0;
   area->AreaRect_Bottom = 16;
-  CAreaSetDialog::clockMeasure = [](const DigitalClockRecord& r) { return QSize(r.ShowStrFont_FontSize * 2, 16); };
+  // The clock measured with fixed-metric glyphs.
+  static const test_support::BoxFont box = test_support::BoxFont::Clock();
+  CAreaSetDialog::clockMeasure = [](const DigitalClockRecord& r) { return MeasureDigitalClockWith(r, box); };
+  ASSERT_LE(MeasureDigitalClockWith(*clock, box).width(), 60);
   QWidget* p = pane(AREA_TYPE_DIGITAL_CLOCK);
   auto* size = In<QComboBox>(p, 1253);
   size->setFocus();
   size->lineEdit()->selectAll();
   QTest::keyClicks(size, QStringLiteral("ab"));
   EXPECT_EQ(clock->ShowStrFont_FontSize, 9);  // letters as size
-  EXPECT_EQ(area->AreaRect_Right, 40);
+  EXPECT_EQ(area->AreaRect_Right, 60);
   Choose(size, size->findText(QStringLiteral("72")));
   EXPECT_EQ(clock->ShowStrFont_FontSize, 72);
-  EXPECT_EQ(area->AreaRect_Right, 144);  // picked: refit
+  const QSize need = MeasureDigitalClockWith(*clock, box);
+  const QRect fitted(QPoint(area->AreaRect_Left, area->AreaRect_Top),
+                     QPoint(area->AreaRect_Right - 1, area->AreaRect_Bottom - 1));
+  EXPECT_EQ(fitted.width(), need.width());  // picked: refit
+  EXPECT_EQ(fitted.height(), need.height());
   size->lineEdit()->selectAll();
   QTest::keyClicks(size, QStringLiteral("99"));
   EXPECT_EQ(clock->ShowStrFont_FontSize, 99);
-  EXPECT_EQ(area->AreaRect_Right, 144);  // typed: no refit
+  const QRect typed(QPoint(area->AreaRect_Left, area->AreaRect_Top),
+                    QPoint(area->AreaRect_Right - 1, area->AreaRect_Bottom - 1));
+  EXPECT_EQ(typed, fitted);  // typed: no refit
   // Italic, underline, sign and offset never refit.
   In<QAbstractButton>(p, 1255)->click();
   In<QAbstractButton>(p, 1256)->click();
   Choose(In<QComboBox>(p, 1052), 1);
   In<QTimeEdit>(p, 1250)->setTime(QTime(2, 30));
-  EXPECT_EQ(area->AreaRect_Right, 144);
+  EXPECT_EQ(area->AreaRect_Right - area->AreaRect_Left, need.width());
   EXPECT_EQ(clock->ShowStrFont_FontItalic, 1);
   EXPECT_EQ(clock->ShowStrFont_FontUnderLine, 1);
   EXPECT_EQ(clock->TimeLagType, 1);
