@@ -91,7 +91,7 @@ enum class Kw : uint8_t {
   kSkipDest, kFontTable, kColorTable,
   kAnsiCpg, kMac, kPc, kPca, kDeff,
   kFont, kCharset, kCodePage, kRed, kGreen, kBlue,
-  kFontSize, kColor, kBold, kItalic, kUnderline, kUnderlineNone, kSpacingTwips, kPlain,
+  kFontSize, kColor, kBold, kItalic, kUnderline, kUnderlineNone, kSpacingTwips, kSpacingQuarters, kPlain,
   kPard, kLeft, kRight, kCenter, kJustify, kLineSpacing, kLineMultiple,
   kPar, kLine, kTab, kUnicode, kFallbackCount, kBin, kChar,
   kLatinText, kEastAsianText, kComplexText, kAssocFont, kAssocSize,
@@ -110,7 +110,7 @@ const std::unordered_map<std::string_view, KwInfo>& Keywords() {
         {"deff", {Kw::kDeff}}, {"f", {Kw::kFont}}, {"fcharset", {Kw::kCharset}}, {"cpg", {Kw::kCodePage}},
         {"red", {Kw::kRed}}, {"green", {Kw::kGreen}}, {"blue", {Kw::kBlue}},
         {"fs", {Kw::kFontSize}}, {"cf", {Kw::kColor}}, {"b", {Kw::kBold}}, {"i", {Kw::kItalic}},
-        {"ulnone", {Kw::kUnderlineNone}}, {"expndtw", {Kw::kSpacingTwips}},
+        {"ulnone", {Kw::kUnderlineNone}}, {"expndtw", {Kw::kSpacingTwips}}, {"expnd", {Kw::kSpacingQuarters}},
         {"plain", {Kw::kPlain}}, {"pard", {Kw::kPard}},
         {"ql", {Kw::kLeft}}, {"qr", {Kw::kRight}}, {"qc", {Kw::kCenter}}, {"qj", {Kw::kJustify}},
         {"qd", {Kw::kJustify}}, {"sl", {Kw::kLineSpacing}}, {"slmult", {Kw::kLineMultiple}},
@@ -389,6 +389,11 @@ class Reader {
       case Kw::kUnderline: chr.underline = on; break;
       case Kw::kUnderlineNone: chr.underline = false; break;
       case Kw::kSpacingTwips: chr.spacing = std::clamp(param, -kMaxSpacingTwips, kMaxSpacingTwips); break;
+      // Older writers give the spacing in quarter points only (5 twips each);
+      // newer ones write \expndtw after it, which then wins.
+      case Kw::kSpacingQuarters:
+        chr.spacing = std::clamp(param, -kMaxSpacingTwips / 5, kMaxSpacingTwips / 5) * 5;
+        break;
       case Kw::kPlain: chr = CharState{}; break;
       case Kw::kPard: para = ParaState{}; break;
       case Kw::kLeft: para.align = Qt::AlignLeft; break;

@@ -3,6 +3,7 @@
 #include "editors/clock_panes.h"
 #include "editors/files_pane.h"
 #include "editors/voice_panes.h"
+#include "editors/single_line_pane.h"
 
 #include <QLabel>
 #include <QVBoxLayout>
@@ -52,7 +53,7 @@ constexpr char kVoice[] = "CVoiceDialog";
 constexpr char kDynamic[] = "CDynamicDialog";
 
 const AreaPaneEntry kAreaPanes[] = {
-    {AREA_TYPE_SINGLE_LINE, kSingleLine, MakeKindPane<LangTextsOrder::SingleLineDialog, kSingleLine>},
+    {AREA_TYPE_SINGLE_LINE, kSingleLine, MakeSingleLinePane},
     {AREA_TYPE_IMAGE_WORD, kImageWord, MakeKindPane<LangTextsOrder::ImageWordDialog, kImageWord>},
     {AREA_TYPE_FLASH_WORD, kFlashWord, MakeKindPane<LangTextsOrder::FlashWordDialog, kFlashWord>},
     {AREA_TYPE_DIGITAL_CLOCK, kDigitalClock, MakeDigitalClockPane},

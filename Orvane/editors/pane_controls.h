@@ -12,6 +12,8 @@
 #include <QWidget>
 #include <optional>
 
+#include "render/display_effect.h"
+
 
 namespace orvane {
 
@@ -25,8 +27,8 @@ void RefillList(QComboBox* list, const QStringList& texts);
 inline constexpr int kDisplayEffectCount = 39;
 // Refills the list from the language file; the selection stays.
 void FillEffectList(QComboBox* list);
-// Effects 6 to 9 move on without stopping: there is no stay time for them.
-inline bool IsContinuousEffect(int effect) { return effect >= 6 && effect <= 9; }
+// Effects 6 to 9 move on without stopping: there is no stay time for them
+// (IsContinuousEffect, render/display_effect.h).
 
 // The 32 speeds: "1(%s)" with the fastest text, "2" .. "31", "32(%s)" with
 // the slowest; index 0 is the fastest. The content panes take keys "1013"

@@ -4,6 +4,7 @@
 
 #include "Common/framefile.h"
 #include "core/app_paths.h"
+#include "core/gui_routines.h"
 #include "model/project.h"
 #include "model/text_field.h"
 #include "render/table_frames.h"
@@ -20,6 +21,9 @@ QString FilePath(AppDir dir, const char16_t (&guid)[N], QStringView extension) {
 
 // True when the frame file named by guid must be rendered again; false too
 // when the GUID names no file (nothing is read or written for it).
+// The frame file's folder, made when it is missing (a fresh program folder).
+void MakeTempFolder() { CreateFolderPath(AppDirPath(AppDir::Temp)); }
+
 template <size_t N>
 bool Stale(const char16_t (&guid)[N], QSize size, int32_t backColor) {
   const QString pak = FilePath(AppDir::Temp, guid, u".pak");
@@ -51,9 +55,14 @@ int RenderSingleLine(const Record& r, QSize size, const common::GlyphEngine& eng
                                 engine);
 }
 
-void UpdateItem(ImageWordItem& item, QSize size, const FrameRefreshHooks& hooks, const common::GlyphEngine& engine) {
-  if (item.AddType < ADD_TYPE_RICH_TEXT || item.AddType > ADD_TYPE_STATIC_TEXT) return;  // files need no frames
-  if (!Stale(item.guid, size, item.BackColor)) return;
+}  // namespace
+
+bool RenderItemFrames(ImageWordItem& item, QSize size, bool onlyWhenStale, const FrameRefreshHooks& hooks,
+                      const common::GlyphEngine& engine) {
+  if (item.AddType < ADD_TYPE_RICH_TEXT || item.AddType > ADD_TYPE_STATIC_TEXT) return false;  // files need no frames
+  if (FilePath(AppDir::Temp, item.guid, u".pak").isEmpty()) return false;
+  if (onlyWhenStale && !Stale(item.guid, size, item.BackColor)) return false;
+  MakeTempFolder();
   const QString rtf = FilePath(AppDir::UserData, item.guid, u".rtf");
   const QString pak = FilePath(AppDir::Temp, item.guid, u".pak");
   TextFrameStyle style = StyleOf(item);
@@ -74,9 +83,8 @@ void UpdateItem(ImageWordItem& item, QSize size, const FrameRefreshHooks& hooks,
       item.PageCount = RenderStaticTextFrame(rtf, pak, size.width(), size.height(), style, engine);
       break;
   }
+  return true;
 }
-
-}  // namespace
 
 QSize AreaRenderSize(const AreaRecord& area) {
   long long w = static_cast<long long>(area.AreaRect_Right) - area.AreaRect_Left;
@@ -89,24 +97,36 @@ QSize AreaRenderSize(const AreaRecord& area) {
   return QSize(side(w), side(h));
 }
 
-void UpdateAreaFrameFiles(AreaRecord& area, const FrameRefreshHooks& hooks, const common::GlyphEngine& engine) {
+bool RenderAreaFrames(AreaRecord& area, bool onlyWhenStale, const common::GlyphEngine& engine) {
   const QSize size = AreaRenderSize(area);
+  if (auto* r = std::get_if<SingleLineRecord>(&area.Payload); r && area.AreaType == AREA_TYPE_SINGLE_LINE) {
+    if (FilePath(AppDir::Temp, r->guid, u".pak").isEmpty()) return false;
+    if (onlyWhenStale && !Stale(r->guid, size, r->BackColor)) return false;
+    MakeTempFolder();
+    r->PageCount = RenderSingleLine(*r, size, engine);
+    return true;
+  }
+  if (auto* r = std::get_if<NeiMaRecord>(&area.Payload); r && area.AreaType == AREA_TYPE_NEIMA) {
+    if (FilePath(AppDir::Temp, r->guid, u".pak").isEmpty()) return false;
+    if (onlyWhenStale && !Stale(r->guid, size, 0)) return false;
+    MakeTempFolder();
+    r->PageCount = RenderNeiMaFrames(*r, FilePath(AppDir::UserData, r->guid, u".txt"), size.width(), size.height(),
+                                     NeiMaFontOf(*r), engine);
+    return true;
+  }
+  return false;
+}
+
+void UpdateAreaFrameFiles(AreaRecord& area, const FrameRefreshHooks& hooks, const common::GlyphEngine& engine) {
   switch (area.AreaType) {
     case AREA_TYPE_SINGLE_LINE:
-      if (auto* r = std::get_if<SingleLineRecord>(&area.Payload); r && Stale(r->guid, size, r->BackColor))
-        r->PageCount = RenderSingleLine(*r, size, engine);
-      break;
+    case AREA_TYPE_NEIMA: RenderAreaFrames(area, true, engine); break;
     case AREA_TYPE_IMAGE_WORD:
       if (auto* items = std::get_if<std::list<ImageWordItem>>(&area.Payload))
-        for (ImageWordItem& item : *items) UpdateItem(item, size, hooks, engine);
+        for (ImageWordItem& item : *items) RenderItemFrames(item, AreaRenderSize(area), true, hooks, engine);
       break;
     case AREA_TYPE_FLASH_WORD:
       if (hooks.notRendered) hooks.notRendered(area);
-      break;
-    case AREA_TYPE_NEIMA:
-      if (auto* r = std::get_if<NeiMaRecord>(&area.Payload); r && Stale(r->guid, size, 0))
-        r->PageCount = RenderNeiMaFrames(*r, FilePath(AppDir::UserData, r->guid, u".txt"), size.width(), size.height(),
-                                         NeiMaFontOf(*r), engine);
       break;
     default: break;
   }

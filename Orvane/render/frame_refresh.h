@@ -31,6 +31,17 @@ struct FrameRefreshHooks {
 // border width when it has a border, each side at least 1.
 QSize AreaRenderSize(const AreaRecord& area);
 
+// Renders the frame file of a single-line or internal-code area (onlyWhenStale:
+// only when it is missing or made for another size or background colour) and
+// keeps the figure in the record's PageCount. True when it rendered; other
+// kinds and a GUID that names no file render nothing.
+bool RenderAreaFrames(AreaRecord& area, bool onlyWhenStale,
+                      const common::GlyphEngine& engine = common::QtGlyphEngine());
+// The same for one item of a picture-and-text area rendered at size: text,
+// single-line, table and static text items; other items have no frames.
+bool RenderItemFrames(ImageWordItem& item, QSize size, bool onlyWhenStale, const FrameRefreshHooks& hooks = {},
+                      const common::GlyphEngine& engine = common::QtGlyphEngine());
+
 void UpdateAreaFrameFiles(AreaRecord& area, const FrameRefreshHooks& hooks = {},
                           const common::GlyphEngine& engine = common::QtGlyphEngine());
 void UpdateProgramFrameFiles(const ProgramAreas& program, const FrameRefreshHooks& hooks = {},

@@ -516,4 +516,12 @@ TEST_F(Rtf, CarriesCharacterSpacing) {
   EXPECT_EQ(WriteRtf(*again), out);
 }
 
+// \expnd counts quarter points (5 twips); an \expndtw after it wins.
+TEST_F(Rtf, ReadsSpacingInQuarterPoints) {
+  for (auto [rtf, twips] : {std::pair{"\\expnd6 a", 30}, {"\\expnd6\\expndtw40 a", 40}, {"\\expnd-2 a", -10}}) {
+    std::unique_ptr<QTextDocument> doc(Read(QByteArray("{\\rtf1{\\fonttbl{\\f0 Arial;}}\\f0") + rtf + "\\par}"));
+    EXPECT_EQ(doc->begin().begin().fragment().charFormat().intProperty(common::kRtfSpacingProperty), twips) << rtf;
+  }
+}
+
 }  // namespace

@@ -42,6 +42,7 @@ TEST_F(PaneHostTest, PanesMarkTheOwningScreenAndTellThePreview) {
   QObject::connect(tree(), &ProjectTree::previewCommand,
                    [&](int cmd, int l) { viaTree << QStringLiteral("cmd %1 %2").arg(cmd).arg(l); });
   screen->IsModified = 0;
+  preview.clear();  // the text pane's rendering when the page showed the first area
   auto* border = page->borderPane();
   In<QCheckBox>(border, 1026)->click();
   EXPECT_EQ(program->IsUseBorder, 1);
