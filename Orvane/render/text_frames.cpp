@@ -168,7 +168,9 @@ Rendered WritePages(const QString& rtfPath, const QString& pakPath, common::Text
   return WriteFrames(host, pakPath, width, height, rotate, style, pages, engine, strip ? -1 : width, storedCount);
 }
 
-std::u16string DecodeNeiMaText(const std::vector<uint8_t>& bytes) {
+}  // namespace
+
+std::u16string DecodePlainText(const std::vector<uint8_t>& bytes) {
   if (bytes.size() > 2 && bytes[0] == 0xFF && bytes[1] == 0xFE) {
     std::u16string text;
     text.reserve((bytes.size() - 2) / 2);
@@ -179,8 +181,6 @@ std::u16string DecodeNeiMaText(const std::vector<uint8_t>& bytes) {
   }
   return plat::FromAnsi(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
 }
-
-}  // namespace
 
 bool SaveRichEditRtf(const QTextDocument& doc, const QString& path) {
   if (path.isEmpty()) return false;
@@ -280,7 +280,7 @@ int RenderNeiMaFrames(const NeiMaRecord& record, const QString& textPath, int wi
   format.face = font.face;
   format.pointSize = font.points;
   format.colour = font.colour;
-  host.SetPlainText(DecodeNeiMaText(bytes), format);
+  host.SetPlainText(DecodePlainText(bytes), format);
 
   // Lines keep their height (that of the font), so a page holds height /
   // line height of them, each drawn as it was laid out.

@@ -11,6 +11,8 @@
 #include <QString>
 #include <QTextDocument>
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "Common/draw/glyph_engine.h"
 #include "Common/draw/raster.h"
@@ -74,6 +76,10 @@ int WriteMongolianTextFrames(const QString& rtfPath, const QString& pakPath, com
 // A text item: vertical text when mongolian is set, else pages.
 int RenderTextFrames(const QString& rtfPath, const QString& pakPath, int width, int height, const TextFrameStyle& style,
                      bool mongolian, const common::GlyphEngine& engine = common::QtGlyphEngine());
+
+// Plain text file bytes: UTF-16 little-endian after FF FE (an odd last byte
+// dropped), else text in the ANSI code page.
+std::u16string DecodePlainText(const std::vector<uint8_t>& bytes);
 
 // The font of internal-code text.
 struct NeiMaFont {
