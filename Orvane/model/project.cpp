@@ -35,12 +35,11 @@ QString NewGuidIn(char16_t (&field)[N]) {
   return old;
 }
 
-// The text file of a new single-line text area: the empty document with the
-// area's name in it, 12 point, red, in the language's face.
-void WriteSingleLineText(const QString& path, const QString& name) {
-  if (path.isEmpty()) return;
+}  // namespace
+
+bool WriteNamedRtf(const QString& path, const QString& name, const QString& face) {
+  if (path.isEmpty()) return false;
   CreateFolderPath(AppDirPath(AppDir::UserData));
-  if (!WriteRtfTemplate(path)) return;
   QTextDocument doc;
   common::ReadRtf(QByteArray(RtfTemplate, sizeof(RtfTemplate) - 1), doc);
   QTextCursor cursor(&doc);
@@ -48,21 +47,21 @@ void WriteSingleLineText(const QString& path, const QString& name) {
   QTextCharFormat format;
   format.setFontPointSize(12);
   format.setForeground(QColor(255, 0, 0));
-  format.setFontFamilies({g_langIndex == 1 ? QStringLiteral(u"宋体") : QStringLiteral("Arial")});
+  format.setFontFamilies({face});
   cursor.insertText(name, format);
-  WriteWholeFile(path, common::WriteRtf(doc));
+  return WriteWholeFile(path, common::WriteRtf(doc));
 }
 
-// The text file of a new internal-code area: "hello" in UTF-16LE after the
-// byte-order mark.
-void WriteNeiMaText(const QString& path) {
-  if (path.isEmpty()) return;
+bool WriteNeiMaText(const QString& path, QStringView text) {
+  if (path.isEmpty()) return false;
   CreateFolderPath(AppDirPath(AppDir::UserData));
-  static const char bytes[] = "\xFF\xFEh\0e\0l\0l\0o\0";
-  WriteWholeFile(path, QByteArray::fromRawData(bytes, 12));
+  QByteArray bytes("\xFF\xFE", 2);
+  for (QChar c : text) {
+    bytes.append(static_cast<char>(c.unicode() & 0xFF));
+    bytes.append(static_cast<char>(c.unicode() >> 8));
+  }
+  return WriteWholeFile(path, bytes);
 }
-
-}  // namespace
 
 // ---------------------------------------------------------------- items
 
@@ -446,9 +445,10 @@ void Project::AddArea(int32_t kind) {
   area->OwnerScreen = &screen;
   screen.IsModified = 1;
   if (auto* single = std::get_if<SingleLineRecord>(&area->Payload))
-    WriteSingleLineText(GuidFilePath(AppDir::UserData, TextOf(single->guid), u".rtf"), TextOf(area->AreaName));
+    WriteNamedRtf(GuidFilePath(AppDir::UserData, TextOf(single->guid), u".rtf"), TextOf(area->AreaName),
+                  g_langIndex == 1 ? QStringLiteral(u"宋体") : QStringLiteral("Arial"));
   if (auto* neima = std::get_if<NeiMaRecord>(&area->Payload))
-    WriteNeiMaText(GuidFilePath(AppDir::UserData, TextOf(neima->guid), u".txt"));
+    WriteNeiMaText(GuidFilePath(AppDir::UserData, TextOf(neima->guid), u".txt"), u"hello");
   const AreaPlace place = PlaceNewArea(kind, W, H, B, xMin);
   area->AreaRect_Left = place.left;
   area->AreaRect_Top = place.top;

@@ -72,6 +72,15 @@ QString AreaKindText(int32_t areaType);
 // compared exactly), up to 65535; the name itself when all are taken.
 QString CopyName(const QString& name, const QStringList& otherNames);
 
+// The text file of a new single-line text: the empty document of the
+// program's resources with the name in it, 12 point, red, in face. False
+// when the file cannot be written.
+bool WriteNamedRtf(const QString& path, const QString& name, const QString& face);
+
+// An internal-code text file: UTF-16LE after the byte-order mark FF FE, no
+// terminator, written atomically. False when it cannot be written.
+bool WriteNeiMaText(const QString& path, QStringView text);
+
 // The rectangle of a new area of kind k: 64 pixels wide, at the top inside
 // the program border B, directly left of the leftmost area (xMin), else at
 // the right edge, else the whole width; 64 high for a dial clock, 32 for

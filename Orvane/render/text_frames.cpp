@@ -171,7 +171,8 @@ Rendered WritePages(const QString& rtfPath, const QString& pakPath, common::Text
 }  // namespace
 
 std::u16string DecodePlainText(const std::vector<uint8_t>& bytes) {
-  if (bytes.size() > 2 && bytes[0] == 0xFF && bytes[1] == 0xFE) {
+  // A file of just the mark is an empty text, not two ANSI characters.
+  if (bytes.size() >= 2 && bytes[0] == 0xFF && bytes[1] == 0xFE) {
     std::u16string text;
     text.reserve((bytes.size() - 2) / 2);
     // An odd last byte is no character.

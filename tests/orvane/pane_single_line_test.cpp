@@ -334,7 +334,8 @@ TEST_F(SingleLinePaneTest, EditsSurviveSaveAndLoad) {
   QTextDocument doc;
   ASSERT_TRUE(LoadRichEditRtf(doc, GuidFilePath(AppDir::UserData, TextOf(back.guid), u".rtf")));
   EXPECT_EQ(doc.toPlainText(), "kept");
-  Shot(QStringLiteral("single_line_pane"));
+  QDir().mkpath(QCoreApplication::applicationDirPath() + QStringLiteral("/../screenshots/text_panes"));
+  SaveShot(page.get(), QStringLiteral("text_panes/single_line_pane"));
 }
 
 }  // namespace

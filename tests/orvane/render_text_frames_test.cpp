@@ -456,5 +456,15 @@ TEST_F(TextFramesTest, SongTiWithRealFontsLightsGlyphPixels) {
   EXPECT_GT(lit, 40);
 }
 
+// Plain text: UTF-16 after the mark (a mark alone is an empty text, an odd
+// last byte no character), else the ANSI code page.
+TEST(PlainTextFiles, DecodeAfterTheMarkOrAsAnsi) {
+  const auto decode = [](std::vector<uint8_t> bytes) { return QString::fromStdU16String(orvane::DecodePlainText(bytes)); };
+  EXPECT_EQ(decode({0xFF, 0xFE}), "");
+  EXPECT_EQ(decode({0xFF, 0xFE, 'A', 0, 'B'}), "A");
+  EXPECT_EQ(decode({'h', 'i'}), "hi");
+  EXPECT_EQ(decode({}), "");
+}
+
 }  // namespace
 }  // namespace orvane_test
