@@ -3,6 +3,7 @@
 #include "editors/clock_panes.h"
 #include "editors/files_pane.h"
 #include "editors/voice_panes.h"
+#include "editors/image_word_pane.h"
 #include "editors/neima_pane.h"
 #include "editors/single_line_pane.h"
 
@@ -55,7 +56,7 @@ constexpr char kDynamic[] = "CDynamicDialog";
 
 const AreaPaneEntry kAreaPanes[] = {
     {AREA_TYPE_SINGLE_LINE, kSingleLine, MakeSingleLinePane},
-    {AREA_TYPE_IMAGE_WORD, kImageWord, MakeKindPane<LangTextsOrder::ImageWordDialog, kImageWord>},
+    {AREA_TYPE_IMAGE_WORD, kImageWord, MakeImageWordPane},
     {AREA_TYPE_FLASH_WORD, kFlashWord, MakeKindPane<LangTextsOrder::FlashWordDialog, kFlashWord>},
     {AREA_TYPE_DIGITAL_CLOCK, kDigitalClock, MakeDigitalClockPane},
     {AREA_TYPE_CLOCK, kClock, MakeClockPane},
