@@ -3,12 +3,12 @@
 #include "editors/clock_panes.h"
 #include "editors/files_pane.h"
 #include "editors/voice_panes.h"
+#include <QLabel>
+#include <QVBoxLayout>
+
 #include "editors/image_word_pane.h"
 #include "editors/neima_pane.h"
 #include "editors/single_line_pane.h"
-
-#include <QLabel>
-#include <QVBoxLayout>
 
 namespace orvane {
 

@@ -367,11 +367,9 @@ void CImageWordDialog::OnSpeed(int index) {
 void CImageWordDialog::OnStayTyped() {
   ImageWordItem* item = selectedItem();
   if (!item) return;
-  const std::optional<qint64> typed = NumberOf(stay_);
-  if (!typed) return;
-  const int value = ClampStayTime(static_cast<int>(std::clamp<qint64>(*typed, -1, 256)));
-  if (value != *typed) stay_->setText(QString::number(value));
-  item->DelayTime = value;
+  const std::optional<int> value = TypedStayTime(stay_, false);
+  if (!value) return;
+  item->DelayTime = *value;
   Edited(true);
 }
 

@@ -172,12 +172,9 @@ void CNeiMaDialog::OnSpeed(int index) {
 void CNeiMaDialog::OnStayTyped() {
   NeiMaRecord* r = record();
   if (!r) return;
-  ReadNumberEdit(stay_, 0, 255);  // the exchange's own message for a value past the range
-  const std::optional<qint64> typed = NumberOf(stay_);
-  if (!typed) return;
-  const int value = ClampStayTime(static_cast<int>(std::clamp<qint64>(*typed, -1, 256)));
-  if (value != *typed) stay_->setText(QString::number(value));
-  r->DelayTime = value;
+  const std::optional<int> value = TypedStayTime(stay_, true);
+  if (!value) return;
+  r->DelayTime = *value;
   Edited(true);
 }
 

@@ -1,5 +1,7 @@
 #include "editors/pane_controls.h"
 
+#include <algorithm>
+
 #include <QFontDatabase>
 #include <QPainter>
 #include <QRegularExpressionValidator>
@@ -71,6 +73,15 @@ std::optional<int> ReadNumberEdit(const QLineEdit* edit, int min, int max) {
 int ClampStayTime(int typed) { return typed <= 0 ? 1 : typed >= 256 ? 255 : typed; }
 
 int StepStayTime(int value, int delta) { return ClampStayTime(value + delta); }
+
+std::optional<int> TypedStayTime(QLineEdit* edit, bool exchangeMessage) {
+  if (exchangeMessage) ReadNumberEdit(edit, 0, 255);
+  const std::optional<qint64> typed = NumberOf(edit);
+  if (!typed) return std::nullopt;
+  const int value = ClampStayTime(static_cast<int>(std::clamp<qint64>(*typed, -1, 256)));
+  if (value != *typed) edit->setText(QString::number(value));
+  return value;
+}
 
 FontGroup MakeFontGroup(QWidget* parent, int faceId, int sizeId, int boldId, int italicId, int underlineId) {
   FontGroup g;

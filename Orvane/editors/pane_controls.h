@@ -58,6 +58,10 @@ std::optional<int> ReadNumberEdit(const QLineEdit* edit, int min, int max);
 // 256 or more becomes 255; an arrow step adds or subtracts 1 within 1..255.
 int ClampStayTime(int typed);
 int StepStayTime(int value, int delta);
+// The stay time typed into the edit: nothing while it holds no number, else
+// the value clamped to 1..255 and shown corrected. With exchangeMessage a
+// value past 0..255 is first told as the panes' data exchange tells it.
+std::optional<int> TypedStayTime(QLineEdit* edit, bool exchangeMessage);
 
 // The font group of the content panes.
 struct FontGroup {

@@ -4,8 +4,10 @@
 #include <QComboBox>
 #include <QDir>
 #include <QMenu>
+#include <QSignalBlocker>
 #include <QTextCursor>
 #include <QTextEdit>
+#include <QToolButton>
 #include <vector>
 
 #include "Common/rtf/rtf.h"
@@ -13,9 +15,24 @@
 #include "editors/editor_hooks.h"
 #include "editors/pane_controls.h"
 #include "render/text_frames.h"
+#include "settings/settings_controls.h"
+#include "widgets/color_picker.h"
+#include "widgets/skin_kits.h"
 #include "widgets/style_message_box.h"
 
 namespace orvane {
+
+void SetEditBackground(QTextEdit* edit, common::ColorRef colour) {
+  QPalette p = edit->palette();
+  p.setColor(QPalette::Base, QColor(common::RgbFromColorRef(colour)));
+  edit->setPalette(p);
+}
+
+QToolButton* MakeStepButton(QWidget* parent, int id, const QRect& r, Qt::ArrowType arrow) {
+  auto* b = MakeControl<QToolButton>(parent, id, r);
+  b->setArrowType(arrow);
+  return b;
+}
 
 void ToFullWidthAscii(QString& text) {
   for (QChar& c : text)
@@ -116,6 +133,18 @@ QString ShownFace(const QTextCharFormat& format) {
   const QStringList families = format.fontFamilies().toStringList();
   const QString face = families.isEmpty() ? QString() : families.first();
   return face.contains(QStringLiteral("MS Shell")) ? QStringLiteral("Tahoma") : face;
+}
+
+void ShowCharFormat(const FontGroup& font, CColorPicker* colour, QAbstractButton* spacing,
+                    const QTextCharFormat& format) {
+  const QSignalBlocker b1(font.face), b2(font.size);
+  font.face->setCurrentText(ShownFace(format));
+  if (format.fontPointSize() > 0) font.size->setCurrentText(QString::number(qRound(format.fontPointSize())));
+  colour->SetColor(TextColourOf(format), true);
+  font.bold->setChecked(format.fontWeight() > QFont::Normal);
+  font.italic->setChecked(format.fontItalic());
+  font.underline->setChecked(format.fontUnderline());
+  spacing->setText(QString::number(format.intProperty(common::kRtfSpacingProperty) / 20));
 }
 
 std::unique_ptr<QMenu> RtfEditMenu(QTextEdit* edit) {

@@ -5,18 +5,29 @@
 // colour-effect lists, and the text file written after every change.
 #pragma once
 
+#include <QRect>
 #include <QString>
 #include <QTextCharFormat>
 #include <memory>
 
 #include "Common/draw/raster.h"
+#include "editors/pane_controls.h"
 
+class QAbstractButton;
 class QComboBox;
 class QMenu;
 class QTextEdit;
+class QToolButton;
 class QWidget;
 
 namespace orvane {
+
+class CColorPicker;
+
+// The editing control's background (its base colour).
+void SetEditBackground(QTextEdit* edit, common::ColorRef colour);
+// A +1 / -1 button of the zoom and offset with its "c<id>" name.
+QToolButton* MakeStepButton(QWidget* parent, int id, const QRect& r, Qt::ArrowType arrow);
 
 // Every character 0x21..0x7E becomes its full-width form 0xFF01..0xFF5E; the
 // space and every other character stay.
@@ -44,6 +55,11 @@ void ApplySpacing(QTextEdit* edit, int twips);
 common::ColorRef TextColourOf(const QTextCharFormat& format);
 // The face shown for a format ("MS Shell" faces as "Tahoma").
 QString ShownFace(const QTextCharFormat& format);
+
+// The font group, the text-colour button (set quietly: showing a colour
+// never applies it) and the spacing button show the format.
+void ShowCharFormat(const FontGroup& font, CColorPicker* colour, QAbstractButton* spacing,
+                    const QTextCharFormat& format);
 
 // The edit menu (undo, cut, copy, paste, delete, select all) for the edit,
 // its texts from "IDR_MENU_RTFEDIT"; each action carries its command id

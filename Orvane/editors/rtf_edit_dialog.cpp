@@ -32,24 +32,12 @@ namespace orvane {
 
 namespace {
 
-QToolButton* StepButton(QWidget* parent, int id, const QRect& r, Qt::ArrowType arrow) {
-  auto* b = MakeControl<QToolButton>(parent, id, r);
-  b->setArrowType(arrow);
-  return b;
-}
-
 // A push-like check box.
 QPushButton* PushBox(QWidget* parent, int id, const QRect& r, const QString& text) {
   auto* b = MakeControl<QPushButton>(parent, id, r);
   b->setCheckable(true);
   b->setText(text);
   return b;
-}
-
-void SetEditBackground(QTextEdit* edit, common::ColorRef colour) {
-  QPalette p = edit->palette();
-  p.setColor(QPalette::Base, QColor(common::RgbFromColorRef(colour)));
-  edit->setPalette(p);
 }
 
 // Line spacing in twentieths of a line above single spacing, from a block's
@@ -108,11 +96,11 @@ CRtfEditDialog::CRtfEditDialog(QWidget* parent, const QString& textPath, ImageWo
   mongolian_->setText(QStringLiteral(u"蒙文排版"));
   textColour_ = MakeControl<CColorPicker>(this, 1177, QRect(6, y2, 40, 26));
   backColour_ = MakeControl<CColorPicker>(this, 1178, QRect(50, y2, 40, 26));
-  zoomUp_ = StepButton(this, 1445, QRect(96, y2, 26, 26), Qt::UpArrow);
-  zoomDown_ = StepButton(this, 1447, QRect(124, y2, 26, 26), Qt::DownArrow);
+  zoomUp_ = MakeStepButton(this, 1445, QRect(96, y2, 26, 26), Qt::UpArrow);
+  zoomDown_ = MakeStepButton(this, 1447, QRect(124, y2, 26, 26), Qt::DownArrow);
   zoomText_ = MakeControl<QLabel>(this, 1446, QRect(152, y2, 30, 26));
-  offsetUp_ = StepButton(this, 1448, QRect(184, y2, 26, 26), Qt::UpArrow);
-  offsetDown_ = StepButton(this, 1450, QRect(212, y2, 26, 26), Qt::DownArrow);
+  offsetUp_ = MakeStepButton(this, 1448, QRect(184, y2, 26, 26), Qt::UpArrow);
+  offsetDown_ = MakeStepButton(this, 1450, QRect(212, y2, 26, 26), Qt::DownArrow);
   offsetText_ = MakeControl<QLabel>(this, 1449, QRect(240, y2, 30, 26));
   charSpacing_ = MakeControl<QPushButton>(this, 1452, QRect(272, y2, 36, 26));
   lineSpacing_ = MakeControl<QPushButton>(this, 1454, QRect(310, y2, 36, 26));
@@ -291,16 +279,8 @@ void CRtfEditDialog::OnSelectionChanged() {
   if (loading_ || colouring_) return;
   // The controls show the selection's format; showing a colour never applies it.
   const QTextCursor c = edit_->textCursor();
-  const QTextCharFormat f = c.charFormat();
-  const QSignalBlocker b1(font_.face), b2(font_.size);
-  font_.face->setCurrentText(ShownFace(f));
-  if (f.fontPointSize() > 0) font_.size->setCurrentText(QString::number(qRound(f.fontPointSize())));
-  textColour_->SetColor(TextColourOf(f), true);
-  font_.bold->setChecked(f.fontWeight() > QFont::Normal);
-  font_.italic->setChecked(f.fontItalic());
-  font_.underline->setChecked(f.fontUnderline());
+  ShowCharFormat(font_, textColour_, charSpacing_, c.charFormat());
   ShowAlignment(c.blockFormat().alignment());
-  charSpacing_->setText(QString::number(f.intProperty(common::kRtfSpacingProperty) / 20));
   lineSpacing_->setText(QString::number(LineSpacingOf(c.blockFormat())));
 }
 

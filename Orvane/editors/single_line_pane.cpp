@@ -25,22 +25,6 @@
 
 namespace orvane {
 
-namespace {
-
-QToolButton* StepButton(QWidget* parent, int id, const QRect& r, Qt::ArrowType arrow) {
-  auto* b = MakeControl<QToolButton>(parent, id, r);
-  b->setArrowType(arrow);
-  return b;
-}
-
-void SetEditBackground(QTextEdit* edit, common::ColorRef colour) {
-  QPalette p = edit->palette();
-  p.setColor(QPalette::Base, QColor(common::RgbFromColorRef(colour)));
-  edit->setPalette(p);
-}
-
-}  // namespace
-
 CSingleLineDialog::CSingleLineDialog(QWidget* parent, Project& project)
     : AreaPane(parent, project, LangTextsOrder::SingleLineDialog, "CSingleLineDialog") {
   labels_[0] = MakeControl<QLabel>(this, 1529, QRect(4, 4, 40, 24));
@@ -64,11 +48,11 @@ CSingleLineDialog::CSingleLineDialog(QWidget* parent, Project& project)
   edit_->setContextMenuPolicy(Qt::CustomContextMenu);
   SetEditBackground(edit_, 0);
 
-  zoomUp_ = StepButton(this, 1440, QRect(4, 116, 24, 24), Qt::UpArrow);
-  zoomDown_ = StepButton(this, 1441, QRect(30, 116, 24, 24), Qt::DownArrow);
+  zoomUp_ = MakeStepButton(this, 1440, QRect(4, 116, 24, 24), Qt::UpArrow);
+  zoomDown_ = MakeStepButton(this, 1441, QRect(30, 116, 24, 24), Qt::DownArrow);
   zoomText_ = MakeControl<QLabel>(this, 1443, QRect(58, 116, 36, 24));
-  offsetUp_ = StepButton(this, 1003, QRect(100, 116, 24, 24), Qt::UpArrow);
-  offsetDown_ = StepButton(this, 1442, QRect(126, 116, 24, 24), Qt::DownArrow);
+  offsetUp_ = MakeStepButton(this, 1003, QRect(100, 116, 24, 24), Qt::UpArrow);
+  offsetDown_ = MakeStepButton(this, 1442, QRect(126, 116, 24, 24), Qt::DownArrow);
   offsetText_ = MakeControl<QLabel>(this, 1444, QRect(154, 116, 36, 24));
   labels_[4] = MakeControl<QLabel>(this, 1533, QRect(200, 116, 80, 24));
   fontEffects_ = MakeControl<QComboBox>(this, 1201, QRect(282, 116, 150, 24));
@@ -229,15 +213,7 @@ void CSingleLineDialog::OnTextChanged() {
 void CSingleLineDialog::OnSelectionChanged() {
   if (loading_ || colouring_) return;
   // The controls show the selection's format; showing a colour never applies it.
-  const QTextCharFormat f = edit_->textCursor().charFormat();
-  const QSignalBlocker b1(font_.face), b2(font_.size);
-  font_.face->setCurrentText(ShownFace(f));
-  if (f.fontPointSize() > 0) font_.size->setCurrentText(QString::number(qRound(f.fontPointSize())));
-  textColour_->SetColor(TextColourOf(f), true);
-  font_.bold->setChecked(f.fontWeight() > QFont::Normal);
-  font_.italic->setChecked(f.fontItalic());
-  font_.underline->setChecked(f.fontUnderline());
-  spacing_->setText(QString::number(f.intProperty(common::kRtfSpacingProperty) / 20));
+  ShowCharFormat(font_, textColour_, spacing_, edit_->textCursor().charFormat());
 }
 
 void CSingleLineDialog::OnFace(int index) {
@@ -315,12 +291,9 @@ void CSingleLineDialog::OnSpeed(int index) {
 void CSingleLineDialog::OnStayTyped() {
   SingleLineRecord* r = record();
   if (!r) return;
-  ReadNumberEdit(stay_, 0, 255);  // the exchange's own message for a value past the range
-  const std::optional<qint64> typed = NumberOf(stay_);
-  if (!typed) return;
-  const int value = ClampStayTime(static_cast<int>(std::clamp<qint64>(*typed, -1, 256)));
-  if (value != *typed) stay_->setText(QString::number(value));
-  r->DelayTime = value;
+  const std::optional<int> value = TypedStayTime(stay_, true);
+  if (!value) return;
+  r->DelayTime = *value;
   Edited(true);
 }
 
