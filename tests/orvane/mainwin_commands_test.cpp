@@ -14,6 +14,7 @@
 
 #include "app/orvane_dlg.h"
 #include "app/status_messages.h"
+#include "core/app_paths.h"
 #include "core/gui_routines.h"
 #include "core/result_texts.h"
 #include "core/settings_file.h"
@@ -406,13 +407,17 @@ TEST_F(MainCommandsTest, ToolbarSendReachesTheControllerEndToEnd) {
 }
 
 // What could not be handed to the library is sent around, never shown as
-// plain success: the single-line area of a new project has no text yet.
+// plain success: here the single-line area whose text file and frames are
+// gone (its pane rendered them when the page showed it).
 TEST_F(MainCommandsTest, APartialSendIsNeverShownAsPlainSuccess) {
   sim::TcpSimulator sim;
   std::string why;
   ASSERT_TRUE(sim::StartOnFreeLoopback(sim, &why)) << why;
   ToSimulator(sim);
   w->editor()->tree()->AddArea(AREA_TYPE_CLOCK);
+  const QString guid = TextOf(std::get<SingleLineRecord>(AreaOfType(AREA_TYPE_SINGLE_LINE).Payload).guid);
+  QFile::remove(GuidFilePath(AppDir::UserData, guid, u".rtf"));
+  QFile::remove(GuidFilePath(AppDir::Temp, guid, u".pak"));
   SetRect(AreaOfType(AREA_TYPE_SINGLE_LINE), 0, 64);
   SetRect(AreaOfType(AREA_TYPE_CLOCK), 64, 128);
   Screen().IsModified = 1;
