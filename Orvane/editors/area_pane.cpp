@@ -1,14 +1,14 @@
 #include "editors/area_pane.h"
 
-#include "editors/clock_panes.h"
-#include "editors/files_pane.h"
-#include "editors/voice_panes.h"
 #include <QLabel>
 #include <QVBoxLayout>
 
+#include "editors/clock_panes.h"
+#include "editors/files_pane.h"
 #include "editors/image_word_pane.h"
 #include "editors/neima_pane.h"
 #include "editors/single_line_pane.h"
+#include "editors/voice_panes.h"
 
 namespace orvane {
 
@@ -63,17 +63,9 @@ const AreaPaneEntry kAreaPanes[] = {
     {AREA_TYPE_TIME, kTime, MakeTimePane},
     {AREA_TYPE_FILE, kFiles, MakeFilesPane},
     {AREA_TYPE_TEMPERATURE, kTemperature, MakeTemperaturePane},
-    {AREA_TYPE_NEIMA, kNeiMa, MakeKindPane<LangTextsOrder::NeiMaDialog, kNeiMa>},
+    {AREA_TYPE_NEIMA, kNeiMa, MakeNeiMaPane},
     {AREA_TYPE_VOICE, kVoice, MakeVoicePane},
     {AREA_TYPE_DYNAMIC, kDynamic, MakeDynamicPane},
-    {AREA_TYPE_DIGITAL_CLOCK, kDigitalClock, MakeKindPane<LangTextsOrder::DigitalClockDialog, kDigitalClock>},
-    {AREA_TYPE_CLOCK, kClock, MakeKindPane<LangTextsOrder::ClockDialog, kClock>},
-    {AREA_TYPE_TIME, kTime, MakeKindPane<LangTextsOrder::TimeDialog, kTime>},
-    {AREA_TYPE_FILE, kFiles, MakeKindPane<LangTextsOrder::FilesDialog, kFiles>},
-    {AREA_TYPE_TEMPERATURE, kTemperature, MakeKindPane<LangTextsOrder::TemperatureDialog, kTemperature>},
-    {AREA_TYPE_NEIMA, kNeiMa, MakeNeiMaPane},
-    {AREA_TYPE_VOICE, kVoice, MakeKindPane<LangTextsOrder::VoiceDialog, kVoice>},
-    {AREA_TYPE_DYNAMIC, kDynamic, MakeKindPane<LangTextsOrder::VoiceDialog, kDynamic>},
 };
 
 }  // namespace
