@@ -3,12 +3,17 @@
 #include <map>
 
 #include "core/gui_routines.h"
+#include "render/gif_image.h"
 
 namespace orvane {
 namespace {
 
+// The media this page plays itself are installed from the start.
+const MediumOpener kGifOpener = OpenGifMedium;
+
 struct Openers {
-  MediumOpener video, flash, gif;
+  MediumOpener video, flash;
+  MediumOpener gif = kGifOpener;
   FlashBackgroundOpener flashBackground;
   WordArtOpener wordArt;
   BorderMaker border;
@@ -32,6 +37,7 @@ MediumOpener* OpenerOf(int kind) {
 }  // namespace
 
 void SetMediumOpener(int kind, MediumOpener opener) {
+  if (kind == MEDIA_GIF && !opener) opener = kGifOpener;
   if (MediumOpener* slot = OpenerOf(kind)) *slot = std::move(opener);
 }
 

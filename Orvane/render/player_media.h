@@ -1,10 +1,11 @@
 // The players' outside media: what the item and area players drive but do
 // not make themselves. Video, Flash movies, animated GIFs, Flash backgrounds
 // and Flash word art come from their own players, the pictures of the clock
-// kinds from their renderers, and area borders from the border painter;
-// until one is installed the kind cannot be opened (the entry is skipped as
-// any unreadable entry is), a clock kind has no step routine, and areas have
-// no border.
+// kinds from their renderers, and area borders from the border painter.
+// GIFs (gif_image.h) and borders (area_border.h) are this page's own and
+// installed from the start; for the others, until one is installed the kind
+// cannot be opened (the entry is skipped as any unreadable entry is) and a
+// clock kind has no step routine.
 // User-interface thread only.
 #pragma once
 
@@ -68,7 +69,8 @@ using FlashBackgroundOpener = std::function<std::unique_ptr<PlayedMedium>(const 
 using WordArtOpener = std::function<std::unique_ptr<PlayedMedium>(const WordArtRequest&)>;
 
 // Installs the opener of a kind (MEDIA_VIDEO, MEDIA_FLASH, MEDIA_GIF); an
-// empty function removes it. Other kinds are ignored.
+// empty function removes it (for MEDIA_GIF: restores the GIF player). Other
+// kinds are ignored.
 void SetMediumOpener(int kind, MediumOpener opener);
 void SetFlashBackgroundOpener(FlashBackgroundOpener opener);
 void SetWordArtOpener(WordArtOpener opener);
