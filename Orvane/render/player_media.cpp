@@ -3,20 +3,20 @@
 #include <map>
 
 #include "core/gui_routines.h"
+#include "render/area_border.h"
 #include "render/gif_image.h"
 
 namespace orvane {
 namespace {
 
-// The media this page plays itself are installed from the start.
-const MediumOpener kGifOpener = OpenGifMedium;
-
+// GIFs and borders, which this page draws itself, are installed from the
+// start.
 struct Openers {
   MediumOpener video, flash;
-  MediumOpener gif = kGifOpener;
+  MediumOpener gif = OpenGifMedium;
   FlashBackgroundOpener flashBackground;
   WordArtOpener wordArt;
-  BorderMaker border;
+  BorderMaker border = MakePatternBorder;
   std::map<int, AreaClockMaker> clocks;
 };
 
@@ -37,13 +37,13 @@ MediumOpener* OpenerOf(int kind) {
 }  // namespace
 
 void SetMediumOpener(int kind, MediumOpener opener) {
-  if (kind == MEDIA_GIF && !opener) opener = kGifOpener;
+  if (kind == MEDIA_GIF && !opener) opener = OpenGifMedium;
   if (MediumOpener* slot = OpenerOf(kind)) *slot = std::move(opener);
 }
 
 void SetFlashBackgroundOpener(FlashBackgroundOpener opener) { Installed().flashBackground = std::move(opener); }
 void SetWordArtOpener(WordArtOpener opener) { Installed().wordArt = std::move(opener); }
-void SetAreaBorderMaker(BorderMaker maker) { Installed().border = std::move(maker); }
+void SetAreaBorderMaker(BorderMaker maker) { Installed().border = maker ? std::move(maker) : MakePatternBorder; }
 
 std::unique_ptr<PlayedMedium> OpenMedium(const MediumRequest& request) {
   const MediumOpener* opener = OpenerOf(request.kind);

@@ -120,8 +120,9 @@ void SetAreaClockMaker(int areaType, AreaClockMaker maker);
 std::unique_ptr<AreaClock> MakeAreaClock(const AreaRecord& area, int width, int height);
 
 using BorderMaker = std::function<std::unique_ptr<AreaBorder>(const BorderRequest&)>;
+// Installs a border painter; an empty function restores the pattern border.
 void SetAreaBorderMaker(BorderMaker maker);
-// Null until a border painter is installed.
+// Null when the painter makes no border of the request.
 std::unique_ptr<AreaBorder> MakeAreaBorder(const BorderRequest& request);
 
 }  // namespace orvane
