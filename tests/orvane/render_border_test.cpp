@@ -21,16 +21,6 @@ namespace {
 
 using namespace orvane;
 
-constexpr QRgb kGrey = 0xFF808080;
-constexpr QRgb kRed = 0xFFFF0000;
-constexpr QRgb kGreen = 0xFF00FF00;
-
-QImage Filled(int w, int h, QRgb c) {
-  QImage img(w, h, QImage::Format_RGB32);
-  img.fill(c);
-  return img;
-}
-
 std::unique_ptr<PatternBorder> Border(const QRect& rect, int type, int value, int style, uint32_t colour = 255,
                                       int speed = 0, bool transparent = false) {
   auto border = std::make_unique<PatternBorder>();

@@ -24,19 +24,6 @@ namespace {
 
 using namespace orvane;
 
-constexpr QRgb kBlack = 0xFF000000;
-constexpr QRgb kRed = 0xFFFF0000;
-constexpr QRgb kGreen = 0xFF00FF00;
-constexpr QRgb kBlue = 0xFF0000FF;
-constexpr QRgb kWhite = 0xFFFFFFFF;
-constexpr QRgb kGrey = 0xFF808080;
-
-QImage Filled(int w, int h, QRgb c) {
-  QImage img(w, h, QImage::Format_RGB32);
-  img.fill(c);
-  return img;
-}
-
 // A tick clock that the worker thread may read while the test moves it.
 class SharedClock {
  public:

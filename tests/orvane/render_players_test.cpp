@@ -26,18 +26,7 @@ namespace {
 
 using namespace orvane;
 
-constexpr QRgb kBlack = 0xFF000000;
-constexpr QRgb kRed = 0xFFFF0000;
-constexpr QRgb kGreen = 0xFF00FF00;
-constexpr QRgb kBlue = 0xFF0000FF;
-constexpr QRgb kGrey = 0xFF808080;
 constexpr const char16_t* kGuid = u"11111111-2222-3333-4444-555555555555";
-
-QImage Filled(int w, int h, QRgb c) {
-  QImage img(w, h, QImage::Format_RGB32);
-  img.fill(c);
-  return img;
-}
 
 // True when every pixel of rect is colour.
 bool All(const QImage& img, const QRect& rect, QRgb colour) {

@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -51,6 +52,20 @@ inline void WriteRtf(const QString& path, const std::vector<TextLine>& lines, in
     cursor.insertText(l.text, f);
   }
   ASSERT_TRUE(orvane::SaveRichEditRtf(doc, path));
+}
+
+// Colours and plain pictures of the player tests.
+inline constexpr QRgb kBlack = 0xFF000000;
+inline constexpr QRgb kRed = 0xFFFF0000;
+inline constexpr QRgb kGreen = 0xFF00FF00;
+inline constexpr QRgb kBlue = 0xFF0000FF;
+inline constexpr QRgb kGrey = 0xFF808080;
+inline constexpr QRgb kWhite = 0xFFFFFFFF;
+
+inline QImage Filled(int w, int h, QRgb c) {
+  QImage img(w, h, QImage::Format_RGB32);
+  img.fill(c);
+  return img;
 }
 
 // A program folder with its "UserData" and "Temp" folders, and the Qt Gui
