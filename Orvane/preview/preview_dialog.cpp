@@ -8,6 +8,7 @@
 #include "Common/draw/raster.h"
 #include "core/window_messages.h"
 #include "model/project.h"
+#include "render/area_clocks.h"
 #include "render/frame_refresh.h"
 
 namespace orvane {
@@ -28,6 +29,8 @@ void CollectRecords(const ProjectItem* item, std::unordered_set<const void*>& re
 CPreviewDialog::CPreviewDialog(QWidget* parent, Project* project)
     : QWidget(parent), project_(project ? *project : Project::Current()) {
   setObjectName(QStringLiteral("preview"));
+  // The clock kinds are drawn by their own renderers.
+  InstallAreaClocks();
   setAttribute(Qt::WA_OpaquePaintEvent);
   connect(&project_, &Project::itemRemoving, this, &CPreviewDialog::ForgetRecords);
   connect(&frameTimer_, &QTimer::timeout, this, [this] { OnTimer(TIMER_FRAME); });
