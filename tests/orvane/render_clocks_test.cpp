@@ -18,6 +18,7 @@
 #include "render/digital_clock_image.h"
 #include "render/player_media.h"
 #include "render/tick_clock.h"
+#include "picture_support.h"
 #include "support/box_font.h"
 #include "support/gui_app.h"
 
@@ -39,19 +40,6 @@ constexpr int kRefBlue = 0xFF0000;
 
 QDateTime At(int y, int mo, int d, int h, int mi, int s, int ms = 0) {
   return QDateTime(QDate(y, mo, d), QTime(h, mi, s, ms), Qt::UTC);
-}
-
-QImage Filled(int w, int h, QRgb c) {
-  QImage img(w, h, QImage::Format_RGB32);
-  img.fill(c);
-  return img;
-}
-
-bool All(const QImage& img, const QRect& rect, QRgb colour) {
-  for (int y = rect.top(); y <= rect.bottom(); ++y)
-    for (int x = rect.left(); x <= rect.right(); ++x)
-      if (img.pixel(x, y) != colour) return false;
-  return true;
 }
 
 // Columns of row y in colour.

@@ -19,6 +19,7 @@
 #include "render/text_scroller.h"
 #include "render/tick_clock.h"
 #include "render/transitions.h"
+#include "picture_support.h"
 #include "render_support.h"
 
 namespace orvane_test {
@@ -27,14 +28,6 @@ namespace {
 using namespace orvane;
 
 constexpr const char16_t* kGuid = u"11111111-2222-3333-4444-555555555555";
-
-// True when every pixel of rect is colour.
-bool All(const QImage& img, const QRect& rect, QRgb colour) {
-  for (int y = rect.top(); y <= rect.bottom(); ++y)
-    for (int x = rect.left(); x <= rect.right(); ++x)
-      if (img.pixel(x, y) != colour) return false;
-  return true;
-}
 
 // A frame file of w x h frames in the colours given, the last one valid for
 // lastExtent columns (0: all).
