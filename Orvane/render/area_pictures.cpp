@@ -38,7 +38,9 @@ QString Padded(int64_t v) { return QStringLiteral("%1").arg(v, 2, 10, QLatin1Cha
 QString TimerCounterText(const ::TimerAreaParams& p, const QDateTime& now) {
   const QDate targetDate(p.nYear, p.nMonth, p.nDay);
   const QTime targetTime(p.nHour, p.nMinute, p.nSecond);
-  if (!targetDate.isValid() || !targetTime.isValid() || !now.isValid()) return {};
+  // A date is one the automation date can hold (years 100 to 9999); any
+  // other target, as a damaged file may give, has no counter.
+  if (p.nYear < 100 || p.nYear > 9999 || !targetDate.isValid() || !targetTime.isValid() || !now.isValid()) return {};
   const int64_t spanMs = CivilMs(targetDate, targetTime) - CivilMs(now.date(), now.time());
   // Whole seconds, a half second away from zero; the counter has no sign.
   const int64_t total = (std::llabs(spanMs) + 500) / 1000;
@@ -103,7 +105,7 @@ SensorReading SensorSample(const ::SensorAreaParams& p) {
   // The value kind and the unit are the controller's (Common/clock), so the
   // preview names the unit the screen shows.
   const int kind = common::SensorValueKind(p.nType, p.TemperatureType);
-  QString value = kind == common::SEG_CELSIUS ? QStringLiteral("25")
+  QString value = kind == common::SEG_CELSIUS      ? QStringLiteral("25")
                   : kind == common::SEG_FAHRENHEIT ? QStringLiteral("77")
                                                    : QStringLiteral("88");
   if (p.PrecisionLevel != 0) value += QStringLiteral(".0");

@@ -57,8 +57,7 @@ SensorReading SensorSample(const ::SensorAreaParams& params);
 
 // Redraws the timer when the second of the PC clock changed; 0 when it
 // redrew and more than 1000 ms have passed since TimeBase, else 1.
-int DrawTimerArea(QImage& picture, TimerAreaState& state,
-                  const common::GlyphEngine& engine = common::QtGlyphEngine());
+int DrawTimerArea(QImage& picture, TimerAreaState& state, const common::GlyphEngine& engine = common::QtGlyphEngine());
 // Redraw at every call; 1 while no more than 1000 ms have passed since
 // TimeBase, then 0.
 int DrawSensorArea(const SensorAreaState& state, QImage& picture,

@@ -57,7 +57,8 @@ int CClockImage::Init(int width, int height, const ::ClockAreaParams* params) {
   side_ = std::max(0, std::min(width, height));
   radius_ = std::max(1, std::min(width, height) / 2 - 8);
   face_ = QImage();
-  if (params_ && side_ > 0) face_ = common::DrawDialFace(FaceOf(*params_), engine_, side_, side_).convertToFormat(QImage::Format_RGB32);
+  if (params_ && side_ > 0)
+    face_ = common::DrawDialFace(FaceOf(*params_), engine_, side_, side_).convertToFormat(QImage::Format_RGB32);
   dial_ = face_;
   TimeBase = GetTickCount();
   return 1;
@@ -75,7 +76,8 @@ int CClockImage::Render() {
   if (second == lastSecond_) return 1;
   lastSecond_ = second;
   dial_ = face_;
-  if (!dial_.isNull()) DrawHands(valid ? shownTime_.time().hour() : -1, valid ? shownTime_.time().minute() : -1, second);
+  if (!dial_.isNull())
+    DrawHands(valid ? shownTime_.time().hour() : -1, valid ? shownTime_.time().minute() : -1, second);
   return 1;
 }
 

@@ -42,8 +42,11 @@ QString DateLine(int format, bool year, bool month, bool day, const QDateTime& t
     const QString yearPattern = format == 0 ? QStringLiteral("%Y") : QStringLiteral("%y");
     QString pattern;
     for (int f = kYear; f <= kDay; ++f)
-      if (shown[f]) pattern += (f == kYear ? yearPattern : f == kMonth ? QStringLiteral("%m") : QStringLiteral("%d")) +
-                               QString::fromUtf16(kSuffix[f]);
+      if (shown[f])
+        pattern += (f == kYear    ? yearPattern
+                    : f == kMonth ? QStringLiteral("%m")
+                                  : QStringLiteral("%d")) +
+                   QString::fromUtf16(kSuffix[f]);
     return FormatClockPattern(pattern, t);
   }
   const DateOrder& order = kDateOrders[format - 2];
@@ -53,7 +56,10 @@ QString DateLine(int format, bool year, bool month, bool day, const QDateTime& t
   for (DateField f : order.fields) {
     if (!shown[f]) continue;
     if (format != kPersianDateFormat)
-      parts << FormatClockPattern(f == kYear ? QStringLiteral("%Y") : f == kMonth ? QStringLiteral("%m") : QStringLiteral("%d"), t);
+      parts << FormatClockPattern(f == kYear    ? QStringLiteral("%Y")
+                                  : f == kMonth ? QStringLiteral("%m")
+                                                : QStringLiteral("%d"),
+                                  t);
     else if (f == kYear)
       parts << QStringLiteral("%1").arg(persian.Year, 4);
     else
@@ -150,7 +156,10 @@ QString FormatClockPattern(const QString& pattern, const QDateTime& time) {
       case u'M': out += TwoDigits(t.minute()); break;
       case u'S': out += TwoDigits(t.second()); break;
       case u'%': out += u'%'; break;
-      default: out += c; out += pattern[i]; break;
+      default:
+        out += c;
+        out += pattern[i];
+        break;
     }
   }
   return out;

@@ -12,13 +12,13 @@
 #include "Common/draw/raster.h"
 #include "model/model_clock.h"
 #include "model/text_field.h"
+#include "picture_support.h"
 #include "render/area_clocks.h"
 #include "render/area_pictures.h"
 #include "render/clock_image.h"
 #include "render/digital_clock_image.h"
 #include "render/player_media.h"
 #include "render/tick_clock.h"
-#include "picture_support.h"
 #include "support/box_font.h"
 #include "support/gui_app.h"
 
@@ -126,7 +126,7 @@ TEST_F(ClocksTest, DialRedrawsOnlyWhenTheSecondChangesAndEndsItsCycle) {
 TEST_F(ClocksTest, DialTimeLagMovesTheHourHand) {
   struct Case {
     int lagType, hours;
-    QPoint hourTip;  // 4 x 22 / 7 from (30, 30)
+    QPoint hourTip;                // 4 x 22 / 7 from (30, 30)
   } cases[] = {{1, 2, {36, 40}},   // 05:00: 150 degrees
                {0, 2, {36, 19}}};  // 01:00: 30 degrees
   for (const Case& c : cases) {
@@ -236,10 +236,10 @@ TEST_F(ClocksTest, DateFormatsJoinTheFieldsShown) {
     const char16_t* text;
   } cases[] = {
       {0, true, true, true, u"2023年03月04日"}, {1, true, false, false, u"23年"},
-      {2, true, true, true, u"03/04/2023"},      {2, true, false, true, u"04/2023"},
-      {5, true, true, false, u"2023.03"},        {6, true, true, true, u"03.04.2023"},
-      {7, false, true, true, u"04.03"},          {8, true, true, true, u"1401/12/13"},
-      {8, false, true, false, u"12"},            {3, false, false, false, u""},
+      {2, true, true, true, u"03/04/2023"},     {2, true, false, true, u"04/2023"},
+      {5, true, true, false, u"2023.03"},       {6, true, true, true, u"03.04.2023"},
+      {7, false, true, true, u"04.03"},         {8, true, true, true, u"1401/12/13"},
+      {8, false, true, false, u"12"},           {3, false, false, false, u""},
   };
   for (const Case& c : cases) {
     DigitalClockRecord r = Digital();
@@ -281,8 +281,8 @@ TEST_F(ClocksTest, WeekdaysAreTheControllersNames) {
     EXPECT_EQ(Format(r, font_).week, QString::fromUtf16(c.name)) << c.format;
   }
   const common::GlyphDc dc{font_, common::AreaFont(QStringLiteral("Box"), 12, 0, 0, 0, 1)};
-  EXPECT_EQ(MeasureWeekdayWidth(0, dc), 48);   // "星期日"
-  EXPECT_EQ(MeasureWeekdayWidth(1, dc), 72);   // "Wednesday"
+  EXPECT_EQ(MeasureWeekdayWidth(0, dc), 48);  // "星期日"
+  EXPECT_EQ(MeasureWeekdayWidth(1, dc), 72);  // "Wednesday"
   EXPECT_EQ(MeasureWeekdayWidth(10, dc), 0);
 }
 
@@ -449,10 +449,12 @@ TEST_F(ClocksTest, TimerCountsToAndFromItsTarget) {
 
 TEST_F(ClocksTest, TimerWithATargetThatIsNoDateDrawsOnlyTheCustomText) {
   struct Case {
-    int month, day, hour;
-  } cases[] = {{13, 1, 0}, {2, 30, 0}, {0, 0, 0}, {6, 1, 25}};
+    int year, month, day, hour;
+  } cases[] = {{2023, 13, 1, 0}, {2023, 2, 30, 0}, {2023, 0, 0, 0},
+               {2023, 6, 1, 25}, {99, 6, 1, 0},    {2000000000, 6, 1, 0}};
   for (const Case& c : cases) {
     ::TimerAreaParams p = Timer(0, true, true, true, true, now_);
+    p.nYear = c.year;
     p.nMonth = c.month;
     p.nDay = c.day;
     p.nHour = c.hour;
@@ -502,8 +504,8 @@ TEST_F(ClocksTest, SensorSampleReadings) {
     int type, unitChoice, precision;
     const char16_t *value, *unit;
   } cases[] = {
-      {0, 0, 0, u"25", u"℃"},   {0, 1, 1, u"77.0", u"℉"}, {0, 2, 0, u"25", u""},    {0, 3, 1, u"77.0", u""},
-      {1, 0, 1, u"88.0", u"%"}, {1, 1, 0, u"88", u""},     {2, 0, 0, u"88", u"dB"},  {2, 1, 0, u"88", u"分贝"},
+      {0, 0, 0, u"25", u"℃"},   {0, 1, 1, u"77.0", u"℉"},  {0, 2, 0, u"25", u""},   {0, 3, 1, u"77.0", u""},
+      {1, 0, 1, u"88.0", u"%"}, {1, 1, 0, u"88", u""},     {2, 0, 0, u"88", u"dB"}, {2, 1, 0, u"88", u"分贝"},
       {2, 2, 0, u"88", u""},    {5, 1, 0, u"88", u"分贝"},
   };
   for (const Case& c : cases) {
