@@ -216,27 +216,22 @@ common::GlyphFont CDigitalClockImage::Font() const {
 }
 
 QSize CDigitalClockImage::CalcSize() {
-  if (!params_) return {};
+  if (!params_) return QSize(0, 0);
   FormatLines();
   const common::GlyphDc dc{engine_, Font()};
   const common::ClockMetrics m = common::MeasureClockMetrics(dc, false);
   const int weekW = weekText_.isEmpty() ? 0 : MeasureWeekdayWidth(params_->WeekFormat, dc);
-  const QString custom = TextOf(params_->ShowStr);
-  // The custom text stands before the clock on one line and on a line of
-  // its own otherwise, as Draw places it, so an area grown to this size
-  // shows all of it.
+  // The custom text is not measured: it may be cut, the clock may not.
   if (!params_->IsMutleLineShow) {
     int w = CellWidth(dateText_, m);
     if (!weekText_.isEmpty()) w += (w > 0 ? m.D : 0) + weekW;
     if (!timeText_.isEmpty()) w += (w > 0 ? m.D : 0) + CellWidth(timeText_, m);
-    if (!custom.isEmpty()) w += dc.Width(custom + u' ');
     return QSize(w, m.H);
   }
   int w = 0, lines = 0;
   if (!dateText_.isEmpty()) w = std::max(w, CellWidth(dateText_, m)), ++lines;
   if (!weekText_.isEmpty()) w = std::max(w, weekW), ++lines;
   if (!timeText_.isEmpty()) w = std::max(w, CellWidth(timeText_, m)), ++lines;
-  if (!custom.isEmpty()) w = std::max(w, dc.Width(custom)), ++lines;
   return QSize(w, m.H * lines);
 }
 

@@ -56,7 +56,8 @@ class CDigitalClockImage {
   int FormatLines();
   // Redraws the whole picture when the shown second changed; returns 1.
   int Draw(QImage& picture);
-  // The smallest size that holds the clock's texts and its custom text.
+  // The smallest size that holds the clock's date, weekday and time (not
+  // its custom text), estimated from character cells.
   QSize CalcSize();
 
   const QString& DateText() const { return dateText_; }

@@ -328,8 +328,9 @@ TEST_F(ClocksTest, CalcSizeEstimatesFromCells) {
       // cell; "03:00:00" 8 cells.
       {false, true, true, true, u"", {80 + 8 + 72 + 8 + 64, 16}},
       {true, true, true, true, u"", {80, 48}},
-      {false, false, false, true, u"时间", {64 + 32 + 4, 16}},
-      {true, false, false, true, u"时间钟表", {64, 32}},
+      // The custom text is not measured.
+      {false, false, false, true, u"时间", {64, 16}},
+      {true, false, false, true, u"时间钟表时间钟表", {64, 16}},
   };
   for (const Case& c : cases) {
     DigitalClockRecord r = Digital();
