@@ -39,6 +39,7 @@ struct KxCalls {
   // Sending and the set's end.
   int (*Send)(const CommTarget* target, ProgramSet* set) = KX_Send;
   int (*MultiSend)(const CommTarget* targets, ProgramSet* const* sets, int* results, int count) = KX_MultiSend;
+  int (*MultiSendOne)(const CommTarget* targets, ProgramSet* set, int* results, int count) = KX_MultiSendOne;
   void (*CancelSend)() = KX_CancelSend;
   int (*IsProgramChanged)(ProgramSet* set) = KX_IsProgramChanged;
   int (*DeleteProgram)(ProgramSet* set) = KX_DeleteProgram;
