@@ -64,6 +64,7 @@ TEST_F(SendPageBaseTest, TipsFollowTheLanguage) {
 }
 
 TEST_F(SendPageBaseTest, PaintsTheTitleBandOverThePanel) {
+  QDir().mkpath(QCoreApplication::applicationDirPath() + QStringLiteral("/../screenshots/send_page"));
   SendPageBase page(PAGE_SEND, 1265, QPoint(4, 0));
   page.resize(400, 200);
   page.SetTitle(QStringLiteral("Send"));

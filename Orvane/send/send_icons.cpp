@@ -1,0 +1,90 @@
+#include "send/send_icons.h"
+
+#include <QHash>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPixmap>
+
+namespace orvane {
+
+namespace {
+
+// A screen: a dark frame with a grid of lit dots, in a square of side s at
+// (x, y).
+void DrawScreen(QPainter& p, qreal x, qreal y, qreal s, QColor lit) {
+  const QRectF frame(x + s * 0.05, y + s * 0.2, s * 0.9, s * 0.55);
+  p.setPen(Qt::NoPen);
+  p.setBrush(QColor(0x30, 0x30, 0x30));
+  p.drawRoundedRect(frame, s * 0.06, s * 0.06);
+  p.setBrush(QColor(0x50, 0x50, 0x50));
+  p.drawRect(QRectF(x + s * 0.42, y + s * 0.75, s * 0.16, s * 0.12));
+  p.drawRect(QRectF(x + s * 0.28, y + s * 0.85, s * 0.44, s * 0.07));
+  p.setBrush(lit);
+  const int cols = 6, rows = 3;
+  const qreal dx = frame.width() * 0.84 / cols, dy = frame.height() * 0.7 / rows;
+  for (int r = 0; r < rows; ++r)
+    for (int c = 0; c < cols; ++c)
+      p.drawEllipse(QPointF(frame.left() + frame.width() * 0.08 + dx * (c + 0.5),
+                            frame.top() + frame.height() * 0.15 + dy * (r + 0.5)),
+                    dx * 0.32, dy * 0.32);
+}
+
+void DrawSign(QPainter& p, int s, QChar sign, QColor colour) {
+  p.setPen(QPen(colour, s * 0.14, Qt::SolidLine, Qt::RoundCap));
+  const qreal c = s / 2.0, a = s * 0.28;
+  if (sign == u'+' || sign == u'-') p.drawLine(QPointF(c - a, c), QPointF(c + a, c));
+  if (sign == u'+') p.drawLine(QPointF(c, c - a), QPointF(c, c + a));
+  if (sign == u'e') {
+    p.drawLine(QPointF(s * 0.25, s * 0.75), QPointF(s * 0.72, s * 0.28));
+    p.setPen(QPen(colour, s * 0.06));
+    p.drawLine(QPointF(s * 0.2, s * 0.8), QPointF(s * 0.32, s * 0.8));
+  }
+}
+
+QIcon Draw(int id) {
+  int s = 32;
+  if (id == 183 || id == 184) s = 48;
+  if (id == 412 || id == 847 || id == 849 || id == 850) s = 16;
+  if (id == 413) s = 24;
+  QPixmap pm(s, s);
+  pm.fill(Qt::transparent);
+  QPainter p(&pm);
+  p.setRenderHint(QPainter::Antialiasing);
+  switch (id) {
+    case 155:
+    case 412:
+    case 413:
+      DrawScreen(p, 0, 0, s, QColor(0xFF, 0x60, 0x30));
+      break;
+    case 183:
+      DrawScreen(p, 0, 0, s, QColor(0x40, 0xD0, 0x60));
+      break;
+    case 184:
+      DrawScreen(p, s * 0.2, -s * 0.1, s * 0.8, QColor(0x40, 0x90, 0xF0));
+      DrawScreen(p, 0, s * 0.15, s * 0.8, QColor(0x40, 0x90, 0xF0));
+      break;
+    case 847:
+      DrawSign(p, s, u'+', QColor(0x20, 0x90, 0x30));
+      break;
+    case 849:
+      DrawSign(p, s, u'e', QColor(0x30, 0x60, 0xB0));
+      break;
+    case 850:
+      DrawSign(p, s, u'-', QColor(0xC0, 0x30, 0x30));
+      break;
+    default:
+      return QIcon();
+  }
+  return QIcon(pm);
+}
+
+}  // namespace
+
+QIcon SendIcon(int id) {
+  static QHash<int, QIcon> made;
+  auto it = made.find(id);
+  if (it == made.end()) it = made.insert(id, Draw(id));
+  return *it;
+}
+
+}  // namespace orvane

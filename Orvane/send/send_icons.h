@@ -1,0 +1,15 @@
+// The icons of the send page and its dialogs, drawn by code and kept by the
+// resource number the windows ask for them by:
+//  155  the page's title icon         183  all screens (group list)
+//  184  a screen group                412  a screen (rows, pickers)
+//  413  a screen (group editor)       847, 849, 850  add, edit, delete group
+// A null icon for any other number.
+#pragma once
+
+#include <QIcon>
+
+namespace orvane {
+
+QIcon SendIcon(int id);
+
+}  // namespace orvane
