@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <cstdint>
+#include <algorithm>
 #include <list>
 
 namespace orvane {
@@ -14,5 +15,15 @@ struct ScreenGroup {
   std::list<int32_t> members;  // screen numbers (LedNo) in the order they were added
   bool operator==(const ScreenGroup&) const = default;
 };
+
+// A screen is being deleted (WM_REMOVE_SCREEN_FROM_GROUPS): the first member
+// equal to its number leaves every group. Groups never hold a number twice,
+// so that is every mention of it.
+inline void RemoveScreenFromGroups(std::list<ScreenGroup>& groups, int32_t ledNo) {
+  for (ScreenGroup& g : groups) {
+    auto it = std::find(g.members.begin(), g.members.end(), ledNo);
+    if (it != g.members.end()) g.members.erase(it);
+  }
+}
 
 }  // namespace orvane

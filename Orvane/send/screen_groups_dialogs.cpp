@@ -30,13 +30,6 @@ QListWidgetItem* ScreenLine(const ScreenRecord& s) { return new QListWidgetItem(
 
 }  // namespace
 
-void RemoveScreenFromGroups(int ledNo) {
-  for (ScreenGroup& g : g_screenGroups()) {
-    auto it = std::find(g.members.begin(), g.members.end(), ledNo);
-    if (it != g.members.end()) g.members.erase(it);
-  }
-}
-
 CAddGroupDialog::CAddGroupDialog(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("CAddGroupDialog"));
   setWindowTitle(LangText(u"IDD_ADDGROUP_DIALOG", u"1001"));

@@ -1,9 +1,9 @@
-// Screen groups: the name prompt that makes a group (CAddGroupDialog), the
-// group editor that sets a group's members (CGroupSetDialog), and the
-// removal of a deleted screen from every group. They act at once on the
-// project's groups (g_screenGroups); neither dialog keeps a copy. Members
-// are screen numbers (LedNo), matched against the screens each time they
-// are shown.
+// The dialogs of screen groups: the name prompt that makes a group
+// (CAddGroupDialog) and the group editor that sets a group's members
+// (CGroupSetDialog). They act at once on the project's groups
+// (g_screenGroups); neither keeps a copy. Members are screen numbers (LedNo),
+// matched against the screens each time they are shown; a deleted screen
+// leaves the groups through RemoveScreenFromGroups (model/screen_group.h).
 #pragma once
 
 #include <QDialog>
@@ -16,10 +16,6 @@ class QLineEdit;
 class QListWidget;
 
 namespace orvane {
-
-// Removes the first member equal to ledNo from every group (a screen is
-// being deleted).
-void RemoveScreenFromGroups(int ledNo);
 
 // The modal name prompt: the proposed name counts the groups plus one; the
 // edit takes at most 64 characters. name receives the text on OK.

@@ -325,7 +325,7 @@ void CSendDialog::OnDeleteGroup() {
   OnSelchangeGroupList();
 }
 
-void CSendDialog::OnRemoveScreenFromGroups(int ledNo) { RemoveScreenFromGroups(ledNo); }
+void CSendDialog::OnRemoveScreenFromGroups(int ledNo) { RemoveScreenFromGroups(g_screenGroups(), ledNo); }
 
 void CSendDialog::Notify(void* context, unsigned int message, uintptr_t wParam, intptr_t lParam) {
   static_cast<CSendDialog*>(context)->OnSendMessage(message, wParam, lParam);

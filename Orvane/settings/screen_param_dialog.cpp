@@ -219,7 +219,7 @@ void CScreenParamDialog::OnDeleteScreen() {
   if (row < 0 || project_.screens().size() <= 1) return;
   auto it = std::next(project_.screens().begin(), row);
   const int32_t number = it->LedNo;
-  for (ScreenGroup& g : project_.groups()) g.members.remove(number);
+  RemoveScreenFromGroups(project_.groups(), number);
   project_.RemoveScreen(row);
   project_.screens().erase(it);
   {

@@ -445,6 +445,7 @@ TEST_F(SendPageTest, SharedSendSendsOneScreensProgramsToEveryCheckedScreen) {
     CLedSelectDialog picker(shape, parent);
     listed = picker.combo()->count();
     picker.combo()->setCurrentIndex(2);
+    SaveShot(&picker, QStringLiteral("send_page/source_picker"));
     return picker.chosen();
   };
   page.button(1262)->click();
@@ -544,6 +545,9 @@ TEST_F(SendPageTest, TheGroupEditorSetsMembers) {
   EXPECT_TRUE(g_screenGroups().front().members.empty());
   editor.findChild<QComboBox*>("c1206")->setCurrentIndex(1);
   EXPECT_EQ(members->count(), 1);
+  SaveShot(&editor, QStringLiteral("send_page/group_editor"));
+  CAddGroupDialog prompt;
+  SaveShot(&prompt, QStringLiteral("send_page/group_prompt"));
 }
 
 TEST_F(SendPageTest, ADeletedScreenLeavesEveryGroupAndGroupsAreSaved) {
