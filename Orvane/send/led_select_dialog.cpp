@@ -11,6 +11,7 @@
 #include "model/text_field.h"
 #include "send/send_icons.h"
 #include "send/send_page_base.h"
+#include "widgets/make_control.h"
 
 namespace orvane {
 
@@ -22,14 +23,9 @@ constexpr int kRadius = 25;
 constexpr int kShadowOffset = 4;
 constexpr int kTail = 22;
 
-QString ColorText(int ledColor) {
-  static const char16_t* keys[4] = {u"1017", u"1018", u"1019", u"1020"};
-  return ledColor >= 0 && ledColor <= 3 ? LangText(u"IDD_BASICSET_DIALOG", keys[ledColor]) : QString();
-}
-
 QString Entry(const ScreenRecord& s) {
   return QStringLiteral("%1 (%2:%3,%4:%5,%6:%7)")
-      .arg(TextOf(s.LedName), LangText(u"IDD_LEDSELECT_DIALOG", u"1001"), ColorText(s.LedColor),
+      .arg(TextOf(s.LedName), LangText(u"IDD_LEDSELECT_DIALOG", u"1001"), ColorTypeText(s.LedColor),
            LangText(u"IDD_LEDSELECT_DIALOG", u"1002"))
       .arg(s.LedWidth)
       .arg(LangText(u"IDD_LEDSELECT_DIALOG", u"1003"))
@@ -49,6 +45,11 @@ QPainterPath BubblePath(const QRectF& body) {
 }
 
 }  // namespace
+
+QString ColorTypeText(int ledColor) {
+  static const char16_t* keys[4] = {u"1017", u"1018", u"1019", u"1020"};
+  return ledColor >= 0 && ledColor <= 3 ? LangText(u"IDD_BASICSET_DIALOG", keys[ledColor]) : QString();
+}
 
 BuiltShape BuiltShapeOf(const ScreenRecord& s) {
   if (s.RouteValue == 253) return {1, s.LedWidth * 2, s.LedHeight * 2};
@@ -72,12 +73,8 @@ CLedSelectDialog::CLedSelectDialog(const BuiltShape& shape, QWidget* parent) : Q
   setAttribute(Qt::WA_TranslucentBackground);
   const QSize body = DialogRect(0, 0, 219, 98).size();
   setFixedSize(body.width() + kShadowOffset + 2, body.height() + kTail + kShadowOffset + 2);
-  auto* label = new QLabel(LangText(u"IDD_LEDSELECT_DIALOG", u"1000"), this);
-  label->setObjectName(QStringLiteral("c1512"));
-  label->setGeometry(DialogRect(16, 12, 178, 9));
-  combo_ = new QComboBox(this);
-  combo_->setObjectName(QStringLiteral("c1298"));
-  combo_->setGeometry(DialogRect(16, 25, 187, 14));
+  MakeControl<QLabel>(this, 1512, DialogRect(16, 12, 178, 9))->setText(LangText(u"IDD_LEDSELECT_DIALOG", u"1000"));
+  combo_ = MakeControl<QComboBox>(this, 1298, DialogRect(16, 25, 187, 14));
   combo_->setIconSize(QSize(32, 32));
   for (ScreenRecord& s : g_screenList()) {
     if (!(BuiltShapeOf(s) == shape)) continue;
@@ -85,13 +82,11 @@ CLedSelectDialog::CLedSelectDialog(const BuiltShape& shape, QWidget* parent) : Q
     combo_->addItem(SendIcon(412), Entry(s));
   }
   if (combo_->count() > 0) combo_->setCurrentIndex(0);
-  auto* ok = new QPushButton(LangText(u"PUBLIC", u"1000"), this);
-  ok->setObjectName(QStringLiteral("c1513"));
-  ok->setGeometry(DialogRect(100, 60, 50, 14));
+  auto* ok = MakeControl<QPushButton>(this, 1513, DialogRect(100, 60, 50, 14));
+  ok->setText(LangText(u"PUBLIC", u"1000"));
   ok->setDefault(true);
-  auto* cancel = new QPushButton(LangText(u"PUBLIC", u"1001"), this);
-  cancel->setObjectName(QStringLiteral("c1514"));
-  cancel->setGeometry(DialogRect(154, 60, 50, 14));
+  auto* cancel = MakeControl<QPushButton>(this, 1514, DialogRect(154, 60, 50, 14));
+  cancel->setText(LangText(u"PUBLIC", u"1001"));
   connect(ok, &QPushButton::clicked, this, &QDialog::accept);
   connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 }

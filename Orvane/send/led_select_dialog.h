@@ -24,6 +24,9 @@ struct BuiltShape {
 };
 BuiltShape BuiltShapeOf(const ScreenRecord& screen);
 
+// The text of a colour type (LedColor 0..3); empty outside.
+QString ColorTypeText(int ledColor);
+
 // The bubble of the picker: a grey shadow and a white rounded body (radius
 // 25) with a tail at the lower right, outlined; what lies outside is the
 // transparent colour.

@@ -13,18 +13,11 @@
 #include "model/text_field.h"
 #include "send/send_icons.h"
 #include "send/send_page_base.h"
+#include "widgets/make_control.h"
 
 namespace orvane {
 
 namespace {
-
-template <typename T>
-T* Control(QWidget* parent, int id, const QRect& r) {
-  auto* w = new T(parent);
-  w->setObjectName(QStringLiteral("c%1").arg(id));
-  w->setGeometry(r);
-  return w;
-}
 
 QListWidgetItem* ScreenLine(const ScreenRecord& s) { return new QListWidgetItem(SendIcon(413), TextOf(s.LedName)); }
 
@@ -34,15 +27,15 @@ CAddGroupDialog::CAddGroupDialog(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("CAddGroupDialog"));
   setWindowTitle(LangText(u"IDD_ADDGROUP_DIALOG", u"1001"));
   setFixedSize(DialogRect(0, 0, 243, 78).size());
-  Control<QLabel>(this, 1455, DialogRect(17, 28, 60, 19))->setText(LangText(u"IDD_ADDGROUP_DIALOG", u"1000"));
-  edit_ = Control<QLineEdit>(this, 1209, DialogRect(80, 25, 148, 14));
+  MakeControl<QLabel>(this, 1455, DialogRect(17, 28, 60, 19))->setText(LangText(u"IDD_ADDGROUP_DIALOG", u"1000"));
+  edit_ = MakeControl<QLineEdit>(this, 1209, DialogRect(80, 25, 148, 14));
   edit_->setMaxLength(64);
   const int count = static_cast<int>(g_screenGroups().size());
   edit_->setText(LangText(u"IDD_ADDGROUP_DIALOG", u"1002").arg(count + 1));
-  auto* ok = Control<QPushButton>(this, 1207, DialogRect(65, 57, 50, 14));
+  auto* ok = MakeControl<QPushButton>(this, 1207, DialogRect(65, 57, 50, 14));
   ok->setText(LangText(u"PUBLIC", u"1000"));
   ok->setDefault(true);
-  auto* cancel = Control<QPushButton>(this, 1208, DialogRect(141, 57, 50, 14));
+  auto* cancel = MakeControl<QPushButton>(this, 1208, DialogRect(141, 57, 50, 14));
   cancel->setText(LangText(u"PUBLIC", u"1001"));
   connect(ok, &QPushButton::clicked, this, &QDialog::accept);
   connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
@@ -70,15 +63,15 @@ CGroupSetDialog::CGroupSetDialog(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("CGroupSetDialog"));
   setWindowTitle(LangText(u"IDD_GROUPSET_DIALOG", u"1000"));
   setFixedSize(DialogRect(0, 0, 397, 270).size());
-  auto* all = Control<QLabel>(this, 1499, DialogRect(7, 7, 152, 13));
+  auto* all = MakeControl<QLabel>(this, 1499, DialogRect(7, 7, 152, 13));
   all->setText(LangText(u"IDD_GROUPSET_DIALOG", u"1001"));
   all->setAlignment(Qt::AlignCenter);
-  Control<QLabel>(this, 1500, DialogRect(241, 7, 53, 13))->setText(LangText(u"IDD_GROUPSET_DIALOG", u"1002"));
-  screens_ = Control<QListWidget>(this, 1063, DialogRect(7, 21, 152, 242));
-  members_ = Control<QListWidget>(this, 1064, DialogRect(237, 23, 152, 239));
+  MakeControl<QLabel>(this, 1500, DialogRect(241, 7, 53, 13))->setText(LangText(u"IDD_GROUPSET_DIALOG", u"1002"));
+  screens_ = MakeControl<QListWidget>(this, 1063, DialogRect(7, 21, 152, 242));
+  members_ = MakeControl<QListWidget>(this, 1064, DialogRect(237, 23, 152, 239));
   screens_->setIconSize(QSize(24, 24));
   members_->setIconSize(QSize(24, 24));
-  combo_ = Control<QComboBox>(this, 1206, DialogRect(297, 7, 93, 14));
+  combo_ = MakeControl<QComboBox>(this, 1206, DialogRect(297, 7, 93, 14));
   combo_->setIconSize(QSize(16, 16));
   const struct {
     int id, y;
@@ -89,7 +82,7 @@ CGroupSetDialog::CGroupSetDialog(QWidget* parent) : QDialog(parent) {
                  {1204, 154, "<", &CGroupSetDialog::OnRemoveMember},
                  {1205, 176, "<<", &CGroupSetDialog::OnRemoveAllMembers}};
   for (const auto& b : buttons) {
-    auto* w = Control<QPushButton>(this, b.id, DialogRect(187, b.y, 20, 18));
+    auto* w = MakeControl<QPushButton>(this, b.id, DialogRect(187, b.y, 20, 18));
     w->setText(QString::fromLatin1(b.text));
     connect(w, &QPushButton::clicked, this, b.slot);
   }

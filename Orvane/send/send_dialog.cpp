@@ -18,6 +18,7 @@
 #include "send/program_checks.h"
 #include "send/screen_groups_dialogs.h"
 #include "send/send_icons.h"
+#include "widgets/make_control.h"
 #include "widgets/style_message_box.h"
 
 namespace orvane {
@@ -31,12 +32,6 @@ SendPageHooks DefaultHooks() {
   h.addGroup = [](QWidget* parent, QString& name) { return RunAddGroupDialog(parent, name); };
   h.editGroups = [](QWidget* parent) { RunGroupSetDialog(parent); };
   return h;
-}
-
-QString ColorText(int ledColor) {
-  static const char16_t* keys[4] = {u"1017", u"1018", u"1019", u"1020"};
-  if (ledColor < 0 || ledColor > 3) return QString();
-  return LangText(u"IDD_BASICSET_DIALOG", keys[ledColor]);
 }
 
 QString SendText(QStringView key) { return LangText(u"IDD_SEND_DIALOG", key); }
@@ -123,19 +118,13 @@ CSendDialog::CSendDialog(QWidget* parent)
   resize(DialogRect(0, 0, 532, 340).size());
   notify_ = Tivrel_RegisterNotifyTarget(&CSendDialog::Notify, this);
 
-  groupLabel_ = new QLabel(this);
-  groupLabel_->setObjectName(QStringLiteral("c1527"));
-  groupLabel_->setGeometry(DialogRect(5, 46, 113, 9));
+  groupLabel_ = MakeControl<QLabel>(this, 1527, DialogRect(5, 46, 113, 9));
   groupLabel_->setAlignment(Qt::AlignCenter);
-  groups_ = new QListWidget(this);
-  groups_->setObjectName(QStringLiteral("c1097"));
-  groups_->setGeometry(DialogRect(4, 57, 115, 250));
+  groups_ = MakeControl<QListWidget>(this, 1097, DialogRect(4, 57, 115, 250));
   groups_->setIconSize(QSize(48, 48));
   connect(groups_, &QListWidget::currentRowChanged, this, [this] { OnSelchangeGroupList(); });
 
-  list_ = new QTreeWidget(this);
-  list_->setObjectName(QStringLiteral("c1095"));
-  list_->setGeometry(DialogRect(123, 45, 341, 262));
+  list_ = MakeControl<QTreeWidget>(this, 1095, DialogRect(123, 45, 341, 262));
   list_->setRootIsDecorated(false);
   list_->setSelectionMode(QAbstractItemView::SingleSelection);
   list_->setAllColumnsShowFocus(true);
@@ -155,12 +144,8 @@ CSendDialog::CSendDialog(QWidget* parent)
   AddTip(edit, QStringLiteral("IDD_SEND_DIALOG"), QStringLiteral("1002"));
   AddTip(del, QStringLiteral("IDD_SEND_DIALOG"), QStringLiteral("1003"));
 
-  selectAll_ = new QLabel(this);
-  selectAll_->setObjectName(QStringLiteral("c1351"));
-  selectAll_->setGeometry(DialogRect(129, 312, 23, 11));
-  selectNone_ = new QLabel(this);
-  selectNone_->setObjectName(QStringLiteral("c1352"));
-  selectNone_->setGeometry(DialogRect(160, 312, 27, 11));
+  selectAll_ = MakeControl<QLabel>(this, 1351, DialogRect(129, 312, 23, 11));
+  selectNone_ = MakeControl<QLabel>(this, 1352, DialogRect(160, 312, 27, 11));
   connect(selectAll_, &QLabel::linkActivated, this, &CSendDialog::OnSelectAll);
   connect(selectNone_, &QLabel::linkActivated, this, &CSendDialog::OnSelectNone);
   // The icon buttons of select all and none stay hidden; the links do
@@ -190,12 +175,7 @@ CSendDialog::~CSendDialog() {
   if (notify_) Tivrel_UnregisterNotifyTarget(notify_);
 }
 
-QPushButton* CSendDialog::MakeButton(int id, const QRect& r) {
-  auto* b = new QPushButton(this);
-  b->setObjectName(QStringLiteral("c%1").arg(id));
-  b->setGeometry(r);
-  return b;
-}
+QPushButton* CSendDialog::MakeButton(int id, const QRect& r) { return MakeControl<QPushButton>(this, id, r); }
 
 QPushButton* CSendDialog::button(int id) const { return findChild<QPushButton*>(QStringLiteral("c%1").arg(id)); }
 
@@ -262,7 +242,7 @@ void CSendDialog::InsertRow(int n, ScreenRecord* s) {
   item->setText(COL_NUMBER, QString::number(n + 1));
   item->setIcon(COL_NUMBER, SendIcon(412));
   item->setText(COL_NAME, TextOf(s->LedName));
-  item->setText(COL_KIND, QStringLiteral("%1 %2*%3").arg(ColorText(s->LedColor)).arg(s->LedWidth).arg(s->LedHeight));
+  item->setText(COL_KIND, QStringLiteral("%1 %2*%3").arg(ColorTypeText(s->LedColor)).arg(s->LedWidth).arg(s->LedHeight));
   item->setTextAlignment(COL_STATUS, Qt::AlignCenter);
   item->setData(COL_NUMBER, Qt::UserRole, QVariant::fromValue(static_cast<void*>(s)));
   item->setData(COL_BAR, kBarRole, -1);

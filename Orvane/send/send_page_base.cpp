@@ -9,6 +9,7 @@
 #include <cmath>
 
 #include "core/lang.h"
+#include "widgets/make_control.h"
 #include "widgets/skin_draw.h"
 
 namespace orvane {
@@ -23,9 +24,7 @@ QRect DialogRect(int x, int y, int width, int height) {
 
 SendPageBase::SendPageBase(int pageCode, int backId, QPoint backAt, QWidget* parent)
     : QWidget(parent), pageCode_(pageCode) {
-  back_ = new QPushButton(this);
-  back_->setObjectName(QStringLiteral("c%1").arg(backId));
-  back_->setGeometry(DialogX(backAt.x()), DialogY(backAt.y()), 48, 32);
+  back_ = MakeControl<QPushButton>(this, backId, QRect(DialogX(backAt.x()), DialogY(backAt.y()), 48, 32));
   back_->setIcon(style()->standardIcon(QStyle::SP_ArrowBack));
   back_->setFlat(true);
   connect(back_, &QPushButton::clicked, this, &SendPageBase::OnReturn);

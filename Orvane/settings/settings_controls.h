@@ -1,5 +1,6 @@
 // Small helpers of the screen-setting pages: a control made with its
-// object name "c<id>", and the texts of the library's records.
+// object name "c<id>" (widgets/make_control.h), and the texts of the
+// library's records.
 #pragma once
 
 #include <QRect>
@@ -11,16 +12,9 @@
 #include <functional>
 
 #include "tivrel.h"
+#include "widgets/make_control.h"
 
 namespace orvane {
-
-template <typename T>
-T* MakeControl(QWidget* parent, int id, const QRect& r) {
-  auto* w = new T(parent);
-  w->setObjectName(QStringLiteral("c%1").arg(id));
-  w->setGeometry(r);
-  return w;
-}
 
 // An up-down pair beside an edit: its two arrows step by +1 and -1.
 inline QWidget* UpDown(QWidget* parent, int id, const QRect& r, const std::function<void(int)>& step) {
