@@ -317,7 +317,7 @@ bool CSendDialog::IsJobRow(int row) const {
 
 void CSendDialog::OnSendMessage(unsigned message, uintptr_t wParam, intptr_t value) {
   const int row = static_cast<int>(wParam);
-  if (wParam > static_cast<uintptr_t>(list_->topLevelItemCount()) || !IsJobRow(row)) return;
+  if (wParam >= static_cast<uintptr_t>(list_->topLevelItemCount()) || !IsJobRow(row)) return;
   if (message == WM_SEND_PROGRESS) {
     const RowStatus status{RowStatus::Percent, static_cast<int>(value)};
     if (statuses_[row] != status) SetRowStatus(row, status, QStringLiteral("%1%").arg(value));
@@ -330,6 +330,7 @@ void CSendDialog::SetRowStatus(int row, RowStatus status, const QString& text) {
   statuses_[row] = status;
   QTreeWidgetItem* item = list_->topLevelItem(row);
   item->setText(COL_STATUS, text);
+  item->setToolTip(COL_STATUS, text);  // a long failure text is cut in its column
   item->setData(COL_BAR, kBarRole, BarValue(status));
 }
 
