@@ -2,8 +2,6 @@
 
 #include <QComboBox>
 #include <QLabel>
-#include <QPainter>
-#include <QPainterPath>
 #include <QPushButton>
 
 #include "core/lang.h"
@@ -17,11 +15,9 @@ namespace orvane {
 
 namespace {
 
-constexpr QRgb kShadow = 0x787878;
-constexpr QRgb kOutline = 0xD5A554;
-constexpr int kRadius = 25;
-constexpr int kShadowOffset = 4;
-constexpr int kTail = 22;
+// The bubble's body is the dialog's template size; its tail hangs below.
+constexpr int kTailHeight = 25;
+constexpr BubbleColors kPickerColors{0xFFFFFF, 0xD5A554};
 
 QString Entry(const ScreenRecord& s) {
   return QStringLiteral("%1 (%2:%3,%4:%5,%6:%7)")
@@ -30,18 +26,6 @@ QString Entry(const ScreenRecord& s) {
       .arg(s.LedWidth)
       .arg(LangText(u"IDD_LEDSELECT_DIALOG", u"1003"))
       .arg(s.LedHeight);
-}
-
-QPainterPath BubblePath(const QRectF& body) {
-  QPainterPath path;
-  path.addRoundedRect(body, kRadius, kRadius);
-  QPainterPath tail;
-  const QPointF a(body.right() - 2 * kRadius - kTail, body.bottom() - 1);
-  tail.moveTo(a);
-  tail.lineTo(body.right() - 2 * kRadius, body.bottom() - 1);
-  tail.lineTo(body.right() - kRadius / 2.0, body.bottom() + kTail);
-  tail.closeSubpath();
-  return path.united(tail);
 }
 
 }  // namespace
@@ -56,23 +40,9 @@ BuiltShape BuiltShapeOf(const ScreenRecord& s) {
   return {s.LedColor + 1, s.LedWidth, s.LedHeight};
 }
 
-void DrawSpeechBubble(QPainter& p, const QRect& body) {
-  p.setRenderHint(QPainter::Antialiasing);
-  const QPainterPath path = BubblePath(body);
-  p.setPen(Qt::NoPen);
-  p.setBrush(QColor(kShadow));
-  p.drawPath(path.translated(kShadowOffset, kShadowOffset));
-  p.setBrush(Qt::white);
-  p.setPen(QPen(QColor(kOutline), 1.5));
-  p.drawPath(path);
-}
-
-CLedSelectDialog::CLedSelectDialog(const BuiltShape& shape, QWidget* parent) : QDialog(parent) {
+CLedSelectDialog::CLedSelectDialog(const BuiltShape& shape, QWidget* parent)
+    : CBubbleDialog(parent, DialogX(219), DialogY(98) + kTailHeight, 200, 75, kPickerColors) {
   setObjectName(QStringLiteral("CLedSelectDialog"));
-  setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
-  setAttribute(Qt::WA_TranslucentBackground);
-  const QSize body = DialogRect(0, 0, 219, 98).size();
-  setFixedSize(body.width() + kShadowOffset + 2, body.height() + kTail + kShadowOffset + 2);
   MakeControl<QLabel>(this, 1512, DialogRect(16, 12, 178, 9))->setText(LangText(u"IDD_LEDSELECT_DIALOG", u"1000"));
   combo_ = MakeControl<QComboBox>(this, 1298, DialogRect(16, 25, 187, 14));
   combo_->setIconSize(QSize(32, 32));
@@ -82,11 +52,9 @@ CLedSelectDialog::CLedSelectDialog(const BuiltShape& shape, QWidget* parent) : Q
     combo_->addItem(SendIcon(412), Entry(s));
   }
   if (combo_->count() > 0) combo_->setCurrentIndex(0);
-  auto* ok = MakeControl<QPushButton>(this, 1513, DialogRect(100, 60, 50, 14));
-  ok->setText(LangText(u"PUBLIC", u"1000"));
+  QPushButton* ok = AddButton(1513, LangText(u"PUBLIC", u"1000"), DialogRect(100, 60, 50, 14));
   ok->setDefault(true);
-  auto* cancel = MakeControl<QPushButton>(this, 1514, DialogRect(154, 60, 50, 14));
-  cancel->setText(LangText(u"PUBLIC", u"1001"));
+  QPushButton* cancel = AddButton(1514, LangText(u"PUBLIC", u"1001"), DialogRect(154, 60, 50, 14));
   connect(ok, &QPushButton::clicked, this, &QDialog::accept);
   connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 }
@@ -96,17 +64,8 @@ ScreenRecord* CLedSelectDialog::chosen() const {
   return k >= 0 && k < static_cast<int>(screens_.size()) ? screens_[k] : nullptr;
 }
 
-void CLedSelectDialog::paintEvent(QPaintEvent*) {
-  QPainter p(this);
-  DrawSpeechBubble(p, DialogRect(0, 0, 219, 98).adjusted(1, 1, -1, -1));
-}
-
 ScreenRecord* RunLedSelectDialog(QWidget* parent, const BuiltShape& shape) {
   CLedSelectDialog dialog(shape, parent);
-  if (QWidget* main = parent ? parent->window() : nullptr) {
-    const QRect g = main->geometry();
-    dialog.move(g.right() - 200 - dialog.width(), g.bottom() - 75 - dialog.height());
-  }
   if (dialog.exec() != QDialog::Accepted) return nullptr;
   return dialog.chosen();
 }

@@ -1,13 +1,12 @@
-// CLedSelectDialog: the source picker of the shared send. A frameless
-// popup painted as a speech bubble near the main window's lower right
-// corner; its list offers every screen whose program data is built in the
+// CLedSelectDialog: the source picker of the shared send. A white speech
+// bubble near the main window's lower right corner; its list offers every screen whose program data is built in the
 // shape of the checked screens, and OK takes the chosen one.
 #pragma once
 
-#include <QDialog>
 #include <vector>
 
 #include "model/screen_record.h"
+#include "widgets/bubble_dialog.h"
 
 class QComboBox;
 
@@ -27,21 +26,13 @@ BuiltShape BuiltShapeOf(const ScreenRecord& screen);
 // The text of a colour type (LedColor 0..3); empty outside.
 QString ColorTypeText(int ledColor);
 
-// The bubble of the picker: a grey shadow and a white rounded body (radius
-// 25) with a tail at the lower right, outlined; what lies outside is the
-// transparent colour.
-void DrawSpeechBubble(QPainter& p, const QRect& body);
-
-class CLedSelectDialog : public QDialog {
+class CLedSelectDialog : public CBubbleDialog {
   Q_OBJECT
  public:
   CLedSelectDialog(const BuiltShape& shape, QWidget* parent = nullptr);
   // The chosen screen (entry 0 until another is chosen); null with no entry.
   ScreenRecord* chosen() const;
   QComboBox* combo() const { return combo_; }
-
- protected:
-  void paintEvent(QPaintEvent* event) override;
 
  private:
   QComboBox* combo_;

@@ -460,6 +460,19 @@ TEST_F(SendPageTest, SharedSendSendsOneScreensProgramsToEveryCheckedScreen) {
   EXPECT_EQ(source.IsModified, 0);
 }
 
+TEST_F(SendPageTest, TheSourcePickerIsAWhiteBubbleNearTheLowerRightCorner) {
+  const QImage bubble = CBubbleDialog::DrawBubble(329, 184, {0xFFFFFF, 0xD5A554});
+  EXPECT_EQ(bubble.pixel(0, 0) & 0xFFFFFF, 0x00FFFFu);  // the key (COLORREF 0xFFFF00, cyan), cut away
+  EXPECT_EQ(bubble.pixel(160, 0) & 0xFFFFFF, 0x54A5D5u);  // the outline (COLORREF 0xD5A554)
+  EXPECT_EQ(bubble.pixel(160, 80) & 0xFFFFFF, 0xFFFFFFu);  // the body
+  EXPECT_EQ(bubble.pixel(328, 100) & 0xFFFFFF, 0x787878u);  // the shadow on the right
+  EXPECT_EQ(CBubbleDialog::BubblePlace(QRect(10, 20, 1000, 700), QSize(329, 184), 200, 75), QPoint(481, 461));
+  AddScreen(1);
+  CLedSelectDialog picker(BuiltShape{3, 64, 32});
+  EXPECT_EQ(picker.size(), QSize(329, 184));
+  EXPECT_TRUE(picker.windowFlags() & Qt::FramelessWindowHint);
+}
+
 TEST_F(SendPageTest, SharedSendChecksTheSource) {
   AddScreen(1);
   ScreenRecord& source = AddScreen(2);
