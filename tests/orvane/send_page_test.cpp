@@ -322,28 +322,35 @@ TEST_F(SendPageTest, CancelEndsEveryUnfinishedRowAndTheRowsStayMeanwhile) {
     for (uint64_t i = 0; i < 64; ++i) s->controller().AddFault({i, sim::FaultKind::Slow, 200});
   Aim(AddScreen(1), a.address());
   Aim(AddScreen(2), b.address());
+  Aim(AddScreen(3), b.address());
   CSendDialog& page = Page();
+  Uncheck(2);
   bool checked = false;
-  QTimer::singleShot(500, &page, [&] {
+  // Cancel once both transfers run: at the second row's first percentage,
+  // from a timer inside the library's wait.
+  QObject::connect(page.screenList()->model(), &QAbstractItemModel::dataChanged, &page, [&] {
+    if (checked || !Status(1).endsWith(u'%')) return;
     checked = true;
-    EXPECT_TRUE(page.busy());
-    EXPECT_FALSE(page.backButton()->isEnabled());
-    EXPECT_FALSE(page.CanClose());
-    EXPECT_EQ(page.button(1101)->text(), LangText(u"PUBLIC", u"1001"));
-    EXPECT_FALSE(page.button(1262)->isEnabled());
-    page.FillGroupList();  // refused while the send runs
-    EXPECT_EQ(page.screenList()->topLevelItemCount(), 2);
-    const QString before = Status(0);
-    page.OnSendMessage(WM_SEND_RESULT, 7, 0);  // names no row of the send
-    page.OnSendMessage(WM_SEND_RESULT, 2, 0);
-    EXPECT_EQ(Status(0), before);
-    page.button(1101)->click();
+    QTimer::singleShot(0, &page, [&] {
+      EXPECT_TRUE(page.busy());
+      EXPECT_FALSE(page.backButton()->isEnabled());
+      EXPECT_FALSE(page.CanClose());
+      EXPECT_EQ(page.button(1101)->text(), LangText(u"PUBLIC", u"1001"));
+      EXPECT_FALSE(page.button(1262)->isEnabled());
+      page.FillGroupList();  // refused while the send runs
+      EXPECT_EQ(page.screenList()->topLevelItemCount(), 3);
+      page.OnSendMessage(WM_SEND_RESULT, 7, 0);  // names no row
+      page.OnSendMessage(WM_SEND_RESULT, 2, 0);  // names a row outside the send
+      EXPECT_EQ(Status(2), "");
+      page.button(1101)->click();
+    });
   });
   page.button(1101)->click();
   EXPECT_TRUE(checked);
   const QString cancelled = SendText(u"1024") + GetResultText(KX_ERR_CANCELLED);
   EXPECT_EQ(Status(0), cancelled);
   EXPECT_EQ(Status(1), cancelled);
+  EXPECT_EQ(Status(2), "");
   EXPECT_FALSE(page.busy());
   EXPECT_TRUE(page.backButton()->isEnabled());
   EXPECT_EQ(page.button(1101)->text(), SendText(u"1015"));
