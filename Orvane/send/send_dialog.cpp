@@ -92,9 +92,8 @@ CommTarget MakeCommTarget(const ScreenRecord& s, KX_NOTIFY notify, int row) {
 
 QString RefusalsText(const BuildRefusals& refusals) {
   if (refusals.empty()) return QString();
-  const BuildRefusal& r = refusals.front();
-  const QString first = QStringLiteral("%1 (%2/%3) %4").arg(r.call).arg(r.program).arg(r.area).arg(GetResultText(r.code));
-  return LangText(u"IDD_ORVANE_DIALOG", u"1071").arg(refusals.size()).arg(first);
+  // As the toolbar send says it: how many, and the first one's result.
+  return LangText(u"IDD_ORVANE_DIALOG", u"1071").arg(refusals.size()).arg(GetResultText(refusals.front().code));
 }
 
 void SendBarDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
@@ -356,7 +355,7 @@ void CSendDialog::FinishRows(const std::vector<Job>& jobs, const std::vector<int
         s.kind == RowStatus::Code && s.value != SEND_STATUS_GENERATING && s.value != SEND_STATUS_SENDING;
     if (!finished) SetRowCode(row, results[j]);
     if (statuses_[row] == RowStatus{RowStatus::Code, 0} && !jobs[j].refusals.empty())
-      list_->topLevelItem(row)->setText(COL_STATUS, SendText(u"1021") + RefusalsText(jobs[j].refusals));
+      list_->topLevelItem(row)->setText(COL_STATUS, SendText(u"1021") + u' ' + RefusalsText(jobs[j].refusals));
   }
 }
 

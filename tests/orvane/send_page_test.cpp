@@ -408,8 +408,8 @@ TEST_F(SendPageTest, ARefusedItemIsNamedBesideTheSuccess) {
   items.push_back(items.front());
   SetText(items.back().FilePath, Home() + "missing.png");
   Page().button(1101)->click();
-  EXPECT_TRUE(Status(0).startsWith(SendText(u"1021") + LangText(u"IDD_ORVANE_DIALOG", u"1071").arg(1).left(2)))
-      << Status(0).toStdString();
+  EXPECT_EQ(Status(0), SendText(u"1021") + u' ' +
+                           LangText(u"IDD_ORVANE_DIALOG", u"1071").arg(1).arg(GetResultText(KX_ERR_FILE_NOT_FOUND)));
   EXPECT_EQ(Bar(0), 100);
 }
 
