@@ -101,65 +101,6 @@ QImage BackPickPicture(int id, const char* extension, QRgb key) {
   return image;
 }
 
-// ---- the bubble
-
-CBubbleDialog::CBubbleDialog(QWidget* parent, int width, int height, int rightGap)
-    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint), rightGap_(rightGap) {
-  setFixedSize(width, height);
-  bubble_ = DrawBubble(width, height);
-  const QImage cut = bubble_.createMaskFromColor(common::RgbFromColorRef(kBubbleColorKey), Qt::MaskInColor);
-  setMask(QBitmap::fromImage(cut));
-}
-
-QImage CBubbleDialog::DrawBubble(int w, int h) {
-  QImage image(w, h, QImage::Format_RGB32);
-  image.fill(common::RgbFromColorRef(kBubbleColorKey));
-  // Drawn without smoothing: the key must stay exact where the bubble is not.
-  QPainter p(&image);
-  const auto bubble = [](qreal x, qreal y, qreal right, qreal bottom, qreal tipX0, qreal tipX1, qreal tipX,
-                         qreal tipY) {
-    QPainterPath body;
-    body.addRoundedRect(QRectF(x, y, right - x, bottom - y), 12.5, 12.5);
-    QPainterPath tip;
-    tip.moveTo(tipX0, bottom - 1);
-    tip.lineTo(tipX1, bottom - 1);
-    tip.lineTo(tipX, tipY);
-    tip.closeSubpath();
-    return body.united(tip);
-  };
-  const QColor shadow(0x78, 0x78, 0x78);
-  p.setPen(shadow);
-  p.setBrush(shadow);
-  p.drawPath(bubble(1, 1, w - 1, h - 25, w - 50, w - 25, w - 37, h - 1));
-  p.setPen(SkinColor(SkinPageColor(SKIN_FRAME)));
-  p.setBrush(SkinColor(SkinPageColor(SKIN_GRADIENT_END)));
-  p.drawPath(bubble(0, 0, w - 2, h - 26, w - 51, w - 26, w - 38, h - 2));
-  return image;
-}
-
-QPoint CBubbleDialog::BubblePlace(const QRect& mainWindow, const QSize& size, int rightGap) {
-  const int right = mainWindow.x() + mainWindow.width();
-  const int bottom = mainWindow.y() + mainWindow.height();
-  return {right - size.width() - rightGap, bottom - size.height() - 135};
-}
-
-void CBubbleDialog::showEvent(QShowEvent* e) {
-  if (parentWidget()) move(BubblePlace(parentWidget()->window()->frameGeometry(), size(), rightGap_));
-  QDialog::showEvent(e);
-}
-
-void CBubbleDialog::paintEvent(QPaintEvent*) {
-  QPainter p(this);
-  p.drawImage(0, 0, bubble_);
-}
-
-QPushButton* CBubbleDialog::AddButton(int id, const QString& text, const QRect& r) {
-  auto* b = new QPushButton(text, this);
-  b->setObjectName(QStringLiteral("c%1").arg(id));
-  b->setGeometry(r);
-  return b;
-}
-
 // ---- the catalogue
 
 CFullColorBackSelectDialog::CFullColorBackSelectDialog(QWidget* parent, bool shortCatalogue)

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "Common/draw/raster.h"
+#include "widgets/bubble_dialog.h"
 
 class QComboBox;
 class QListWidget;
@@ -49,32 +50,6 @@ QString BackPickFile(int id, const char* extension);
 // A picture of it with its colour key cut away (transparent); null when the
 // file is missing.
 QImage BackPickPicture(int id, const char* extension, QRgb key);
-
-// The colour key of the bubbles.
-inline constexpr common::ColorRef kBubbleColorKey = 0xFFFF00;
-
-// A picker's bubble: frameless, shaped by the colour key, placed near the
-// lower right corner of its parent's top-level window when shown: left =
-// that window's right edge - w - gap, top = its bottom edge - h - 135.
-class CBubbleDialog : public QDialog {
-  Q_OBJECT
- public:
-  CBubbleDialog(QWidget* parent, int width, int height, int rightGap);
-
-  // The bubble in the skin's colours on the colour key, w x h.
-  static QImage DrawBubble(int width, int height);
-  // Where the bubble goes for a main window's frame rectangle.
-  static QPoint BubblePlace(const QRect& mainWindow, const QSize& size, int rightGap);
-
- protected:
-  void showEvent(QShowEvent* e) override;
-  void paintEvent(QPaintEvent* e) override;
-  QPushButton* AddButton(int id, const QString& text, const QRect& r);
-
- private:
-  QImage bubble_;
-  int rightGap_;
-};
 
 class CFullColorBackSelectDialog : public CBubbleDialog {
   Q_OBJECT
