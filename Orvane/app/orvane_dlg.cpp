@@ -21,6 +21,7 @@
 #include "model/project_file.h"
 #include "model/screen_record.h"
 #include "preview/preview_dialog.h"
+#include "send/send_dialog.h"
 #include "platform/class_messages.h"
 #include "settings/comm_page.h"
 #include "settings/gate_page.h"
@@ -163,6 +164,11 @@ void COrvaneDlg::OnInitDialog(bool showSplash) {
   connect(locker_, &CLedLockerDialog::showPage, this, &COrvaneDlg::OnShowPage);
   connect(locker_, &CLedLockerDialog::statusEvent, this, &COrvaneDlg::OnStatusEvent);
   g_pageWnd[PAGE_LED_LOCKER] = locker_;
+  sendPage_ = new CSendDialog(client_);
+  sendPage_->setGeometry(0, 0, kClientWidth, kClientHeight - 6);
+  sendPage_->hide();
+  connect(sendPage_, &CSendDialog::showPage, this, &COrvaneDlg::OnShowPage);
+  g_pageWnd[PAGE_SEND] = sendPage_;
   progress_->setRange(0, 100);
   LoadLangTexts();
   OnTimer();
@@ -478,7 +484,10 @@ void COrvaneDlg::OnCommand(int id) {
       return;
     }
     case ID_TB_SEARCH: OpenPage(PAGE_SEARCH); return;
-    case ID_TB_SEND: OpenPage(PAGE_SEND); return;
+    case ID_TB_SEND:
+      sendPage_->FillGroupList();
+      OpenPage(PAGE_SEND);
+      return;
     case ID_TB_USB: OpenPage(PAGE_USB_SEND); return;
     case ID_TB_SEND_NOW: SendToCurrentScreen(); return;
     default: return;
@@ -487,8 +496,8 @@ void COrvaneDlg::OnCommand(int id) {
 
 void COrvaneDlg::closeEvent(QCloseEvent* event) {
   event->ignore();
-  if (sending_) {
-    // The send's program set and link record live in the running command.
+  if (sending_ || sendPage_->busy()) {
+    // The send's program sets and link records live in the running command.
     messageBox(LangText(u"IDD_ORVANE_DIALOG", u"1072"), MB_ICONINFORMATION);
     return;
   }

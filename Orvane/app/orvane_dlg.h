@@ -26,6 +26,7 @@ class QProgressBar;
 namespace orvane {
 
 class CLedLockerDialog;
+class CSendDialog;
 class CLockDialog;
 class CMainDialog;
 class Project;
@@ -133,6 +134,7 @@ class COrvaneDlg : public QMainWindow, public LangTextsUser {
   // Where the library posts the progress and result of sends started here.
   KX_NOTIFY notifyTarget() const { return notify_; }
   bool sending() const { return sending_; }
+  CSendDialog* sendPage() const { return sendPage_; }
 
   CMainDialog* editor() const { return editor_; }
   CMyToolBar* toolBar() const { return toolBar_; }
@@ -169,6 +171,7 @@ class COrvaneDlg : public QMainWindow, public LangTextsUser {
   CMainDialog* editor_ = nullptr;
   CLockDialog* gate_ = nullptr;
   CLedLockerDialog* locker_ = nullptr;
+  CSendDialog* sendPage_ = nullptr;
   QWidget* client_ = nullptr;
   CMyToolBar* toolBar_ = nullptr;
   CShow* banner_ = nullptr;

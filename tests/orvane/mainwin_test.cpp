@@ -5,6 +5,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenuBar>
 #include <QProgressBar>
 #include <QRegularExpression>
@@ -15,6 +16,7 @@
 #include "core/settings_file.h"
 #include "editors/main_dialog.h"
 #include "model/project_file.h"
+#include "send/send_dialog.h"
 #include "settings/access_code.h"
 #include "tree_support.h"
 #include "widgets/color_picker.h"
@@ -149,6 +151,23 @@ TEST_F(MainWindowTest, TheAccessGateStandsInFrontOfTheAdministratorsPages) {
     EXPECT_EQ(g_currentPage, 0);
   }
   EXPECT_EQ(StoredAccessState(), AccessState::Stored);
+}
+
+// The send command shows the send page with the project's screens and
+// groups as they are now; its back button leaves it.
+TEST_F(MainWindowTest, TheSendCommandShowsTheSendPageFilledAnew) {
+  auto w = Start();
+  CSendDialog* page = w->sendPage();
+  ASSERT_NE(page, nullptr);
+  EXPECT_EQ(w->pageWidget(PAGE_SEND), page);
+  g_screenGroups().push_back({QStringLiteral("g"), {}});
+  w->OnCommand(COrvaneDlg::ID_TB_SEND);
+  EXPECT_TRUE(page->isVisible());
+  EXPECT_EQ(page->groupList()->count(), 2);
+  EXPECT_EQ(page->screenList()->topLevelItemCount(), int(g_screenList().size()));
+  page->backButton()->click();
+  EXPECT_EQ(g_currentPage, 0);
+  EXPECT_TRUE(w->editor()->isVisible());
 }
 
 TEST_F(MainWindowTest, CloseOnAPageOnlyReturnsToTheEditor) {
