@@ -46,6 +46,9 @@ struct KxCalls {
   // Device commands of the main window.
   int (*AdjustTime)(const CommTarget* target) = KX_AdjustTime;
   int (*PowerOnOff)(const CommTarget* target, int value) = KX_PowerOnOff;
+  // The send page's controller commands.
+  int (*SetLedAllSettingInfo)(const CommTarget* targets, const AllSettingsRecord* record, int* results, int count,
+                              int groupMode) = KX_SetLedAllSettingInfo;
 };
 
 // The table in force; KxCalls{} (or ResetKx) restores the exports.

@@ -162,6 +162,11 @@ CSendDialog::CSendDialog(QWidget* parent)
           &CSendDialog::SendCheckedScreens);
   const int commands[] = {1006, 1007, 1261, 1009, 1010, 1011};
   for (int i = 0; i < 6; ++i) MakeButton(commands[i], DialogRect(466, 45 + 21 * i, 61, 18));
+  connect(button(1006), &QPushButton::clicked, this, &CSendDialog::OnBrightness);
+  connect(button(1007), &QPushButton::clicked, this, &CSendDialog::OnAdjustTime);
+  connect(button(1261), &QPushButton::clicked, this, &CSendDialog::OnPowerOn);
+  connect(button(1009), &QPushButton::clicked, this, &CSendDialog::OnPowerOff);
+  connect(button(1010), &QPushButton::clicked, this, &CSendDialog::OnTimedPower);
   button(1011)->hide();
   MakeButton(1012, DialogRect(466, 230, 61, 18))->setEnabled(false);
   MakeButton(1013, DialogRect(466, 252, 61, 18));

@@ -94,6 +94,12 @@ class CSendDialog : public SendPageBase, public LangTextsUser {
   void SendCheckedScreens();
   void SharedSend();
   void SetSendControlsBusy(bool enable, int which);
+  // The controller commands of buttons 1006, 1007, 1261, 1009 and 1010.
+  void OnBrightness();
+  void OnAdjustTime();
+  void OnPowerOn();
+  void OnPowerOff();
+  void OnTimedPower();
   void EnableCommandButtons(bool enable);
   // WM_SEND_PROGRESS and WM_SEND_RESULT: row and percent or code.
   void OnSendMessage(unsigned message, uintptr_t row, intptr_t value);
@@ -129,6 +135,8 @@ class CSendDialog : public SendPageBase, public LangTextsUser {
   // refusals says how many items were left out.
   void FinishRows(const std::vector<Job>& jobs, const std::vector<int>& results);
   bool IsJobRow(int row) const;
+  // One all-settings record to the checked rows' controllers.
+  void RunCommand(int id);
   QPushButton* MakeButton(int id, const QRect& r);
 
   KX_NOTIFY notify_ = 0;
