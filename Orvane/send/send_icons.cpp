@@ -44,7 +44,7 @@ void DrawSign(QPainter& p, int s, QChar sign, QColor colour) {
 QIcon Draw(int id) {
   int s = 32;
   if (id == 183 || id == 184) s = 48;
-  if (id == 412 || id == 847 || id == 849 || id == 850) s = 16;
+  if (id == 412 || id == 414 || id == 847 || id == 849 || id == 850) s = 16;
   if (id == 413) s = 24;
   QPixmap pm(s, s);
   pm.fill(Qt::transparent);
@@ -55,6 +55,10 @@ QIcon Draw(int id) {
     case 412:
     case 413:
       DrawScreen(p, 0, 0, s, QColor(0xFF, 0x60, 0x30));
+      break;
+    case 154:
+    case 414:
+      DrawScreen(p, 0, 0, s, QColor(0x30, 0xA0, 0xE0));
       break;
     case 183:
       DrawScreen(p, 0, 0, s, QColor(0x40, 0xD0, 0x60));
