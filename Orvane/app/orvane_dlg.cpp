@@ -21,6 +21,7 @@
 #include "model/project_file.h"
 #include "model/screen_record.h"
 #include "preview/preview_dialog.h"
+#include "send/search_dialog.h"
 #include "send/send_dialog.h"
 #include "platform/class_messages.h"
 #include "settings/comm_page.h"
@@ -169,6 +170,11 @@ void COrvaneDlg::OnInitDialog(bool showSplash) {
   sendPage_->hide();
   connect(sendPage_, &CSendDialog::showPage, this, &COrvaneDlg::OnShowPage);
   g_pageWnd[PAGE_SEND] = sendPage_;
+  auto* search = new CSearchDialog(client_);
+  search->setGeometry(0, 0, kClientWidth, kClientHeight - 6);
+  search->hide();
+  connect(search, &CSearchDialog::showPage, this, &COrvaneDlg::OnShowPage);
+  g_pageWnd[PAGE_SEARCH] = search;
   progress_->setRange(0, 100);
   LoadLangTexts();
   OnTimer();

@@ -8,6 +8,7 @@
 #include <QListWidget>
 #include <QMenuBar>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QTest>
 #include <QToolButton>
@@ -16,6 +17,7 @@
 #include "core/settings_file.h"
 #include "editors/main_dialog.h"
 #include "model/project_file.h"
+#include "send/search_dialog.h"
 #include "send/send_dialog.h"
 #include "settings/access_code.h"
 #include "tree_support.h"
@@ -126,6 +128,18 @@ TEST_F(MainWindowTest, PagesSlideInAndLeavingSlidesTheEditorBack) {
     EXPECT_TRUE(w->toolBar()->isVisible());
     EXPECT_TRUE(w->menuBar()->actions().front()->isVisible());
   }
+}
+
+TEST_F(MainWindowTest, TheToolbarSearchOpensTheSearchPageWhoseBackButtonLeavesIt) {
+  auto w = Start();
+  w->OnCommand(COrvaneDlg::ID_TB_SEARCH);
+  ASSERT_EQ(g_currentPage, PAGE_SEARCH);
+  auto* page = qobject_cast<CSearchDialog*>(w->pageWidget(PAGE_SEARCH));
+  ASSERT_NE(page, nullptr);
+  EXPECT_TRUE(page->isVisible());
+  page->backButton()->click();
+  EXPECT_EQ(g_currentPage, 0);
+  EXPECT_TRUE(w->editor()->isVisible());
 }
 
 // The screen parameters and the controller lock open only through the
