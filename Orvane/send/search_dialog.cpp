@@ -134,7 +134,6 @@ void CSearchDialog::LoadLangTexts() {
   list_->header()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
   for (int i = 0; i < 12; ++i)
     list_->setColumnWidth(i, g_langIndex == kRussian ? kColumns[i].russianWidth : kColumns[i].width);
-  AddTip(backButton(), QStringLiteral("PUBLIC"), QStringLiteral("1004"));
   ReloadTips();
 }
 
