@@ -1,11 +1,15 @@
 #include "preview/preview_dialog.h"
 
 #include <QCursor>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QResizeEvent>
 #include <unordered_set>
 
 #include "Common/draw/raster.h"
+#include "core/lang.h"
 #include "core/window_messages.h"
 #include "model/project.h"
 #include "render/area_clocks.h"
@@ -32,6 +36,8 @@ CPreviewDialog::CPreviewDialog(QWidget* parent, Project* project)
   // The clock kinds are drawn by their own renderers.
   InstallAreaClocks();
   setAttribute(Qt::WA_OpaquePaintEvent);
+  setMouseTracking(true);
+  setFocusPolicy(Qt::ClickFocus);
   connect(&project_, &Project::itemRemoving, this, &CPreviewDialog::ForgetRecords);
   connect(&frameTimer_, &QTimer::timeout, this, [this] { OnTimer(TIMER_FRAME); });
   connect(&zoomLabelTimer_, &QTimer::timeout, this, [this] { OnTimer(TIMER_ZOOM_LABEL); });
@@ -315,6 +321,8 @@ void CPreviewDialog::OnTimer(int id) {
       break;
     case TIMER_LEAVE_CHECK:
       leaveTimer_.stop();
+      // The area grabbed at a press stays the dragged one.
+      if (Dragging) break;
       if (!QRect(mapToGlobal(QPoint(0, 0)), size()).contains(QCursor::pos())) SetHoverIndex(0);
       break;
     default:
@@ -323,6 +331,226 @@ void CPreviewDialog::OnTimer(int id) {
 }
 
 void CPreviewDialog::StartLeaveCheck() { leaveTimer_.start(200); }
+
+// ---------------------------------------------------------------- layout editing
+
+namespace {
+
+// The tree page's commands that the right-click menu hands on.
+constexpr int kTreeCopy = 32787, kTreePaste = 32788, kTreeDelete = 32789;
+
+bool IsEdgeCode(int code) { return code >= HIT_TOP_LEFT && code <= HIT_LEFT; }
+
+}  // namespace
+
+AreaRecord* CPreviewDialog::AreaAt(int index) const {
+  auto& areas = project_.currentAreas();
+  if (index < 1 || index > static_cast<int>(areas.size())) return nullptr;
+  return *std::next(areas.begin(), index - 1);
+}
+
+LayoutView CPreviewDialog::EditView(const AreaRecord& area) const {
+  LayoutView v;
+  v.zoom = zoom_ > 0.0f ? zoom_ : 1.0f;
+  v.scrollX = ScrollX;
+  v.scrollY = ScrollY;
+  v.width = canvasWidth_;
+  v.height = canvasHeight_;
+  v.border = area.OwnerProgram ? area.OwnerProgram->BorderWidth : 0;
+  return v;
+}
+
+bool CPreviewDialog::AreaNodeSelected() const {
+  return project_.selected() && project_.selected()->data.kind == TREE_ITEM_AREA;
+}
+
+Qt::CursorShape CPreviewDialog::CursorShape() const {
+  switch (hitCode_) {
+    case HIT_TOP_LEFT:
+    case HIT_BOTTOM_RIGHT: return Qt::SizeFDiagCursor;
+    case HIT_TOP:
+    case HIT_BOTTOM: return Qt::SizeVerCursor;
+    case HIT_TOP_RIGHT:
+    case HIT_BOTTOM_LEFT: return Qt::SizeBDiagCursor;
+    case HIT_RIGHT:
+    case HIT_LEFT: return Qt::SizeHorCursor;
+    case HIT_MOVE: return Qt::SizeAllCursor;
+    default: return Qt::ArrowCursor;
+  }
+}
+
+void CPreviewDialog::HitTestLayout(int x, int y) {
+  const LayoutHit hit = HitTestAreas(project_.currentAreas(), zoom_ > 0.0f ? zoom_ : 1.0f, x, y);
+  hoverIndex_ = hit.index;
+  hitCode_ = hit.code;
+  setCursor(CursorShape());
+  if (mode_ == PREVIEW_LAYOUT && areaList_) areaList_->hoverPosition = hoverIndex_;
+}
+
+// The tree follows a press at once: its selection reorders the current
+// areas before the press goes on, so the grabbed area is the last one.
+void CPreviewDialog::SelectFromPress() {
+  auto& areas = project_.currentAreas();
+  if (mode_ != PREVIEW_LAYOUT || !areaList_ || areas.empty()) return;
+  if (hoverIndex_ <= 0) {
+    if (ProjectItem* selected = project_.selected()) project_.Select(Project::ProgramItemOf(selected));
+    return;
+  }
+  if (AreaRecord* area = AreaAt(hoverIndex_); area && area->TreeItem) project_.Select(area->TreeItem);
+  selectedIndex_ = hoverIndex_ = static_cast<int>(areas.size());
+  areaList_->hoverPosition = hoverIndex_;
+}
+
+// Every change of an area's geometry in the layout makes the next send
+// build its program data anew.
+void CPreviewDialog::Edited(AreaRecord& area) {
+  if (mode_ == PREVIEW_LAYOUT && area.OwnerScreen) area.OwnerScreen->IsModified = 1;
+}
+
+void CPreviewDialog::SizeChanged() {
+  if (mode_ == PREVIEW_LAYOUT) {
+    if (areaList_) areaList_->UpdatePlayer();
+  } else if (mode_ == PREVIEW_LOGO) {
+    emit applyLogoArea();
+  }
+}
+
+// Internal-code text starts on a multiple of 8; a digital clock is at
+// least as large as its text.
+void CPreviewDialog::ReleaseCorrections(AreaRecord& area) {
+  const LayoutView v = EditView(area);
+  if (area.AreaType == AREA_TYPE_NEIMA) {
+    if (SnapInternalCodeLeft(area)) emit loadAreaPane();
+  } else if (area.AreaType == AREA_TYPE_DIGITAL_CLOCK) {
+    if (GrowToClockText(area, DigitalClockTextSize(area, false), v.width, v.height, v.border)) emit loadAreaPane();
+  }
+}
+
+bool CPreviewDialog::event(QEvent* event) {
+  // Tab brings the next area forward instead of moving the focus.
+  if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Tab) {
+    OnPreviewKey(Qt::Key_Tab);
+    return true;
+  }
+  return QWidget::event(event);
+}
+
+void CPreviewDialog::mousePressEvent(QMouseEvent* event) {
+  const QPoint p = event->position().toPoint();
+  if (event->button() == Qt::LeftButton) {
+    leaveTimer_.stop();
+    drag_.lastX = pressX_ = p.x();
+    drag_.lastY = pressY_ = p.y();
+    HitTestLayout(p.x() + ScrollX, p.y() + ScrollY);
+    SelectFromPress();
+    Dragging = hitCode_ > HIT_NONE;
+    dragArea_ = Dragging ? AreaAt(hoverIndex_) : nullptr;
+  } else if (event->button() == Qt::RightButton) {
+    HitTestLayout(p.x() + ScrollX, p.y() + ScrollY);
+    SelectFromPress();
+  }
+  QWidget::mousePressEvent(event);
+}
+
+void CPreviewDialog::mouseMoveEvent(QMouseEvent* event) {
+  const QPoint p = event->position().toPoint();
+  const Qt::MouseButtons buttons = event->buttons();
+  if (event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier)) return QWidget::mouseMoveEvent(event);
+  if (buttons == Qt::NoButton || buttons == Qt::RightButton) {
+    HitTestLayout(p.x() + ScrollX, p.y() + ScrollY);
+    leaveTimer_.start(200);
+  } else if (buttons == Qt::LeftButton && Dragging && dragArea_) {
+    DragArea(*dragArea_, project_.currentAreas(), hitCode_, p.x(), p.y(), EditView(*dragArea_), drag_);
+    if (mode_ == PREVIEW_LOGO)
+      emit loadLogoPane();
+    else if (AreaNodeSelected())
+      emit loadAreaPane();
+  }
+  QWidget::mouseMoveEvent(event);
+}
+
+void CPreviewDialog::mouseReleaseEvent(QMouseEvent* event) {
+  const QPoint p = event->position().toPoint();
+  if (event->button() == Qt::RightButton) {
+    if (auto menu = LayoutMenu()) {
+      hitCode_ = HIT_NONE;
+      setCursor(Qt::ArrowCursor);
+      const QPoint global = mapToGlobal(p);
+      QAction* chosen = ExecMenu ? ExecMenu(*menu, global) : menu->exec(global);
+      if (chosen) emit treeCommand(chosen->data().toInt());
+    }
+    return QWidget::mouseReleaseEvent(event);
+  }
+  if (event->button() != Qt::LeftButton) return QWidget::mouseReleaseEvent(event);
+  // In the logo mode the dragged area is the logo page's own, not the
+  // tree's: the tree's area is left alone.
+  if (mode_ == PREVIEW_LAYOUT && AreaNodeSelected()) {
+    AreaRecord& area = *project_.selected()->data.area();
+    if (p != QPoint(pressX_, pressY_)) Edited(area);
+    ReleaseCorrections(area);
+  }
+  if (IsEdgeCode(hitCode_) || drag_.canvasClamped) {
+    drag_.canvasClamped = false;
+    SizeChanged();
+  }
+  HitTestLayout(p.x() + ScrollX, p.y() + ScrollY);
+  Dragging = false;
+  dragArea_ = nullptr;
+  QWidget::mouseReleaseEvent(event);
+}
+
+void CPreviewDialog::keyPressEvent(QKeyEvent* event) {
+  OnPreviewKey(event->key());
+  QWidget::keyPressEvent(event);
+}
+
+void CPreviewDialog::OnPreviewKey(int key) {
+  auto& areas = project_.currentAreas();
+  if (key == Qt::Key_Tab) {
+    if (!areaList_ || areas.empty()) return;
+    hoverIndex_ = 1;
+    if (AreaRecord* first = areas.front(); first->TreeItem) project_.Select(first->TreeItem);
+    selectedIndex_ = hoverIndex_ = static_cast<int>(areas.size());
+    areaList_->hoverPosition = hoverIndex_;
+    return;
+  }
+  if (key != Qt::Key_Left && key != Qt::Key_Up && key != Qt::Key_Right && key != Qt::Key_Down) return;
+  AreaRecord* area = AreaAt(selectedIndex_);
+  if (!area) return;
+  const LayoutView v = EditView(*area);
+  if (MoveAreaByKey(*area, key, v.width, v.height, v.border)) Edited(*area);
+  if (AreaNodeSelected()) emit loadAreaPane();
+}
+
+int CPreviewDialog::OnLayoutAlign(int code) {
+  AreaRecord* area = AreaAt(selectedIndex_);
+  if (!area) return 0;
+  const LayoutView v = EditView(*area);
+  if (AlignArea(*area, code, v.width, v.height, v.border)) Edited(*area);
+  if (AlignCodeChangesSize(code)) SizeChanged();
+  if (mode_ == PREVIEW_LOGO)
+    emit loadLogoPane();
+  else if (AreaNodeSelected())
+    emit loadAreaPane();
+  return 0;
+}
+
+std::unique_ptr<QMenu> CPreviewDialog::LayoutMenu() {
+  const ProjectItem* selected = project_.selected();
+  if (mode_ == PREVIEW_LOGO || !selected || selected->data.kind == TREE_ITEM_SCREEN) return nullptr;
+  auto menu = std::make_unique<QMenu>(this);
+  auto add = [&](int id, const char16_t* key, int command, bool enabled) {
+    QAction* a = menu->addAction(LangText(u"IDR_MENU_TREE", key));
+    a->setObjectName(QStringLiteral("c%1").arg(id));
+    a->setData(command);
+    a->setEnabled(enabled);
+  };
+  add(10001, u"1004", kTreeCopy, true);
+  add(10002, u"1005", kTreePaste, QueryClipboard && QueryClipboard());
+  menu->addSeparator();
+  add(10003, u"1006", kTreeDelete, true);
+  return menu;
+}
 
 void CPreviewDialog::paintEvent(QPaintEvent*) {
   QPainter p(this);

@@ -13,14 +13,20 @@
 // It is driven by the preview commands (PCMD_*, window_messages.h), which
 // the project sends as it selects and edits, and it follows the project's
 // removals so that no player outlives a record it plays.
+// In the layout and logo modes the operator edits the areas' geometry on
+// it: drags of frames, handles and insides, the arrow keys, Tab, the frame
+// window's alignment codes and a right-click menu of the tree's commands.
 // User-interface thread only.
 #pragma once
 
 #include <QImage>
+#include <QMenu>
 #include <QTimer>
 #include <QWidget>
+#include <functional>
 #include <memory>
 
+#include "render/layout_editing.h"
 #include "render/layout_overlay.h"
 #include "render/program_player.h"
 
@@ -73,6 +79,27 @@ class CPreviewDialog : public QWidget {
   // The pointer is over the area at this 1-based position (0: none).
   void SetHoverIndex(int index);
 
+  // Layout editing. The hit of the zoomed-canvas point: hover index, hit
+  // code and cursor.
+  void HitTestLayout(int x, int y);
+  int HitCode() const { return hitCode_; }
+  Qt::CursorShape CursorShape() const;
+  const DragState& drag() const { return drag_; }
+  // WM_PREVIEW_KEY: Tab and the arrow keys (Qt key codes), from the frame
+  // window, the main page or the preview's own key presses.
+  void OnPreviewKey(int key);
+  // WM_LAYOUT_ALIGN; 0.
+  int OnLayoutAlign(int code);
+  // The right-click menu: copy, paste (greyed unless the tree page has
+  // something to paste), delete; null when none may open (a screen node is
+  // selected, or the logo mode).
+  std::unique_ptr<QMenu> LayoutMenu();
+  // WM_QUERY_CLIPBOARD to the tree page: true when it has something to paste.
+  std::function<bool()> QueryClipboard;
+  // Opens the menu at a global point and gives the chosen action (tests
+  // choose without a menu showing).
+  std::function<QAction*(QMenu&, const QPoint&)> ExecMenu;
+
   const QImage& canvas() const { return canvas_; }
   const QImage& zoomed() const { return zoomed_; }
   const QImage& overlay() const { return overlay_; }
@@ -95,9 +122,24 @@ class CPreviewDialog : public QWidget {
   // WM_SCREEN_RESIZED: the current screen's size.
   void OnScreenResized(int width, int height);
 
+ signals:
+  // WM_COMMAND 32787 (copy), 32788 (paste) or 32789 (delete) to the tree page.
+  void treeCommand(int commandId);
+  // WM_LOAD_PANE to the area position pane: the selected area's rectangle
+  // changed.
+  void loadAreaPane();
+  // WM_LOAD_PANE and WM_APPLY_AREA (1, 0) to the boot-logo page.
+  void loadLogoPane();
+  void applyLogoArea();
+
  protected:
   void paintEvent(QPaintEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
+  bool event(QEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   void EnsureList();
@@ -107,6 +149,13 @@ class CPreviewDialog : public QWidget {
   void StepLogo();
   QImage& Surface() { return zoom_ == 1.0f ? canvas_ : zoomed_; }
   void ForgetRecords(ProjectItem* item);
+  AreaRecord* AreaAt(int index) const;
+  LayoutView EditView(const AreaRecord& area) const;
+  bool AreaNodeSelected() const;
+  void SelectFromPress();
+  void Edited(AreaRecord& area);
+  void ReleaseCorrections(AreaRecord& area);
+  void SizeChanged();
 
   Project& project_;
   std::unique_ptr<PlaylistPlayer> listPlayer_;
@@ -123,6 +172,11 @@ class CPreviewDialog : public QWidget {
   bool showZoomLabel_ = false;
   int clientWidth_ = 0, clientHeight_ = 0;
   int singleAreaCreations_ = 0;
+  int hitCode_ = HIT_NONE;
+  int pressX_ = 0, pressY_ = 0;
+  DragState drag_;
+  // The area grabbed at the press: the drag edits it whatever the hover does.
+  AreaRecord* dragArea_ = nullptr;
 
   QImage canvas_;
   QImage zoomed_;
