@@ -12,7 +12,8 @@
 #include <QStatusBar>
 
 #include "app/orvane_app.h"
-#include "app/preview_host.h"
+#include "app/frame_dialog.h"
+#include "app/magnet_dialog.h"
 #include "core/gui_routines.h"
 #include "core/settings_file.h"
 #include "editors/main_dialog.h"
@@ -140,9 +141,11 @@ void COrvaneDlg::OnInitDialog(bool showSplash) {
   editor_->setGeometry(0, kToolbarHeight, kClientWidth, kClientHeight - kToolbarHeight - 6);
   editor_->show();
   connect(editor_->tree(), &ProjectTree::refreshLinkStatus, this, &COrvaneDlg::RefreshLinkStatus);
-  auto* host = new PreviewHost(this, *editor_->tree(), project_);  // shown beside the window, destroyed with it
-  connect(editor_, &CMainDialog::previewRefresh, host->preview(), &CPreviewDialog::OnPreviewRefresh);
   connect(editor_, &CMainDialog::togglePlay, this, &COrvaneDlg::OnTogglePlay);
+  // The frame window docks beside this one, shows with it and is destroyed with it.
+  new CFrameDialog(new CMagnetDialog(this), project_);
+  g_frameWnd->ConnectEditor(*editor_);
+  connect(this, &COrvaneDlg::framePlay, g_frameWnd, &CFrameDialog::OnTogglePlay);
   g_pageWnd[PAGE_EDITOR] = editor_;
   auto* guide = new CGuideDialog(client_);
   guide->setGeometry(0, 0, kClientWidth, kClientHeight - 6);

@@ -429,7 +429,7 @@ void CPreviewDialog::ReleaseCorrections(AreaRecord& area) {
 bool CPreviewDialog::event(QEvent* event) {
   // Tab brings the next area forward instead of moving the focus.
   if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Tab) {
-    OnPreviewKey(Qt::Key_Tab);
+    OnPreviewKey(VirtualKeyOf(Qt::Key_Tab));
     return true;
   }
   return QWidget::event(event);
@@ -499,14 +499,25 @@ void CPreviewDialog::mouseReleaseEvent(QMouseEvent* event) {
   QWidget::mouseReleaseEvent(event);
 }
 
+int CPreviewDialog::VirtualKeyOf(int qtKey) {
+  switch (qtKey) {
+    case Qt::Key_Tab: return 9;
+    case Qt::Key_Left: return 37;
+    case Qt::Key_Up: return 38;
+    case Qt::Key_Right: return 39;
+    case Qt::Key_Down: return 40;
+    default: return 0;
+  }
+}
+
 void CPreviewDialog::keyPressEvent(QKeyEvent* event) {
-  OnPreviewKey(event->key());
+  OnPreviewKey(VirtualKeyOf(event->key()));
   QWidget::keyPressEvent(event);
 }
 
-void CPreviewDialog::OnPreviewKey(int key) {
+void CPreviewDialog::OnPreviewKey(int virtualKey) {
   auto& areas = project_.currentAreas();
-  if (key == Qt::Key_Tab) {
+  if (virtualKey == 9) {
     if (!areaList_ || areas.empty()) return;
     hoverIndex_ = 1;
     if (AreaRecord* first = areas.front(); first->TreeItem) project_.Select(first->TreeItem);
@@ -514,7 +525,9 @@ void CPreviewDialog::OnPreviewKey(int key) {
     areaList_->hoverPosition = hoverIndex_;
     return;
   }
-  if (key != Qt::Key_Left && key != Qt::Key_Up && key != Qt::Key_Right && key != Qt::Key_Down) return;
+  static constexpr int kArrows[] = {Qt::Key_Left, Qt::Key_Up, Qt::Key_Right, Qt::Key_Down};
+  if (virtualKey < 37 || virtualKey > 40) return;
+  const int key = kArrows[virtualKey - 37];
   AreaRecord* area = AreaAt(selectedIndex_);
   if (!area) return;
   const LayoutView v = EditView(*area);

@@ -85,9 +85,12 @@ class CPreviewDialog : public QWidget {
   int HitCode() const { return hitCode_; }
   Qt::CursorShape CursorShape() const;
   const DragState& drag() const { return drag_; }
-  // WM_PREVIEW_KEY: Tab and the arrow keys (Qt key codes), from the frame
-  // window, the main page or the preview's own key presses.
-  void OnPreviewKey(int key);
+  // WM_PREVIEW_KEY: Tab and the arrow keys as the message carries them
+  // (virtual-key codes 9 and 37 to 40), from the frame window, the main page
+  // or the preview's own key presses.
+  void OnPreviewKey(int virtualKey);
+  // The virtual-key code of a Qt key (0 for one the preview does not use).
+  static int VirtualKeyOf(int qtKey);
   // WM_LAYOUT_ALIGN; 0.
   int OnLayoutAlign(int code);
   // The right-click menu: copy, paste (greyed unless the tree page has

@@ -126,7 +126,7 @@ TEST_F(PreviewEditingTest, KeysAndAlignmentMarkTheScreenModified) {
   QSignalSpy panes(preview.get(), &CPreviewDialog::loadAreaPane);
 
   Screen().IsModified = 0;
-  preview->OnPreviewKey(Qt::Key_Left);
+  preview->OnPreviewKey(37);
   EXPECT_EQ(RectOf(a), QRect(9, 4, 20, 16));
   EXPECT_EQ(Screen().IsModified, 1);
 
@@ -144,7 +144,7 @@ TEST_F(PreviewEditingTest, KeysAndAlignmentMarkTheScreenModified) {
 
   preview->OnPreviewCmd(PCMD_LOAD_AREAS, 0);
   preview->OnLayoutAlign(ALIGN_LEFT);
-  preview->OnPreviewKey(Qt::Key_Right);
+  preview->OnPreviewKey(39);
   EXPECT_EQ(RectOf(a), QRect(0, 0, 64, 32));
   EXPECT_EQ(panes.count(), 3);
 }
@@ -153,7 +153,7 @@ TEST_F(PreviewEditingTest, TabBringsTheAreasForwardInTurn) {
   auto areas = ThreeAreas();
   preview->Tick();
   for (AreaRecord* expected : {areas[0], areas[1], areas[2], areas[0]}) {
-    preview->OnPreviewKey(Qt::Key_Tab);
+    preview->OnPreviewKey(9);
     EXPECT_EQ(Current().back(), expected);
     EXPECT_EQ(project->selected(), expected->TreeItem);
     EXPECT_EQ(preview->SelectedIndex(), 3);
