@@ -164,6 +164,9 @@ CFrameDialog::CFrameDialog(CMagnetDialog* mainWindow, Project& project)
   for (int i = 0; i <= kStopImage; ++i) toolBar_->m_imageList[0].append(FrameIcon(i));
   host_->setGeometry((width() - kHostWidth) / 2 - 1, 0, kHostWidth, kHostHeight);
   toolBar_->CreateBar(host_->rect(), host_, kToolbarResource, 50, 26);
+  // Ten buttons of 55 and three separators fill the place: no room for the
+  // skin's spacing between them.
+  toolBar_->setStyleSheet(QStringLiteral("QToolBar { spacing: 0px; }"));
   for (QAction* a : toolBar_->actions())
     if (QWidget* button = toolBar_->widgetForAction(a); button && !a->isSeparator()) button->setFixedWidth(55);
   connect(toolBar_, &CMyToolBar::command, this, &CFrameDialog::OnCommand);

@@ -106,14 +106,15 @@ TEST_F(PreviewEditingTest, ReleaseCorrectionsOnlyInTheLayout) {
 }
 
 TEST_F(PreviewEditingTest, AClockGrowsToItsTextAtTheRelease) {
-  AddScreen();
-  AreaRecord* clock = AddArea(AREA_TYPE_DIGITAL_CLOCK, QRect(50, 0, 4, 16));
+  AddScreen(160, 32);
+  AreaRecord* clock = AddArea(AREA_TYPE_DIGITAL_CLOCK, QRect(150, 0, 4, 16));
   preview->Tick();
   const QSize need = DigitalClockTextSize(*clock, false);
   ASSERT_GT(need.width(), 14);
-  Press({52, 8});
-  Release({52, 8});
-  EXPECT_EQ(clock->AreaRect_Right, 64);
+  ASSERT_LT(need.width(), 150);
+  Press({152, 8});
+  Release({152, 8});
+  EXPECT_EQ(clock->AreaRect_Right, 160);
   EXPECT_EQ(clock->AreaRect_Right - clock->AreaRect_Left, need.width());
 }
 
