@@ -22,19 +22,7 @@ namespace orvane {
 QSize MeasureDigitalClock(const DigitalClockRecord& c) { return MeasureDigitalClockWith(c, common::QtGlyphEngine()); }
 
 QSize MeasureDigitalClockWith(const DigitalClockRecord& c, const common::GlyphEngine& engine) {
-  // The fixed text is not the clock's: it may be cut, the clock may not.
-  common::DigitalClockFormat f = common::DigitalClockFormatOf(c);
-  f.text.clear();
-  const common::GlyphDc dc{engine,
-                           common::AreaFont(TextOf(c.ShowStrFont_FontName), c.ShowStrFont_FontSize,
-                                            c.ShowStrFont_FontBold, c.ShowStrFont_FontItalic,
-                                            c.ShowStrFont_FontUnderLine, common::kDefaultCharset)};
-  const common::ClockMetrics m = common::MeasureClockMetrics(dc, false);
-  QRect united;
-  for (const common::ClockSegment& s : common::LayOutDigitalClock(f, dc, m, false, QSize(0, 0)))
-    if (s.part != common::ClockPart::kText && s.part != common::ClockPart::kBlank)
-      united |= QRect(s.x, s.y, s.width, s.height);
-  return united.size();
+  return ClockTextSize(c, engine);
 }
 
 std::function<QSize(const DigitalClockRecord&)> CAreaSetDialog::clockMeasure = MeasureDigitalClock;

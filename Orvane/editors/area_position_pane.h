@@ -9,6 +9,7 @@
 #include <functional>
 
 #include "editors/property_pane.h"
+#include "render/layout_editing.h"
 
 class QLabel;
 class QLineEdit;

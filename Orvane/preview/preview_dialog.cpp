@@ -422,7 +422,7 @@ void CPreviewDialog::ReleaseCorrections(AreaRecord& area) {
   if (area.AreaType == AREA_TYPE_NEIMA) {
     if (SnapInternalCodeLeft(area)) emit loadAreaPane();
   } else if (area.AreaType == AREA_TYPE_DIGITAL_CLOCK) {
-    if (GrowToClockText(area, DigitalClockTextSize(area, false), v.width, v.height, v.border)) emit loadAreaPane();
+    if (GrowToClockText(area, DigitalClockTextSize(area), v.width, v.height, v.border)) emit loadAreaPane();
   }
 }
 

@@ -1,5 +1,6 @@
 #include "render/layout_editing.h"
 
+#include <QRect>
 #include <QtGlobal>
 #include <algorithm>
 #include <climits>
@@ -204,44 +205,6 @@ void PullAxis(int& lo, int& hi, int limit, int bw, bool& changed) {
   hi = nhi;
 }
 
-// The one measure of a digital clock's text until the clock picture's own
-// size calculation takes its place.
-QSize MeasureClockText(const DigitalClockRecord& p, bool vp, const common::GlyphEngine& engine) {
-  common::DigitalClockFormat f;
-  auto text = [](const kxchar* field, int n) {
-    int len = 0;
-    while (len < n && field[len]) ++len;
-    return QString::fromUtf16(reinterpret_cast<const char16_t*>(field), len);
-  };
-  f.text = text(p.ShowStr, 128);
-  f.dateFormat = p.DateFormat;
-  f.year = p.IsShowYear != 0;
-  f.month = p.IsShowMonth != 0;
-  f.day = p.IsShowDay != 0;
-  f.weekday = p.IsShowWeek != 0;
-  f.weekFormat = p.WeekFormat;
-  f.timeFormat = p.TimeFormat;
-  f.hour = p.IsShowHour != 0;
-  f.minute = p.IsShowMinite != 0;
-  f.second = p.IsShowSecond != 0;
-  f.multiLine = p.IsMutleLineShow != 0;
-  const common::GlyphDc dc{engine,
-                           common::AreaFont(text(p.ShowStrFont_FontName, 32), p.ShowStrFont_FontSize,
-                                            p.ShowStrFont_FontBold, p.ShowStrFont_FontItalic,
-                                            p.ShowStrFont_FontUnderLine, common::kDefaultCharset)};
-  const common::ClockMetrics m = common::MeasureClockMetrics(dc, vp);
-  const auto segs = common::LayOutDigitalClock(f, dc, m, vp, QSize(0, 0));
-  if (segs.empty()) return {};
-  int x0 = segs.front().x, y0 = segs.front().y, x1 = x0, y1 = y0;
-  for (const auto& s : segs) {
-    x0 = std::min(x0, s.x);
-    y0 = std::min(y0, s.y);
-    x1 = std::max(x1, s.x + s.width);
-    y1 = std::max(y1, s.y + s.height);
-  }
-  return {x1 - x0, y1 - y0};
-}
-
 }  // namespace
 
 LayoutHit HitTestAreas(const std::list<AreaRecord*>& areas, float zoom, int x, int y) {
@@ -395,9 +358,26 @@ bool GrowToClockText(AreaRecord& a, QSize need, int W, int H, int bw) {
   return wide || high;
 }
 
-QSize DigitalClockTextSize(const AreaRecord& area, bool virtualPixel, const common::GlyphEngine& engine) {
+QSize ClockTextSize(const DigitalClockRecord& c, const common::GlyphEngine& engine) {
+  common::DigitalClockFormat f = common::DigitalClockFormatOf(c);
+  f.text.clear();
+  const auto* face = reinterpret_cast<const char16_t*>(c.ShowStrFont_FontName);
+  qsizetype n = 0;
+  while (n < qsizetype(std::size(c.ShowStrFont_FontName)) && face[n]) ++n;
+  const common::GlyphDc dc{engine, common::AreaFont(QString::fromUtf16(face, n), c.ShowStrFont_FontSize,
+                                                    c.ShowStrFont_FontBold, c.ShowStrFont_FontItalic,
+                                                    c.ShowStrFont_FontUnderLine, common::kDefaultCharset)};
+  const common::ClockMetrics m = common::MeasureClockMetrics(dc, false);
+  QRect united;
+  for (const common::ClockSegment& s : common::LayOutDigitalClock(f, dc, m, false, QSize(0, 0)))
+    if (s.part != common::ClockPart::kText && s.part != common::ClockPart::kBlank)
+      united |= QRect(s.x, s.y, s.width, s.height);
+  return united.size();
+}
+
+QSize DigitalClockTextSize(const AreaRecord& area, const common::GlyphEngine& engine) {
   const auto* clock = std::get_if<DigitalClockRecord>(&area.Payload);
-  return clock ? MeasureClockText(*clock, virtualPixel, engine) : QSize();
+  return clock ? ClockTextSize(*clock, engine) : QSize();
 }
 
 }  // namespace orvane

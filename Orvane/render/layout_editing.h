@@ -94,9 +94,11 @@ bool SnapInternalCodeLeft(AreaRecord& area);
 // when it cannot fit; true when it changed.
 bool GrowToClockText(AreaRecord& area, QSize need, int width, int height, int border);
 
-// The size a digital clock area's text needs at the screen's pixel mode
-// (what the release of a drag grows the area to).
-QSize DigitalClockTextSize(const AreaRecord& area, bool virtualPixel,
-                          const common::GlyphEngine& engine = common::QtGlyphEngine());
+// The size in pixels that a digital clock's date, weekday and time need, as
+// the clock area draws them (the fixed text aside: it may be cut, the clock
+// may not). The area position pane and the release of a drag both use it.
+QSize ClockTextSize(const DigitalClockRecord& clock, const common::GlyphEngine& engine = common::QtGlyphEngine());
+// The same for an area: an empty size unless it holds a digital clock.
+QSize DigitalClockTextSize(const AreaRecord& area, const common::GlyphEngine& engine = common::QtGlyphEngine());
 
 }  // namespace orvane

@@ -44,7 +44,7 @@ class PaneTest : public TreeTest {
     page.reset();
     orvane::Hooks() = orvane::DefaultEditorHooks();
     orvane::CProgramDialog::slidePauseMs = 20;
-    orvane::CAreaSetDialog::clockMeasure = orvane::MeasureDigitalClock;
+    orvane::CAreaSetDialog::clockMeasure = [](const orvane::DigitalClockRecord& c) { return orvane::MeasureDigitalClock(c); };
     TreeTest::TearDown();
   }
 

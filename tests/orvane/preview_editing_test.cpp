@@ -109,7 +109,7 @@ TEST_F(PreviewEditingTest, AClockGrowsToItsTextAtTheRelease) {
   AddScreen(160, 32);
   AreaRecord* clock = AddArea(AREA_TYPE_DIGITAL_CLOCK, QRect(150, 0, 4, 16));
   preview->Tick();
-  const QSize need = DigitalClockTextSize(*clock, false);
+  const QSize need = DigitalClockTextSize(*clock);
   ASSERT_GT(need.width(), 14);
   ASSERT_LT(need.width(), 150);
   Press({152, 8});

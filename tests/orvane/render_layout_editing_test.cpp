@@ -239,12 +239,12 @@ TEST(LayoutRelease, AClockMeasuresItsTextWithItsFont) {
   r.IsShowHour = r.IsShowMinite = r.IsShowSecond = 1;
   clock.Payload = r;
   const test_support::BoxFont font = test_support::BoxFont::Clock();
-  const QSize small = DigitalClockTextSize(clock, false, font);
+  const QSize small = DigitalClockTextSize(clock, font);
   EXPECT_GT(small.width(), 0);
   EXPECT_GT(small.height(), 0);
   std::get<DigitalClockRecord>(clock.Payload).ShowStrFont_FontSize = 24;
-  EXPECT_GT(DigitalClockTextSize(clock, false, font).width(), small.width());
-  EXPECT_EQ(DigitalClockTextSize(AreaAt({0, 0, 10, 10}), false, font), QSize());
+  EXPECT_GT(DigitalClockTextSize(clock, font).width(), small.width());
+  EXPECT_EQ(DigitalClockTextSize(AreaAt({0, 0, 10, 10}), font), QSize());
 }
 
 TEST(LayoutKeys, ArrowsMoveOnePixelAndStopAtTheBorder) {
