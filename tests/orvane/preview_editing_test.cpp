@@ -2,6 +2,7 @@
 // select in the tree, drags, the release corrections, keys, alignment and
 // the right-click menu.
 #include <QApplication>
+#include <QCursor>
 #include <QMouseEvent>
 #include <QSignalSpy>
 #include <gtest/gtest.h>
@@ -64,8 +65,13 @@ TEST_F(PreviewEditingTest, ADragMovesTheGrabbedAreaAndMarksTheScreen) {
   Press({20, 10});
   MoveHeld({25, 12});
   EXPECT_EQ(RectOf(a), QRect(15, 6, 20, 16));
-  // The leave check may not take the dragged area away from the drag.
+  // The leave check, with the pointer outside, may not take the dragged area
+  // away from the drag.
+  preview->move(400, 400);
+  QCursor::setPos(10, 10);
+  ASSERT_FALSE(preview->geometry().contains(QCursor::pos()));
   preview->OnTimer(CPreviewDialog::TIMER_LEAVE_CHECK);
+  EXPECT_EQ(preview->HoverIndex(), 1);
   MoveHeld({28, 12});
   Release({28, 12});
   EXPECT_EQ(RectOf(a), QRect(18, 6, 20, 16));
