@@ -449,7 +449,8 @@ void CPreviewDialog::mousePressEvent(QMouseEvent* event) {
     HitTestLayout(p.x() + ScrollX, p.y() + ScrollY);
     SelectFromPress();
   }
-  QWidget::mousePressEvent(event);
+  // Taken here: the frame window would start a drag of itself.
+  event->accept();
 }
 
 void CPreviewDialog::mouseMoveEvent(QMouseEvent* event) {

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QThread>
@@ -122,15 +123,19 @@ TEST_F(MagnetWindowsTest, ADockedChildFollowsTheMainWindowAnUndockedOneStays) {
 }
 
 // The docking with real top-level windows: this binary again under Xvfb.
-TEST(MagnetUnderX11, DockedChildrenFollowOnARealDisplay) {
+TEST_F(MagnetWindowsTest, DockedChildrenFollowOnARealDisplay) {
   if (qEnvironmentVariableIsSet("ORVANE_DOCKING_DISPLAY")) GTEST_SKIP() << "inside the Xvfb run";
   const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
   if (xvfb.isEmpty()) GTEST_SKIP() << "no Xvfb";
-  const QString display = QStringLiteral(":%1").arg(70 + QCoreApplication::applicationPid() % 200);
+  const QString display = QStringLiteral(":%1").arg(300 + QCoreApplication::applicationPid() % 500);
   QProcess server;
   server.start(xvfb, {display, QStringLiteral("-screen"), QStringLiteral("0"), QStringLiteral("1280x1024x24"),
                       QStringLiteral("-nolisten"), QStringLiteral("tcp")});
   ASSERT_TRUE(server.waitForStarted(5000));
+  const auto stop = qScopeGuard([&server] {
+    server.terminate();
+    server.waitForFinished(5000);
+  });
   QProcess run;
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
   env.insert(QStringLiteral("DISPLAY"), display);
@@ -143,15 +148,13 @@ TEST(MagnetUnderX11, DockedChildrenFollowOnARealDisplay) {
   QByteArray output;
   for (int attempt = 0; attempt < 5 && !passed; ++attempt) {
     run.start(QCoreApplication::applicationFilePath(),
-              {QStringLiteral("--gtest_filter=MagnetWindowsTest.*:FrameWindowTest.TheFrameSitsBesideTheMainWindow")});
+              {QStringLiteral("--gtest_filter=MagnetWindowsTest.ADocked*:FrameWindowTest.TheFrameSitsBesideTheMainWindow")});
     ASSERT_TRUE(run.waitForFinished(60000));
     output = run.readAll();
-    passed = run.exitCode() == 0 && output.contains("[  PASSED  ] 2 test");
+    passed = run.exitCode() == 0 && output.contains("[  PASSED  ] 2 tests");
     if (!passed && !output.contains("could not connect to display")) break;
     QThread::msleep(300);
   }
-  server.terminate();
-  server.waitForFinished(5000);
   EXPECT_TRUE(passed) << output.toStdString();
 }
 
@@ -317,6 +320,11 @@ TEST_F(FrameWindowTest, TheFrameSitsBesideTheMainWindow) {
   tree.setCurrentItem(tree.topLevelItem(0)->child(0));
   EXPECT_EQ(preview.Mode(), PREVIEW_LAYOUT);
   EXPECT_EQ(preview.SelectedIndex(), 0);
+  // It works only while the editor page shows.
+  EXPECT_TRUE(host->isEnabled());
+  w.editor()->hide();
+  EXPECT_FALSE(host->isEnabled());
+  w.editor()->show();
   EXPECT_TRUE(host->isEnabled());
 }
 

@@ -16,11 +16,13 @@ using namespace orvane;
 
 class PreviewEditingTest : public PreviewTest {
  protected:
-  void Mouse(QEvent::Type type, QPoint p, Qt::MouseButton button, Qt::MouseButtons buttons) {
+  // True when the preview took the event (it goes no further).
+  bool Mouse(QEvent::Type type, QPoint p, Qt::MouseButton button, Qt::MouseButtons buttons) {
     QMouseEvent e(type, QPointF(p), QPointF(preview->mapToGlobal(p)), button, buttons, Qt::NoModifier);
     QApplication::sendEvent(preview.get(), &e);
+    return e.isAccepted();
   }
-  void Press(QPoint p, Qt::MouseButton b = Qt::LeftButton) { Mouse(QEvent::MouseButtonPress, p, b, b); }
+  bool Press(QPoint p, Qt::MouseButton b = Qt::LeftButton) { return Mouse(QEvent::MouseButtonPress, p, b, b); }
   void MoveHeld(QPoint p) { Mouse(QEvent::MouseMove, p, Qt::NoButton, Qt::LeftButton); }
   void Release(QPoint p, Qt::MouseButton b = Qt::LeftButton) {
     Mouse(QEvent::MouseButtonRelease, p, b, Qt::NoButton);
@@ -49,7 +51,8 @@ TEST_F(PreviewEditingTest, APressSelectsInTheTree) {
   Release({25, 10});
   EXPECT_FALSE(preview->Dragging);
 
-  Press({5, 27});  // empty canvas
+  // Taken by the preview: a press never drags the frame window.
+  EXPECT_TRUE(Press({5, 27}));  // empty canvas
   EXPECT_EQ(project->selected()->data.kind, TREE_ITEM_PROGRAM);
   EXPECT_EQ(preview->SelectedIndex(), 0);
   EXPECT_FALSE(preview->Dragging);
