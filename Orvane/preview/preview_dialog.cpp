@@ -211,6 +211,10 @@ void CPreviewDialog::ForgetRecords(ProjectItem* item) {
   std::unordered_set<const void*> records;
   CollectRecords(item, records);
   if (singleAreaPlayer_ && records.count(singleAreaPlayer_->area())) singleAreaPlayer_.reset();
+  if (dragArea_ && records.count(dragArea_)) {
+    dragArea_ = nullptr;
+    Dragging = false;
+  }
   if (areaList_) {
     if (records.count(areaList_->program()))
       areaList_.reset();

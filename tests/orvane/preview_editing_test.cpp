@@ -82,7 +82,20 @@ TEST_F(PreviewEditingTest, ADragMovesTheGrabbedAreaAndMarksTheScreen) {
   EXPECT_GE(panes.count(), 2);
 }
 
-TEST_F(PreviewEditingTest, AnEdgeDragResizesAndRenewsThePlayer) {
+TEST_F(PreviewEditingTest, AnAreaDeletedDuringADragEndsIt) {
+  AddScreen();
+  Place(QRect(10, 4, 20, 16));
+  preview->Tick();
+  Press({20, 10});
+  ASSERT_TRUE(preview->Dragging);
+  project->DeleteItem(project->selected());
+  EXPECT_FALSE(preview->Dragging);
+  MoveHeld({30, 12});
+  Release({30, 12});
+  EXPECT_FALSE(preview->Dragging);
+}
+
+TEST_F(PreviewEditingTest, AnEdgeDragResizesTheArea) {
   AddScreen();
   AreaRecord* a = Place(QRect(10, 4, 20, 16));
   preview->Tick();
