@@ -146,6 +146,7 @@ QSize FrameOuterSize(int screenWidth, int screenHeight, float zoom, const QSize&
 
 CFrameDialog::CFrameDialog(CMagnetDialog* mainWindow, Project& project)
     : QWidget(mainWindow->window(), Qt::Tool | Qt::FramelessWindowHint),
+      LangTextsUser(LangTextsOrder::FrameDialog),
       magnet_(new CMagnetDialog(this)),
       project_(project),
       host_(new CToolbarFrame(this)),

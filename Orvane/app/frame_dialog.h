@@ -11,6 +11,7 @@
 #include <QWidget>
 
 #include "app/magnet_dialog.h"
+#include "core/lang.h"
 
 namespace orvane {
 
@@ -32,7 +33,7 @@ float ZoomOut(float zoom);
 // pixels of height), at least 600 x 100.
 QSize FrameOuterSize(int screenWidth, int screenHeight, float zoom, const QSize& desktop);
 
-class CFrameDialog : public QWidget {
+class CFrameDialog : public QWidget, public LangTextsUser {
   Q_OBJECT
  public:
   enum Command {
@@ -74,7 +75,7 @@ class CFrameDialog : public QWidget {
   void SetScreenSize(int width, int height);
   // The captions in the language now chosen: under the buttons for language
   // indexes 1 and 3 only, elsewhere as tooltips alone.
-  void LoadLangTexts();
+  void LoadLangTexts() override;
   // The client size of the window laid out: preview, scroll bars, toolbar.
   void OnSize(int cx, int cy);
 

@@ -240,7 +240,7 @@ TEST_F(FrameWindowTest, CaptionsOnlyInTwoLanguagesAndThePlayButtonFollowsPlaying
   EXPECT_TRUE(zoomIn->text().isEmpty());
   for (int lang : {1, 3}) {
     SelectLanguage(lang);
-    frame->LoadLangTexts();
+    ReloadAllTexts();
     EXPECT_EQ(zoomIn->text(), LangText(u"IDD_FRAME_DIALOG", u"1000")) << lang;
     frame->OnTogglePlay(0);
     EXPECT_EQ(play->text(), LangText(u"IDD_FRAME_DIALOG", u"1010"));
