@@ -205,6 +205,9 @@ void CFrameDialog::ConnectEditor(CMainDialog& editor) {
   connect(preview_, &CPreviewDialog::loadAreaPane, &editor, [&editor] {
     if (CAreaSetDialog* pane = editor.areaSetPane(); pane && pane->isVisible()) pane->LoadPane();
   });
+  // The play button's WM_TOGGLE_PLAY reaches the main window the way the
+  // tree's play command does.
+  connect(this, &CFrameDialog::togglePlay, &editor, &CMainDialog::togglePlay);
   // The frame works only while the editor page shows.
   editor_ = &editor;
   editor.installEventFilter(this);
