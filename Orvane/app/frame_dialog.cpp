@@ -211,7 +211,7 @@ void CFrameDialog::ConnectEditor(CMainDialog& editor) {
   // The frame works only while the editor page shows.
   editor_ = &editor;
   editor.installEventFilter(this);
-  setEnabled(editor.isVisible() || !editor.isHidden());
+  setEnabled(!editor.isHidden());
 }
 
 void CFrameDialog::LoadLangTexts() {
@@ -355,7 +355,9 @@ bool CFrameDialog::eventFilter(QObject* watched, QEvent* event) {
       setVisible(!mainWindow_->isMinimized());
     }
   } else if (watched == editor_ && (type == QEvent::Show || type == QEvent::Hide)) {
-    setEnabled(type == QEvent::Show);
+    // Only another page hides the editor itself; while the main window hides
+    // for playing, the frame (and its stop button) stays usable.
+    setEnabled(!editor_->isHidden());
   } else if (type == QEvent::KeyPress && watched->isWidgetType() && watched != preview_ &&
              static_cast<QWidget*>(watched)->window() == this &&
              watched == (QApplication::focusWidget() ? QApplication::focusWidget() : this)) {

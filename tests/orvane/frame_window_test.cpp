@@ -320,18 +320,21 @@ TEST_F(FrameWindowTest, TheFrameSitsBesideTheMainWindow) {
   tree.setCurrentItem(tree.topLevelItem(0)->child(0));
   EXPECT_EQ(preview.Mode(), PREVIEW_LAYOUT);
   EXPECT_EQ(preview.SelectedIndex(), 0);
-  // Its play button asks the main window, as the tree's play command does.
-  QSignalSpy plays(w.editor(), &CMainDialog::togglePlay);
-  host->toolBar()->CommandAction(CFrameDialog::ID_PLAY)->trigger();
-  ASSERT_EQ(plays.count(), 1);
-  EXPECT_EQ(plays[0][0].toInt(), 0);
-
   // It works only while the editor page shows.
   EXPECT_TRUE(host->isEnabled());
   w.editor()->hide();
   EXPECT_FALSE(host->isEnabled());
   w.editor()->show();
   EXPECT_TRUE(host->isEnabled());
+
+  // Its play button asks the main window, as the tree's play command does;
+  // the main window hides to play, the frame stays usable.
+  QSignalSpy plays(w.editor(), &CMainDialog::togglePlay);
+  host->toolBar()->CommandAction(CFrameDialog::ID_PLAY)->trigger();
+  ASSERT_EQ(plays.count(), 1);
+  EXPECT_EQ(plays[0][0].toInt(), 0);
+  EXPECT_TRUE(host->isEnabled());
+  EXPECT_TRUE(host->isVisible());
 }
 
 }  // namespace
