@@ -437,20 +437,20 @@ TEST_F(MainCommandsTest, APartialSendIsNeverShownAsPlainSuccess) {
 }
 
 TEST_F(MainCommandsTest, ToolbarSendWithoutAListenerReportsTheNetworkFailure) {
-  std::string address;
-  {
-    sim::TcpSimulator gone;
-    std::string why;
-    ASSERT_TRUE(sim::StartOnFreeLoopback(gone, &why)) << why;
-    address = gone.address();
-    ToSimulator(gone);
-  }
+  // The port stays bound (so no simulator of a test running beside this one
+  // can take the address) but nothing listens: the connection is refused.
+  sim::RefusingPort refusing;
+  std::string why;
+  ASSERT_TRUE(sim::ReserveRefusingPort(refusing, &why)) << why;
+  Screen().SendType = SEND_NETWORK;
+  Screen().NetworkType = 0;
+  ASSERT_TRUE(ParseIp(QString::fromStdString(refusing.address), &Screen().LedIp));
+  Screen().LedNumber = 1;
   ShowPicture();
   Screen().IsModified = 1;
   w->OnCommand(COrvaneDlg::ID_TB_SEND_NOW);
   EXPECT_EQ(w->statusPart(2)->text(), "Send failed" + GetResultText(-100));
   EXPECT_EQ(w->statusIcon(), StatusIconError);
-  EXPECT_FALSE(address.empty());
 }
 
 // Cancel on the overlay ends the transfer after the block in progress.
