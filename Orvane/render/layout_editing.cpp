@@ -1,5 +1,7 @@
 #include "render/layout_editing.h"
 
+#include "render/digital_clock_image.h"
+
 #include <QRect>
 #include <QtGlobal>
 #include <algorithm>
@@ -359,20 +361,7 @@ bool GrowToClockText(AreaRecord& a, QSize need, int W, int H, int bw) {
 }
 
 QSize ClockTextSize(const DigitalClockRecord& c, const common::GlyphEngine& engine) {
-  common::DigitalClockFormat f = common::DigitalClockFormatOf(c);
-  f.text.clear();
-  const auto* face = reinterpret_cast<const char16_t*>(c.ShowStrFont_FontName);
-  qsizetype n = 0;
-  while (n < qsizetype(std::size(c.ShowStrFont_FontName)) && face[n]) ++n;
-  const common::GlyphDc dc{engine, common::AreaFont(QString::fromUtf16(face, n), c.ShowStrFont_FontSize,
-                                                    c.ShowStrFont_FontBold, c.ShowStrFont_FontItalic,
-                                                    c.ShowStrFont_FontUnderLine, common::kDefaultCharset)};
-  const common::ClockMetrics m = common::MeasureClockMetrics(dc, false);
-  QRect united;
-  for (const common::ClockSegment& s : common::LayOutDigitalClock(f, dc, m, false, QSize(0, 0)))
-    if (s.part != common::ClockPart::kText && s.part != common::ClockPart::kBlank)
-      united |= QRect(s.x, s.y, s.width, s.height);
-  return united.size();
+  return CalcDigitalClockSize(c, engine);
 }
 
 QSize DigitalClockTextSize(const AreaRecord& area, const common::GlyphEngine& engine) {

@@ -96,7 +96,8 @@ bool GrowToClockText(AreaRecord& area, QSize need, int width, int height, int bo
 
 // The size in pixels that a digital clock's date, weekday and time need, as
 // the clock area draws them (the fixed text aside: it may be cut, the clock
-// may not). The area position pane and the release of a drag both use it.
+// may not): the clock image's own measure. The area position pane, the
+// clock pane and the release of a drag all use it.
 QSize ClockTextSize(const DigitalClockRecord& clock, const common::GlyphEngine& engine = common::QtGlyphEngine());
 // The same for an area: an empty size unless it holds a digital clock.
 QSize DigitalClockTextSize(const AreaRecord& area, const common::GlyphEngine& engine = common::QtGlyphEngine());

@@ -72,20 +72,20 @@ TEST_F(ClockPaneTest, DigitalClockGrowsToItsTextsAndNeverShrinks) {
 TEST_F(ClockPaneTest, DigitalClockSizeColoursAndStylesFitOnlyWhereTheyShould) {
   auto* clock = Add<DigitalClockRecord>(AREA_TYPE_DIGITAL_CLOCK);
   area->AreaRect_Left = 0;
-  area->AreaRect_Right = 60;
+  area->AreaRect_Right = 80;
   area->AreaRect_Top = 0;
   area->AreaRect_Bottom = 16;
   // The clock measured with fixed-metric glyphs.
   static const test_support::BoxFont box = test_support::BoxFont::Clock();
   CAreaSetDialog::clockMeasure = [](const DigitalClockRecord& r) { return MeasureDigitalClockWith(r, box); };
-  ASSERT_LE(MeasureDigitalClockWith(*clock, box).width(), 60);
+  ASSERT_LE(MeasureDigitalClockWith(*clock, box).width(), 80);
   QWidget* p = pane(AREA_TYPE_DIGITAL_CLOCK);
   auto* size = In<QComboBox>(p, 1253);
   size->setFocus();
   size->lineEdit()->selectAll();
   QTest::keyClicks(size, QStringLiteral("ab"));
   EXPECT_EQ(clock->ShowStrFont_FontSize, 9);  // letters as size
-  EXPECT_EQ(area->AreaRect_Right, 60);
+  EXPECT_EQ(area->AreaRect_Right, 80);
   Choose(size, size->findText(QStringLiteral("72")));
   EXPECT_EQ(clock->ShowStrFont_FontSize, 72);
   const QSize need = MeasureDigitalClockWith(*clock, box);
