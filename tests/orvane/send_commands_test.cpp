@@ -16,6 +16,7 @@
 #include "send/kx_calls.h"
 #include "send/send_commands.h"
 #include "send/send_dialog.h"
+#include "send_page_support.h"
 #include "settings/brightness_dialogs.h"
 #include "settings_decoder.h"
 #include "tcp_simulator.h"
@@ -71,31 +72,14 @@ class SendCommandsTest : public WidgetsTest {
     SetText(r.LedName, QStringLiteral("LED%1").arg(no));
     SetText(r.guid, TestGuid(no));
     r.SendType = 0, r.NetworkType = 0, r.LedNumber = 1;
-    uint32_t ip = 0;
-    for (const QString& p : QString::fromStdString(address).split(u'.')) ip = (ip << 8) | p.toUInt();
-    r.LedIp = static_cast<int32_t>(ip);
+    r.LedIp = IpValue(address);
     project_.screens().push_back(r);
     project_.InsertScreen(project_.screens().back());
     return project_.screens().back();
   }
-  CSendDialog& Page() {
-    if (!page_) {
-      page_ = std::make_unique<CSendDialog>();
-      page_->show();
-    }
-    page_->FillGroupList();
-    texts_.clear();
-    QObject::connect(page_->screenList()->model(), &QAbstractItemModel::dataChanged, page_.get(),
-                     [this](const QModelIndex& from, const QModelIndex& to) {
-                       for (int r = from.row(); r <= to.row(); ++r) {
-                         const QString t = Status(r);
-                         auto& seen = texts_[r];
-                         if (!t.isEmpty() && (seen.isEmpty() || seen.back() != t)) seen.push_back(t);
-                       }
-                     });
-    return *page_;
-  }
-  QString Status(int row) const { return page_->screenList()->topLevelItem(row)->text(CSendDialog::COL_STATUS); }
+  // Every status text the rows take, in order, per row, from this call on.
+  CSendDialog& Page() { return OpenSendPage(page_, texts_); }
+  QString Status(int row) const { return SendRowStatus(*page_, row); }
   // The settings the controller received, cut into sections.
   static sim::Sections Received(sim::TcpSimulator& s) {
     sim::Sections out;

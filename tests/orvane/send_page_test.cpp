@@ -26,6 +26,7 @@
 #include "send/led_select_dialog.h"
 #include "send/screen_groups_dialogs.h"
 #include "send/send_dialog.h"
+#include "send_page_support.h"
 #include "serial_simulator.h"
 #include "support/scoped_env.h"
 #include "tcp_simulator.h"
@@ -40,13 +41,6 @@ using test_support::ScopedEnv;
 constexpr uint16_t kSendProgram = 0xDA00;
 
 QString SendText(const char16_t* key) { return LangText(u"IDD_SEND_DIALOG", key); }
-
-int32_t IpValue(const std::string& dotted) {
-  const QStringList parts = QString::fromStdString(dotted).split(u'.');
-  uint32_t v = 0;
-  for (const QString& p : parts) v = (v << 8) | p.toUInt();
-  return static_cast<int32_t>(v);
-}
 
 class SendPageTest : public WidgetsTest {
  protected:
@@ -114,28 +108,12 @@ class SendPageTest : public WidgetsTest {
   }
   static void Aim(ScreenRecord& s, const std::string& address) { s.LedIp = IpValue(address); }
 
-  CSendDialog& Page() {
-    if (!page_) {
-      page_ = std::make_unique<CSendDialog>();
-      page_->show();
-    }
-    page_->FillGroupList();
-    // Every status text the rows take, in order, per row.
-    texts_.clear();
-    QObject::connect(page_->screenList()->model(), &QAbstractItemModel::dataChanged, page_.get(),
-                     [this](const QModelIndex& from, const QModelIndex& to) {
-                       for (int r = from.row(); r <= to.row(); ++r) {
-                         const QString t = page_->screenList()->topLevelItem(r)->text(CSendDialog::COL_STATUS);
-                         auto& seen = texts_[r];
-                         if (!t.isEmpty() && (seen.isEmpty() || seen.back() != t)) seen.push_back(t);
-                       }
-                     });
-    return *page_;
-  }
+  // Every status text the rows take, in order, per row, from this call on.
+  CSendDialog& Page() { return OpenSendPage(page_, texts_); }
   int Bar(int row) const {
     return page_->screenList()->topLevelItem(row)->data(CSendDialog::COL_BAR, CSendDialog::kBarRole).toInt();
   }
-  QString Status(int row) const { return page_->screenList()->topLevelItem(row)->text(CSendDialog::COL_STATUS); }
+  QString Status(int row) const { return SendRowStatus(*page_, row); }
   void Uncheck(int row) { page_->screenList()->topLevelItem(row)->setCheckState(0, Qt::Unchecked); }
   QByteArray ProgramFile(int no) const {
     QFile f(QString::fromStdString((root_ / "run" / "tivrel").string()) + u'/' + TestGuid(no) + ".kxtmp");
