@@ -179,7 +179,13 @@ CSendDialog::~CSendDialog() {
   if (notify_) Tivrel_UnregisterNotifyTarget(notify_);
 }
 
-QPushButton* CSendDialog::MakeButton(int id, const QRect& r) { return MakeControl<QPushButton>(this, id, r); }
+QPushButton* CSendDialog::MakeButton(int id, const QRect& r) {
+  auto* b = MakeControl<QPushButton>(this, id, r);
+  // The buttons keep the template's sizes; the skin's side padding is meant
+  // for buttons a layout sizes and cut longer words ("Timed on/off").
+  b->setStyleSheet(QStringLiteral("QPushButton { padding-left: 2px; padding-right: 2px; }"));
+  return b;
+}
 
 QPushButton* CSendDialog::button(int id) const { return findChild<QPushButton*>(QStringLiteral("c%1").arg(id)); }
 
