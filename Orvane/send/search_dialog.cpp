@@ -116,12 +116,6 @@ CSearchDialog::CSearchDialog(QWidget* parent)
 
 CSearchDialog::~CSearchDialog() { KX_DeleteLedSettingList(results_); }
 
-QPushButton* CSearchDialog::MakeButton(int id, const QRect& r) { return MakeControl<QPushButton>(this, id, r); }
-
-QPushButton* CSearchDialog::button(int id) const {
-  return findChild<QPushButton*>(QStringLiteral("c%1").arg(id));
-}
-
 void CSearchDialog::LoadLangTexts() {
   button(1194)->setText(LangText(u"IDD_SEARCH_DIALOG", u"1000"));
   button(1332)->setText(LangText(u"IDD_SEARCH_DIALOG", u"1001"));

@@ -61,13 +61,10 @@ class CSearchDialog : public SendPageBase, public LangTextsUser {
   void OnLocalAddress();
 
   QTreeWidget* list() const { return list_; }
-  QPushButton* button(int id) const;
   const std::vector<LedSettingInfo>& found() const { return found_; }
   bool searching() const { return searching_; }
 
  private:
-  QPushButton* MakeButton(int id, const QRect& r);
-
   QTreeWidget* list_;
   QTimer* timer_;
   LedSettingList* results_ = nullptr;

@@ -179,16 +179,6 @@ CSendDialog::~CSendDialog() {
   if (notify_) Tivrel_UnregisterNotifyTarget(notify_);
 }
 
-QPushButton* CSendDialog::MakeButton(int id, const QRect& r) {
-  auto* b = MakeControl<QPushButton>(this, id, r);
-  // The buttons keep the template's sizes; the skin's side padding is meant
-  // for buttons a layout sizes and cut longer words ("Timed on/off").
-  b->setStyleSheet(QStringLiteral("QPushButton { padding-left: 2px; padding-right: 2px; }"));
-  return b;
-}
-
-QPushButton* CSendDialog::button(int id) const { return findChild<QPushButton*>(QStringLiteral("c%1").arg(id)); }
-
 void CSendDialog::LoadLangTexts() {
   groupLabel_->setText(SendText(u"1000"));
   selectAll_->setText(QStringLiteral("<a href=\"all\">%1</a>").arg(SendText(u"1004")));

@@ -109,7 +109,6 @@ class CSendDialog : public SendPageBase, public LangTextsUser {
   bool CanClose() const { return !busy(); }
   QTreeWidget* screenList() const { return list_; }
   QListWidget* groupList() const { return groups_; }
-  QPushButton* button(int id) const;
   ScreenRecord* rowScreen(int row) const;
   RowStatus rowStatus(int row) const;
 
@@ -137,7 +136,6 @@ class CSendDialog : public SendPageBase, public LangTextsUser {
   bool IsJobRow(int row) const;
   // One all-settings record to the checked rows' controllers.
   void RunCommand(int id);
-  QPushButton* MakeButton(int id, const QRect& r);
 
   KX_NOTIFY notify_ = 0;
   int busy_ = 0;

@@ -64,4 +64,14 @@ void SendPageBase::mousePressEvent(QMouseEvent* event) {
   QWidget::mousePressEvent(event);
 }
 
+QPushButton* SendPageBase::button(int id) const { return findChild<QPushButton*>(QStringLiteral("c%1").arg(id)); }
+
+QPushButton* SendPageBase::MakeButton(int id, const QRect& r) {
+  auto* b = MakeControl<QPushButton>(this, id, r);
+  // The buttons keep the template's sizes; the skin's side padding is meant
+  // for buttons a layout sizes and cut longer words ("Timed on/off").
+  b->setStyleSheet(QStringLiteral("QPushButton { padding-left: 2px; padding-right: 2px; }"));
+  return b;
+}
+
 }  // namespace orvane

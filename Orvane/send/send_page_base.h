@@ -39,6 +39,8 @@ class SendPageBase : public QWidget {
 
   int pageCode() const { return pageCode_; }
   QPushButton* backButton() const { return back_; }
+  // The page's button of control number id (object name "c<id>").
+  QPushButton* button(int id) const;
 
   // The title band's text and icon.
   void SetTitle(const QString& text, const QPixmap& icon = QPixmap());
@@ -53,6 +55,8 @@ class SendPageBase : public QWidget {
   // The back button: leaves the page. A page that must not be left now
   // disables the button.
   virtual void OnReturn();
+  // A button of the page at the template's spot r.
+  QPushButton* MakeButton(int id, const QRect& r);
   void paintEvent(QPaintEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
 
