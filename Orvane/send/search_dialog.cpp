@@ -32,11 +32,6 @@ SearchPageHooks DefaultHooks() {
   return h;
 }
 
-int32_t AddressOf(const QString& text) {
-  int32_t v = 0;
-  return ParseIp(text, &v) ? v : 0;
-}
-
 struct Column {
   const char16_t* section;
   const char16_t* key;  // null: the header is the section text itself
@@ -60,20 +55,6 @@ SearchPageHooks& SearchSeams() {
 }
 
 void ResetSearchSeams() { SearchSeams() = DefaultHooks(); }
-
-FoundParams FoundParamsOf(const LedSettingInfo& r) {
-  FoundParams p;
-  p.ip = AddressOf(KxText(r.ipAddress));
-  p.mask = AddressOf(KxText(r.subnetMask));
-  p.gateway = AddressOf(KxText(r.gateway));
-  p.mac = KxText(r.macAddress);
-  p.cardIndex = std::max(r.cardAddress - 1, 0);
-  p.baudIndex = std::max(BaudIndex(r.baudRate), 0);
-  const QString name = KxText(r.name);
-  p.mode = !name.isEmpty() && name.front().toUpper() == u'W' ? CLedCommunicationParamSetDialog::MODE_WIFI
-                                                             : CLedCommunicationParamSetDialog::MODE_NETWORK;
-  return p;
-}
 
 QString ColorClassText(int colorClass) {
   switch (colorClass) {
@@ -192,8 +173,7 @@ void CSearchDialog::OnModifyCommParams() {
   CLedCommunicationParamSetDialog dialog(this);
   // Broadcast: the controller takes the new parameters whatever its address.
   dialog.target().linkType = LINK_UDP;
-  const FoundParams p = FoundParamsOf(r);
-  dialog.SetCurrentParams(p.ip, p.mask, p.gateway, p.mac, p.cardIndex, p.baudIndex, p.mode);
+  dialog.SetCurrentParams(FoundParamsOf(r));
   if (SearchSeams().runCommDialog(dialog) != QDialog::Accepted) return;
   PutKxText(r.ipAddress, dialog.newIpText());
   PutKxText(r.subnetMask, dialog.newMaskText());

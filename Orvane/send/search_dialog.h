@@ -31,17 +31,6 @@ struct SearchPageHooks {
 SearchPageHooks& SearchSeams();
 void ResetSearchSeams();
 
-// What the communication-parameter dialog opens with for a found
-// controller. Addresses that are not four numbers 0..255 give 0.
-struct FoundParams {
-  int32_t ip = 0, mask = 0, gateway = 0;
-  QString mac;
-  int cardIndex = 0;  // the screen number - 1, never below 0
-  int baudIndex = 0;  // 9600 0, 57600 1, 115200 2, any other 0
-  int mode = 0;       // 2 (Wi-Fi) for a name beginning with "W", else 0
-};
-FoundParams FoundParamsOf(const LedSettingInfo& found);
-
 // Column 5's text of a colour class: empty outside 1..4.
 QString ColorClassText(int colorClass);
 

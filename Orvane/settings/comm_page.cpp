@@ -24,16 +24,6 @@
 
 namespace orvane {
 
-namespace {
-
-template <size_t N>
-int32_t IpOf(const kxchar (&field)[N]) {
-  int32_t v = 0;
-  ParseIp(KxText(field), &v);
-  return v;
-}
-}  // namespace
-
 CCommunicationSetDialog::CCommunicationSetDialog(QWidget* parent)
     : QWidget(parent), LangTextsUser(LangTextsOrder::CommunicationSetDialog) {
   setObjectName(QStringLiteral("CCommunicationSetDialog"));
@@ -266,13 +256,9 @@ void CCommunicationSetDialog::OnModifyCommParams() {
   const int index = row ? rows_->indexOfTopLevelItem(row) : -1;
   if (index < 0 || size_t(index) >= found_.size()) return;
   LedSettingInfo& r = found_[size_t(index)];
-  const QString model = KxText(r.name);
-  const bool wifi = !model.isEmpty() && model.front().toUpper() == u'W';
   CLedCommunicationParamSetDialog dialog(this);
   dialog.target().linkType = LINK_UDP;
-  dialog.SetCurrentParams(IpOf(r.ipAddress), IpOf(r.subnetMask), IpOf(r.gateway), KxText(r.macAddress),
-                          r.cardAddress - 1, std::max(BaudIndex(r.baudRate), 0),
-                          wifi ? CLedCommunicationParamSetDialog::MODE_WIFI : CLedCommunicationParamSetDialog::MODE_NETWORK);
+  dialog.SetCurrentParams(FoundParamsOf(r));
   connect(&dialog, &CLedCommunicationParamSetDialog::statusEvent, this, &CCommunicationSetDialog::statusEvent);
   if (dialog.exec() != QDialog::Accepted) return;
   PutKxText(r.ipAddress, dialog.newIpText());

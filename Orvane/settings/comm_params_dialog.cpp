@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabBar>
+#include <algorithm>
 
 #include "core/lang.h"
 #include "model/current_screen.h"
@@ -273,6 +274,27 @@ bool ModifyScreenCommParams(QWidget* parent, ScreenRecord& screen, const std::fu
     screen.LedIp = dialog.newIp();
   }
   return true;
+}
+
+namespace {
+int32_t AddressOf(const QString& text) {
+  int32_t v = 0;
+  return ParseIp(text, &v) ? v : 0;
+}
+}  // namespace
+
+FoundParams FoundParamsOf(const LedSettingInfo& r) {
+  FoundParams p;
+  p.ip = AddressOf(KxText(r.ipAddress));
+  p.mask = AddressOf(KxText(r.subnetMask));
+  p.gateway = AddressOf(KxText(r.gateway));
+  p.mac = KxText(r.macAddress);
+  p.cardIndex = std::max(r.cardAddress - 1, 0);
+  p.baudIndex = std::max(BaudIndex(r.baudRate), 0);
+  const QString name = KxText(r.name);
+  p.mode = !name.isEmpty() && name.front().toUpper() == u'W' ? CLedCommunicationParamSetDialog::MODE_WIFI
+                                                             : CLedCommunicationParamSetDialog::MODE_NETWORK;
+  return p;
 }
 
 }  // namespace orvane

@@ -25,6 +25,17 @@ class QTabBar;
 
 namespace orvane {
 
+// What the dialog opens with for a controller found by a search (the
+// search page and the screen settings' communication page). Addresses that are not four numbers 0..255 give 0.
+struct FoundParams {
+  int32_t ip = 0, mask = 0, gateway = 0;
+  QString mac;
+  int cardIndex = 0;  // the screen number - 1, never below 0
+  int baudIndex = 0;  // 9600 0, 57600 1, 115200 2, any other 0
+  int mode = 0;       // 2 (Wi-Fi) for a name beginning with "W", else 0
+};
+FoundParams FoundParamsOf(const LedSettingInfo& found);
+
 class CLedCommunicationParamSetDialog : public QDialog {
   Q_OBJECT
  public:
@@ -37,6 +48,9 @@ class CLedCommunicationParamSetDialog : public QDialog {
   // index is the card address - 1; the baud index 0 9600, 1 57600, 2 115200.
   void SetCurrentParams(int32_t ip, int32_t mask, int32_t gateway, const QString& mac, int cardIndex, int baudIndex,
                         int mode);
+  void SetCurrentParams(const FoundParams& p) {
+    SetCurrentParams(p.ip, p.mask, p.gateway, p.mac, p.cardIndex, p.baudIndex, p.mode);
+  }
   void SetWifiTexts(const QString& routerSsid, const QString& routerPassword, const QString& apSsid,
                     const QString& apPassword);
   CommTarget& target() { return target_; }
