@@ -109,6 +109,7 @@ void CSearchDialog::LoadLangTexts() {
   list_->header()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
   for (int i = 0; i < 12; ++i)
     list_->setColumnWidth(i, g_langIndex == kRussian ? kColumns[i].russianWidth : kColumns[i].width);
+  WidenColumnsToContents();
   ReloadTips();
 }
 
@@ -162,6 +163,17 @@ void CSearchDialog::FillSearchResults() {
     row->setText(9, KxText(r.macAddress));
     row->setText(10, QString::number(r.baudRate));
     row->setText(11, GetScanTypeText(r.routeValue));
+  }
+  WidenColumnsToContents();
+}
+
+// The columns' own widths fit the Chinese texts; longer headers of other
+// languages and whole addresses widen their column rather than being cut.
+void CSearchDialog::WidenColumnsToContents() {
+  for (int i = 0; i < list_->columnCount(); ++i) {
+    const int own = list_->columnWidth(i);
+    list_->resizeColumnToContents(i);
+    if (list_->columnWidth(i) < own) list_->setColumnWidth(i, own);
   }
 }
 

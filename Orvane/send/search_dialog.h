@@ -54,6 +54,7 @@ class CSearchDialog : public SendPageBase, public LangTextsUser {
   bool searching() const { return searching_; }
 
  private:
+  void WidenColumnsToContents();
   QTreeWidget* list_;
   QTimer* timer_;
   LedSettingList* results_ = nullptr;

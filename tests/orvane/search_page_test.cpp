@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QPushButton>
+#include <QHeaderView>
 #include <QTreeWidget>
 #include <chrono>
 #include <future>
@@ -102,13 +103,20 @@ TEST_F(SearchPageTest, TheColumnsFollowTheLanguage) {
   const int widths[12] = {50, 50, 50, 40, 55, 50, 100, 100, 100, 110, 50, 200};
   const int russian[12] = {50, 80, 50, 80, 90, 60, 100, 100, 100, 110, 115, 200};
   QTreeWidget* list = Page().list();
-  for (int c = 0; c < 12; ++c) EXPECT_EQ(list->columnWidth(c), widths[c]) << c;
+  // The table's widths, widened where a header would be cut.
+  const auto expectWidths = [list](const int (&table)[12]) {
+    for (int c = 0; c < 12; ++c) {
+      EXPECT_EQ(list->columnWidth(c), std::max(table[c], list->header()->sectionSizeHint(c))) << c;
+      EXPECT_GE(list->columnWidth(c), list->header()->sectionSizeHint(c)) << c;
+    }
+  };
+  expectWidths(widths);
   EXPECT_EQ(list->headerItem()->text(6), QStringLiteral("IP"));
   EXPECT_EQ(list->headerItem()->text(4), LangText(u"IDD_SEARCH_DIALOG", u"1009"));
   SelectLanguage(4);
   Page().LoadLangTexts();
   ASSERT_EQ(list->columnCount(), 12);
-  for (int c = 0; c < 12; ++c) EXPECT_EQ(list->columnWidth(c), russian[c]) << c;
+  expectWidths(russian);
   EXPECT_EQ(list->headerItem()->text(4), LangText(u"IDD_SEARCH_DIALOG", u"1009"));
   EXPECT_EQ(Page().button(1194)->text(), LangText(u"IDD_SEARCH_DIALOG", u"1000"));
 }
