@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QRegularExpressionValidator>
 #include <QTimeEdit>
 #include <cmath>
 #include <cstdint>
@@ -300,6 +301,9 @@ CTemperatureDialog::CTemperatureDialog(QWidget* parent, Project& project)
       Edited();
     });
   }
+  // The kind and the line count are two choices.
+  RadioGroup(kinds_, 3);
+  RadioGroup(lines_, 2);
   static const int labelIds[9] = {1621, 1624, 1626, 1627, 1630, 1632, 1634, 1639, 1642};
   static const QRect labelPlaces[9] = {{8, 4 + kRowH, 78, 24},      {250, 4 + kRowH, 70, 24},   {8, 4 + 2 * kRowH, 78, 24},
                                        {250, 4 + 2 * kRowH, 70, 24}, {8, 4 + 3 * kRowH, 150, 24},
@@ -327,12 +331,16 @@ CTemperatureDialog::CTemperatureDialog(QWidget* parent, Project& project)
     if (SensorAreaParams* s = sensor()) return s->WarningType = i, true;
     return false;
   });
-  threshold_ = MakeNumberEdit(this, 1628, 9);
+  // The threshold has no bounds either way, so it takes a minus sign too.
+  threshold_ = MakeNumberEdit(this, 1628, 10);
+  threshold_->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("-?[0-9]{0,9}")), threshold_));
   threshold_->setGeometry(396, 4 + 2 * kRowH, 60, 24);
-  connect(threshold_, &QLineEdit::textChanged, this, [this] {
+  connect(threshold_, &QLineEdit::textChanged, this, [this](const QString& text) {
     SensorAreaParams* s = loading_ ? nullptr : sensor();
     if (!s) return;
     Edited();
+    // A lone sign is a number being typed, not a missing one.
+    if (text == u'-') return;
     if (const auto n = ReadNumberEdit(threshold_, INT32_MIN, INT32_MAX)) s->WarningValue = *n;
   });
   UpDown(this, 1081, QRect(458, 4 + 2 * kRowH, 16, 24), [this](int step) { OnThresholdStep(step); });
@@ -489,22 +497,23 @@ CClockDialog::CClockDialog(QWidget* parent, Project& project)
       &ClockAreaParams::SecondPointerColor, &ClockAreaParams::ShowStrFont_FontColor};
   static const QRect colourPlaces[6] = {{234, 4 + kRowH, 24, 24},     {234, 4 + 2 * kRowH, 24, 24},
                                         {120, 4 + 3 * kRowH, 32, 24},  {384, 4 + 3 * kRowH, 32, 24},
-                                        {470, 4 + 3 * kRowH, 32, 24}, {412, 4 + 4 * kRowH, 32, 24}};
+                                        {120, 4 + 4 * kRowH, 32, 24}, {412, 4 + 5 * kRowH, 32, 24}};
   for (int i = 0; i < 6; ++i)
     colours_[i] = ColourButton(colourIds[i], colourPlaces[i], [this, i]() -> int32_t* {
       ClockAreaParams* c = clock();
       return c ? &(c->*colourFields[i]) : nullptr;
     });
-  text_ = TextEdit(1234, QRect(120, 4 + 4 * kRowH, 288, 24), 63, [this](const QString& text) {
+  secondHandLabel_ = Label(0, QRect(8, 4 + 4 * kRowH, 110, 24));
+  text_ = TextEdit(1234, QRect(120, 4 + 5 * kRowH, 288, 24), 63, [this](const QString& text) {
     ClockAreaParams* c = clock();
     if (!c) return false;
     SetText(c->ShowStr, text);
     return true;
   });
   // The custom text and font rows take the digital clock pane's words.
-  textLabel_ = Label(0, QRect(8, 4 + 4 * kRowH, 110, 24));
-  fontLabel_ = Label(0, QRect(8, 4 + 5 * kRowH, 110, 24));
-  font_ = FontRow({1235, 1236, 1123, 1124, 1126}, QPoint(120, 4 + 5 * kRowH), [this]() -> std::optional<FontFields> {
+  textLabel_ = Label(0, QRect(8, 4 + 5 * kRowH, 110, 24));
+  fontLabel_ = Label(0, QRect(8, 4 + 6 * kRowH, 110, 24));
+  font_ = FontRow({1235, 1236, 1123, 1124, 1126}, QPoint(120, 4 + 6 * kRowH), [this]() -> std::optional<FontFields> {
     ClockAreaParams* c = clock();
     if (!c) return std::nullopt;
     return FontFieldsOf(c->ShowStrFont_FontName, c->ShowStrFont_FontSize, c->ShowStrFont_FontBold,
@@ -517,6 +526,7 @@ void CClockDialog::LoadLangTexts() {
   static const char16_t* const labelKeys[8] = {u"1000", u"1001", u"1002", u"1003", u"1004", u"1005", u"1006", u"1007"};
   constexpr QStringView section = u"IDD_CLOCK_DIALOG";
   SetKeys(labels_, labelKeys, section);
+  SetDlgItemLangText(secondHandLabel_, section, u"1016");
   SetDlgItemLangText(textLabel_, u"IDD_DIGITALCLOCK_DIALOG", u"1015");
   SetDlgItemLangText(fontLabel_, u"IDD_DIGITALCLOCK_DIALOG", u"1016");
   const QStringList shapes = {LangText(section, u"1008"), LangText(section, u"1009")};

@@ -42,7 +42,7 @@ class CClockDialog : public ContentPane {
  private:
   ClockAreaParams* clock() const { return record<ClockAreaParams>(); }
   QLabel* labels_[8];
-  QLabel *textLabel_, *fontLabel_;
+  QLabel *secondHandLabel_, *textLabel_, *fontLabel_;
   QComboBox *shape_, *sign_, *hourMarks_, *hourSize_, *minuteMarks_, *minuteSize_;
   QTimeEdit* offset_;
   CColorPicker* colours_[6];

@@ -1,5 +1,6 @@
 #include "editors/content_pane.h"
 
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -141,12 +142,21 @@ void ContentPane::ShowText(QLineEdit* edit, const QString& text) {
 }
 
 void ContentPane::ShowRadios(QRadioButton* const* radios, int n, int value) {
+  QButtonGroup* group = n > 0 ? radios[0]->group() : nullptr;
+  if (group) group->setExclusive(false);
   for (int i = 0; i < n; ++i) {
     const QSignalBlocker block(radios[i]);
+    const bool alone = radios[i]->autoExclusive();
     radios[i]->setAutoExclusive(false);
     radios[i]->setChecked(i == value);
-    radios[i]->setAutoExclusive(true);
+    radios[i]->setAutoExclusive(alone);
   }
+  if (group) group->setExclusive(true);
+}
+
+void ContentPane::RadioGroup(QRadioButton* const* radios, int n) {
+  auto* group = new QButtonGroup(this);
+  for (int i = 0; i < n; ++i) group->addButton(radios[i]);
 }
 
 bool FitClockSpan(int32_t& low, int32_t& high, int need, int screen, int border) {

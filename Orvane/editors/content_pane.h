@@ -82,6 +82,9 @@ class ContentPane : public AreaPane {
   static void ShowText(QLineEdit* edit, const QString& text);
   // Checks radio value of n (none when value is no radio of them).
   static void ShowRadios(QRadioButton* const* radios, int n, int value);
+  // Makes the radios one choice of their own, apart from the pane's other
+  // radios.
+  void RadioGroup(QRadioButton* const* radios, int n);
 
   bool loading_ = false;
 };

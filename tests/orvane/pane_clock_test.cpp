@@ -120,6 +120,14 @@ TEST_F(ClockPaneTest, DigitalClockSizeColoursAndStylesFitOnlyWhereTheyShould) {
   QCoreApplication::processEvents();
   EXPECT_EQ(clock->DateColor, 0x00FF00);
   EXPECT_EQ(screen->IsModified, 1);
+  // A custom text edit refits, measured on the record as it now stands.
+  QStringList measured;
+  CAreaSetDialog::clockMeasure = [&measured](const DigitalClockRecord& r) {
+    measured << TextOf(r.ShowStr);
+    return QSize(1, 1);
+  };
+  Type(In<QLineEdit>(p, 1251), QStringLiteral("ab"));
+  EXPECT_EQ(measured, (QStringList{"a", "ab"}));
 }
 
 TEST_F(ClockPaneTest, DigitalClockShowsTheRecordAndDamagedIndexesSelectNothing) {
@@ -203,6 +211,12 @@ TEST_F(ClockPaneTest, SensorKindUnitsCorrectionAndThreshold) {
   Type(In<QLineEdit>(p, 1628), QString());
   EXPECT_EQ(messages.size(), 1);
   EXPECT_EQ(s->WarningValue, -1);
+  // Typed below zero: the sign alone is no missing number.
+  messages.clear();
+  Type(In<QLineEdit>(p, 1628), QStringLiteral("-12"));
+  EXPECT_TRUE(messages.isEmpty());
+  EXPECT_EQ(s->WarningValue, -12);
+  EXPECT_EQ(In<QLineEdit>(p, 1628)->text(), "-12");
 
   s->IsShowStr = 0;
   Type(In<QLineEdit>(p, 1080), QStringLiteral("x"));
