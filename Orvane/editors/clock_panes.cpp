@@ -460,7 +460,7 @@ void CTemperatureDialog::OnThresholdStep(int delta) {
 CClockDialog::CClockDialog(QWidget* parent, Project& project)
     : ContentPane(parent, project, LangTextsOrder::ClockDialog, "CClockDialog") {
   for (int i = 0; i < 8; ++i)
-    labels_[i] = Label(1476 + i, QRect(i % 2 == 0 ? 8 : 262, 4 + (i / 2) * kRowH, i % 2 == 0 ? 110 : 120, 24));
+    labels_[i] = Label(1476 + i, QRect(i % 2 == 0 ? 8 : 276, 4 + (i / 2) * kRowH, i % 2 == 0 ? 130 : 132, 24));
   auto list = [this](int id, QRect r, int32_t ClockAreaParams::*field, int factor = 1) {
     return PickList(id, r, [this, field, factor](int i) {
       ClockAreaParams* c = clock();
@@ -469,10 +469,10 @@ CClockDialog::CClockDialog(QWidget* parent, Project& project)
       return true;
     });
   };
-  shape_ = list(1228, QRect(120, 4, 110, 24), &ClockAreaParams::ClockType);
-  sign_ = list(1229, QRect(384, 4, 40, 24), &ClockAreaParams::TimeLagType);
+  shape_ = list(1228, QRect(140, 4, 130, 24), &ClockAreaParams::ClockType);
+  sign_ = list(1229, QRect(410, 4, 40, 24), &ClockAreaParams::TimeLagType);
   sign_->addItems({QStringLiteral("-"), QStringLiteral("+")});
-  offset_ = MakeControl<QTimeEdit>(this, 1230, QRect(428, 4, 80, 24));
+  offset_ = MakeControl<QTimeEdit>(this, 1230, QRect(452, 4, 64, 24));
   offset_->setDisplayFormat(QStringLiteral("HH:mm"));
   connect(offset_, &QTimeEdit::timeChanged, this, [this](QTime t) {
     ClockAreaParams* c = loading_ || !isVisible() ? nullptr : clock();
@@ -482,10 +482,10 @@ CClockDialog::CClockDialog(QWidget* parent, Project& project)
     Edited();
   });
   // Mark sizes are stored doubled.
-  hourMarks_ = list(1231, QRect(120, 4 + kRowH, 110, 24), &ClockAreaParams::HourMarkType);
-  hourSize_ = list(1051, QRect(384, 4 + kRowH, 50, 24), &ClockAreaParams::HourMarkWidth, 2);
-  minuteMarks_ = list(1233, QRect(120, 4 + 2 * kRowH, 110, 24), &ClockAreaParams::MiniteMarkType);
-  minuteSize_ = list(1052, QRect(384, 4 + 2 * kRowH, 50, 24), &ClockAreaParams::MiniteMarkWidth, 2);
+  hourMarks_ = list(1231, QRect(140, 4 + kRowH, 130, 24), &ClockAreaParams::HourMarkType);
+  hourSize_ = list(1051, QRect(410, 4 + kRowH, 50, 24), &ClockAreaParams::HourMarkWidth, 2);
+  minuteMarks_ = list(1233, QRect(140, 4 + 2 * kRowH, 130, 24), &ClockAreaParams::MiniteMarkType);
+  minuteSize_ = list(1052, QRect(410, 4 + 2 * kRowH, 50, 24), &ClockAreaParams::MiniteMarkWidth, 2);
   for (int i = 0; i <= 8; ++i) {
     hourSize_->addItem(QString::number(i));
     minuteSize_->addItem(QString::number(i));
@@ -495,25 +495,26 @@ CClockDialog::CClockDialog(QWidget* parent, Project& project)
       &ClockAreaParams::HourMarkColor,      &ClockAreaParams::MiniteMarkColor,
       &ClockAreaParams::HourPointerColor,   &ClockAreaParams::MinitePointerColor,
       &ClockAreaParams::SecondPointerColor, &ClockAreaParams::ShowStrFont_FontColor};
-  static const QRect colourPlaces[6] = {{234, 4 + kRowH, 24, 24},     {234, 4 + 2 * kRowH, 24, 24},
-                                        {120, 4 + 3 * kRowH, 32, 24},  {384, 4 + 3 * kRowH, 32, 24},
-                                        {120, 4 + 4 * kRowH, 32, 24}, {412, 4 + 5 * kRowH, 32, 24}};
+  // The marks' colours beside their sizes; the hands' below, one each.
+  static const QRect colourPlaces[6] = {{464, 4 + kRowH, 32, 24},     {464, 4 + 2 * kRowH, 32, 24},
+                                        {140, 4 + 3 * kRowH, 32, 24}, {410, 4 + 3 * kRowH, 32, 24},
+                                        {140, 4 + 4 * kRowH, 32, 24}, {432, 4 + 5 * kRowH, 32, 24}};
   for (int i = 0; i < 6; ++i)
     colours_[i] = ColourButton(colourIds[i], colourPlaces[i], [this, i]() -> int32_t* {
       ClockAreaParams* c = clock();
       return c ? &(c->*colourFields[i]) : nullptr;
     });
-  secondHandLabel_ = Label(0, QRect(8, 4 + 4 * kRowH, 110, 24));
-  text_ = TextEdit(1234, QRect(120, 4 + 5 * kRowH, 288, 24), 63, [this](const QString& text) {
+  secondHandLabel_ = Label(0, QRect(8, 4 + 4 * kRowH, 130, 24));
+  text_ = TextEdit(1234, QRect(140, 4 + 5 * kRowH, 288, 24), 63, [this](const QString& text) {
     ClockAreaParams* c = clock();
     if (!c) return false;
     SetText(c->ShowStr, text);
     return true;
   });
   // The custom text and font rows take the digital clock pane's words.
-  textLabel_ = Label(0, QRect(8, 4 + 5 * kRowH, 110, 24));
-  fontLabel_ = Label(0, QRect(8, 4 + 6 * kRowH, 110, 24));
-  font_ = FontRow({1235, 1236, 1123, 1124, 1126}, QPoint(120, 4 + 6 * kRowH), [this]() -> std::optional<FontFields> {
+  textLabel_ = Label(0, QRect(8, 4 + 5 * kRowH, 130, 24));
+  fontLabel_ = Label(0, QRect(8, 4 + 6 * kRowH, 130, 24));
+  font_ = FontRow({1235, 1236, 1123, 1124, 1126}, QPoint(140, 4 + 6 * kRowH), [this]() -> std::optional<FontFields> {
     ClockAreaParams* c = clock();
     if (!c) return std::nullopt;
     return FontFieldsOf(c->ShowStrFont_FontName, c->ShowStrFont_FontSize, c->ShowStrFont_FontBold,
