@@ -16,6 +16,7 @@
 #include "editors/project_tree.h"
 #include "model/project.h"
 #include "preview/preview_dialog.h"
+#include "render/swf.h"
 #include "render/video_player.h"
 #include "widgets/toolbar.h"
 
@@ -157,6 +158,7 @@ CFrameDialog::CFrameDialog(CMagnetDialog* mainWindow, Project& project)
       mainWindow_(mainWindow->window()) {
   setObjectName(QStringLiteral("frameWindow"));
   InstallVideoPlayer();
+  InstallFlashPlayers();
   setGeometry(0, 0, 600, 120);
   // The frame cannot be dragged past the left or top edge of the desktop.
   magnet_->keepOnDesktop = true;

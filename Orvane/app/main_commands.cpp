@@ -17,6 +17,7 @@
 #include "render/frame_refresh.h"
 #include "send/kx_calls.h"
 #include "send/program_building.h"
+#include "send/flash_record_wait.h"
 #include "send/program_checks.h"
 #include "settings/brightness_dialogs.h"
 #include "settings/power_dialogs.h"
@@ -145,13 +146,17 @@ void COrvaneDlg::SendToCurrentScreen() {
   }
   ScreenPrograms programs;
   CollectCheckedPrograms(*screen, programs, 0);
-  if (const int check = CheckScreenPrograms(programs)) {
-    messageBox(LangText(u"IDD_ORVANE_DIALOG", CheckResultKey(check)), MB_ICONHAND);
+  QStringList flashItems;
+  if (const int check = CheckScreenPrograms(programs, &flashItems)) {
+    messageBox(CheckResultText(check, flashItems), MB_ICONHAND);
     return;
   }
   UpdateScreenFrameFiles(programs);
-  // Flash items would be recorded here; until a Flash player exists the
-  // check above refuses every screen that needs a recording.
+  flashItems = RecordFlashContent({&programs}, this);
+  if (!flashItems.isEmpty()) {
+    messageBox(CheckResultText(CHECK_NO_FLASH_PLAYER, flashItems), MB_ICONHAND);
+    return;
+  }
   BuildRefusals refusals;
   ProgramSet* set = BuildProgramData(programs, 0, &refusals);
   sendRefusals_ = static_cast<int>(refusals.size());

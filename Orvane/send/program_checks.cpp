@@ -1,13 +1,16 @@
 #include "send/program_checks.h"
 
+#include <QFileInfo>
 #include <algorithm>
 #include <iterator>
 
 #include "Common/framefile.h"
 #include "core/app_paths.h"
 #include "core/gui_routines.h"
-#include "model/background_table.h"
+#include "core/lang.h"
 #include "model/text_field.h"
+#include "render/flash_host.h"
+#include "render/flash_record_jobs.h"
 #include "render/frame_refresh.h"
 #include "send/video_estimate.h"
 
@@ -91,22 +94,9 @@ int CheckArea(const AreaRecord& a, bool fullColour, VideoSum& video) {
   return CHECK_OK;
 }
 
-// A background that is a Flash movie: a Flash background (8), or a numbered
-// (9) or built-in (11) background whose number names no GIF.
-bool IsFlashBackground(const BackgroundItem& item) {
-  switch (item.FileType) {
-    case 8: return true;
-    case 9: return item.BackVaule > kLastGifBackground;
-    case 11: {
-      const std::optional<int> n = BuiltInBackgroundNumber(item.BackVaule);
-      return n && *n > kLastGifBackground;
-    }
-    default: return false;
-  }
-}
-
-// The recording of the GUID's frame file is missing or made for another
-// size. A GUID that names no file is left to the build, which reports it.
+// The recording of the GUID's frame file is missing, unfinished or made for
+// another size. A GUID that names no file is left to the build, which
+// reports it.
 template <size_t N>
 bool FrameMissing(const char16_t (&guid)[N], QSize size) {
   const QString pak = GuidFilePath(AppDir::Temp, TextOf(guid), u".pak");
@@ -116,35 +106,91 @@ bool FrameMissing(const char16_t (&guid)[N], QSize size) {
          reader.header().height != size.height();
 }
 
-bool AreaNeedsRecording(const AreaRecord& a, bool modified) {
+// How the operator finds an item: "program/area/item".
+QString ItemName(const AreaRecord& a, const QString& item) {
+  QString program;
+  if (a.OwnerProgram) program = TextOf(a.OwnerProgram->ProgramName);
+  return program + u'/' + TextOf(a.AreaName) + u'/' + item;
+}
+
+QString FileName(const QString& path) { return QFileInfo(QString(path).replace(u'\\', u'/')).fileName(); }
+
+QString BackgroundName(const BackgroundItem& item) {
+  const QString file = FileName(TextOf(item.FilePath));
+  return file.isEmpty() ? LangText(u"IDD_ORVANE_DIALOG", u"1081").arg(item.BackVaule) : file;
+}
+
+// Appends the names of the area's Flash items that need a recording (when
+// recordings count) or whose frame file is missing; stops at the first one
+// without a list.
+bool AreaFlashItems(const AreaRecord& a, bool modified, QStringList* names) {
   const QSize size = AreaRenderSize(a);
+  bool any = false;
+  auto found = [&](const QString& name) {
+    any = true;
+    if (names) names->append(ItemName(a, name));
+    return !names;
+  };
   if (const auto* items = std::get_if<std::list<FlashWordItem>>(&a.Payload);
       items && a.AreaType == AREA_TYPE_FLASH_WORD)
     for (const FlashWordItem& item : *items)
-      if ((modified && item.IsChanged) || FrameMissing(item.guid, size)) return true;
+      if ((modified && item.IsChanged) || FrameMissing(item.guid, size))
+        if (found(item.FileName.isEmpty() ? item.ShowStr : item.FileName)) return true;
   if (const auto* items = std::get_if<std::list<FileItem>>(&a.Payload); items && a.AreaType == AREA_TYPE_FILE)
     for (const FileItem& item : *items)
-      if (item.FileType == MEDIA_FLASH && (modified || FrameMissing(item.Guid, size))) return true;
+      if (item.FileType == MEDIA_FLASH && (modified || FrameMissing(item.Guid, size)))
+        if (found(FileName(TextOf(item.FilePath)))) return true;
   if (a.IsUseBack)
     for (const BackgroundItem& item : a.BackgroundItems) {
-      if (IsFlashBackground(item) && ((modified && item.NeedsRecording) || FrameMissing(item.guid, size))) return true;
-      if (!IsFlashBackground(item) && item.FileType == MEDIA_FLASH && (modified || FrameMissing(item.guid, size)))
-        return true;
+      const bool flash = IsFlashBackground(item);
+      if ((flash && ((modified && item.NeedsRecording) || FrameMissing(item.guid, size))) ||
+          (!flash && item.FileType == MEDIA_FLASH && (modified || FrameMissing(item.guid, size))))
+        if (found(BackgroundName(item))) return true;
     }
-  return false;
+  return any;
+}
+
+// modified: whether the recordings that a send makes count (the screen is
+// modified and nothing has been recorded yet).
+bool ScreenFlashItems(const ScreenPrograms& screen, bool modified, QStringList* names) {
+  bool any = false;
+  for (const ProgramAreas& program : screen.programs)
+    for (const AreaRecord* area : program.areas)
+      if (area && AreaFlashItems(*area, modified, names)) {
+        any = true;
+        if (!names) return true;
+      }
+  return any;
 }
 
 }  // namespace
 
 bool ScreenNeedsRecording(const ScreenPrograms& screen) {
-  const bool modified = screen.screen && screen.screen->IsModified;
-  for (const ProgramAreas& program : screen.programs)
-    for (const AreaRecord* area : program.areas)
-      if (area && AreaNeedsRecording(*area, modified)) return true;
-  return false;
+  return ScreenFlashItems(screen, screen.screen && screen.screen->IsModified, nullptr);
 }
 
-int CheckScreenPrograms(const ScreenPrograms& screen) {
+QStringList FlashItemsToRecord(const ScreenPrograms& screen) {
+  QStringList names;
+  ScreenFlashItems(screen, screen.screen && screen.screen->IsModified, &names);
+  return names;
+}
+
+QStringList FlashItemsWithoutFrames(const ScreenPrograms& screen) {
+  QStringList names;
+  ScreenFlashItems(screen, false, &names);
+  return names;
+}
+
+QString CheckResultText(int result, const QStringList& flashItems) {
+  // The message box has room for a few lines only: the items replace the
+  // general text.
+  if (result == CHECK_NO_FLASH_PLAYER && !flashItems.isEmpty())
+    return LangText(u"IDD_ORVANE_DIALOG", u"1080").arg(flashItems.join(QStringLiteral(", ")));
+  return LangText(u"IDD_ORVANE_DIALOG", CheckResultKey(result));
+}
+
+int CheckScreenPrograms(const ScreenPrograms& screen, QStringList* flashItems) {
+  if (flashItems) flashItems->clear();
   if (screen.programs.empty()) return CHECK_NO_PROGRAM;
   const bool fullColour = screen.screen && screen.screen->LedColor == 3;
   VideoSum video;
@@ -159,8 +205,11 @@ int CheckScreenPrograms(const ScreenPrograms& screen) {
     }
   }
   const FlashPlayerSeam& flash = FlashPlayer();
-  if (ScreenNeedsRecording(screen) && !(flash.canPlay && flash.canPlay())) return CHECK_NO_FLASH_PLAYER;
-  return CHECK_OK;
+  if (flash.canPlay ? flash.canPlay() : FlashHostCanPlay()) return CHECK_OK;
+  const QStringList names = FlashItemsToRecord(screen);
+  if (names.isEmpty()) return CHECK_OK;
+  if (flashItems) *flashItems = names;
+  return CHECK_NO_FLASH_PLAYER;
 }
 
 }  // namespace orvane

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <cstdint>
 #include <functional>
 
@@ -30,11 +31,11 @@ inline constexpr int64_t kVideoDataLimit = 0x1E000000;
 // "1070"); empty for CHECK_OK and unknown values.
 QString CheckResultKey(int result);
 
-// Whether Flash content can be played (and so recorded into frame files).
-// Until a Flash host exists it cannot: every screen that needs a recording
-// fails its check.
+// Whether Flash content can be played (and so recorded into frame files):
+// the Flash host factory's answer (render/flash_host.h). Without a Flash
+// runtime every screen that needs a recording fails its check.
 struct FlashPlayerSeam {
-  std::function<bool()> canPlay;  // unset: cannot play
+  std::function<bool()> canPlay;  // unset: FlashHostCanPlay
 };
 FlashPlayerSeam& FlashPlayer();
 
@@ -44,11 +45,22 @@ FlashPlayerSeam& FlashPlayer();
 // is missing or made for another size.
 bool ScreenNeedsRecording(const ScreenPrograms& screen);
 
+// The Flash items (as "program/area/item") that ScreenNeedsRecording finds.
+QStringList FlashItemsToRecord(const ScreenPrograms& screen);
+// The Flash items whose frame file is missing, unfinished or made for another
+// size: what a build would lack after the recordings.
+QStringList FlashItemsWithoutFrames(const ScreenPrograms& screen);
+
 // The tests in order, the first failure returned: no program (-3); per
 // program no area (-4); per area (voice areas skipped) an overlap with a
 // later area (-1), no content (-2), file videos on a full-colour screen and
 // background videos summed over the screen above the limit (-5); then a
-// recording that nothing can play (-6). Changes nothing.
-int CheckScreenPrograms(const ScreenPrograms& screen);
+// recording that nothing can play (-6), whose items are listed in
+// flashItems. Changes nothing.
+int CheckScreenPrograms(const ScreenPrograms& screen, QStringList* flashItems = nullptr);
+
+// The message of a failed check: its text; for -6 with items, the text that
+// names them.
+QString CheckResultText(int result, const QStringList& flashItems = {});
 
 }  // namespace orvane

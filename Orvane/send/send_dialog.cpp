@@ -15,6 +15,7 @@
 #include "model/text_field.h"
 #include "render/frame_refresh.h"
 #include "send/kx_calls.h"
+#include "send/flash_record_wait.h"
 #include "send/program_checks.h"
 #include "send/screen_groups_dialogs.h"
 #include "send/send_icons.h"
@@ -360,6 +361,14 @@ void CSendDialog::FinishRows(const std::vector<Job>& jobs, const std::vector<int
   }
 }
 
+bool CSendDialog::RecordFlashOf(const ScreenRecord& screen, const ScreenPrograms& programs) {
+  const QStringList missing = RecordFlashContent({&programs}, window());
+  if (missing.isEmpty()) return true;
+  SendSeams().messageBox(TextOf(screen.LedName) + QStringLiteral("-") + CheckResultText(CHECK_NO_FLASH_PLAYER, missing),
+                         MB_ICONHAND);
+  return false;
+}
+
 void CSendDialog::SendCheckedScreens() {
   if (busy_) {
     Kx().CancelSend();
@@ -373,15 +382,17 @@ void CSendDialog::SendCheckedScreens() {
     job.row = rows[j];
     job.screen = rowScreen(rows[j]);
     CollectCheckedPrograms(*job.screen, job.programs, 0);
-    const int check = CheckScreenPrograms(job.programs);
+    QStringList flashItems;
+    const int check = CheckScreenPrograms(job.programs, &flashItems);
     if (check != CHECK_OK) {
-      SendSeams().messageBox(TextOf(job.screen->LedName) + QStringLiteral("-") +
-                                 LangText(u"IDD_ORVANE_DIALOG", CheckResultKey(check)),
+      SendSeams().messageBox(TextOf(job.screen->LedName) + QStringLiteral("-") + CheckResultText(check, flashItems),
                              MB_ICONHAND);
       return;
     }
     UpdateScreenFrameFiles(job.programs);
   }
+  for (const Job& job : jobs)
+    if (!RecordFlashOf(*job.screen, job.programs)) return;
   std::vector<CommTarget> targets;
   for (const Job& job : jobs) targets.push_back(MakeCommTarget(*job.screen, notify_, job.row));
   SetSendControlsBusy(false, 0);
@@ -434,13 +445,14 @@ void CSendDialog::SharedSend() {
   Job job;
   job.screen = source;
   CollectCheckedPrograms(*source, job.programs, 0);
-  const int check = CheckScreenPrograms(job.programs);
+  QStringList flashItems;
+  const int check = CheckScreenPrograms(job.programs, &flashItems);
   if (check != CHECK_OK) {
-    SendSeams().messageBox(
-        TextOf(source->LedName) + QStringLiteral("-") + LangText(u"IDD_ORVANE_DIALOG", CheckResultKey(check)),
-        MB_ICONHAND);
+    SendSeams().messageBox(TextOf(source->LedName) + QStringLiteral("-") + CheckResultText(check, flashItems),
+                           MB_ICONHAND);
     return;
   }
+  if (!RecordFlashOf(*source, job.programs)) return;
   SetSendControlsBusy(false, 1);
   busy_ = 1;
   std::vector<CommTarget> targets;

@@ -124,6 +124,9 @@ class CSendDialog : public SendPageBase, public LangTextsUser {
     ProgramSet* set = nullptr;
     BuildRefusals refusals;
   };
+  // Records the screen's Flash content; false (after the message naming the
+  // items) when any still lacks its frame file.
+  bool RecordFlashOf(const ScreenRecord& screen, const ScreenPrograms& programs);
   static void Notify(void* context, unsigned int message, uintptr_t wParam, intptr_t lParam);
   std::vector<int> CheckedRows() const;
   void InsertRow(int n, ScreenRecord* screen);

@@ -436,6 +436,37 @@ TEST_F(MainCommandsTest, APartialSendIsNeverShownAsPlainSuccess) {
   EXPECT_EQ(w->statusIcon(), StatusIconOk);
 }
 
+// No Flash runtime: a program with a Flash file beside a picture is refused
+// before anything is built, naming the Flash file; the controller hears
+// nothing.
+TEST_F(MainCommandsTest, AProgramWithAFlashFileIsRefusedNamingIt) {
+  sim::TcpSimulator sim;
+  std::string why;
+  ASSERT_TRUE(sim::StartOnFreeLoopback(sim, &why)) << why;
+  ToSimulator(sim);
+  ShowPicture();
+  AreaRecord& a = AreaOfType(AREA_TYPE_FILE);
+  FileItem flash;
+  flash.FileType = MEDIA_FLASH;
+  SetText(flash.FilePath, u"/nonexistent/intro.swf");
+  SetText(flash.Guid, u"00000000-0000-4000-8000-0000000000F1");
+  std::get<std::list<FileItem>>(a.Payload).push_back(flash);
+  Screen().IsModified = 1;
+  w->OnCommand(COrvaneDlg::ID_TB_SEND_NOW);
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_EQ(asked[0].first, Text(u"1080").arg(TextOf(a.OwnerProgram->ProgramName) + u'/' + TextOf(a.AreaName) +
+                                              QStringLiteral("/intro.swf")));
+  EXPECT_EQ(asked[0].second, MB_ICONHAND);
+  EXPECT_TRUE(w->isEnabled());
+  EXPECT_EQ(Screen().IsModified, 1);
+  EXPECT_TRUE(sim.controller().Transfers().empty());
+  EXPECT_FALSE(QFile::exists(ProgramDataFile()));
+  QDir().mkpath(QCoreApplication::applicationDirPath() + "/../screenshots/flash");
+  CStyleMessageDialog box(asked[0].first, MB_ICONHAND);
+  box.show();
+  SaveShot(&box, QStringLiteral("flash/send_refused_message"));
+}
+
 TEST_F(MainCommandsTest, ToolbarSendWithoutAListenerReportsTheNetworkFailure) {
   // The port stays bound (so no simulator of a test running beside this one
   // can take the address) but nothing listens: the connection is refused.

@@ -17,11 +17,15 @@
 #include <gtest/gtest.h>
 
 #include "core/gui_routines.h"
+#include "core/app_paths.h"
 #include "core/result_texts.h"
 #include "core/window_messages.h"
 #include "model/project.h"
 #include "model/text_field.h"
 #include "project_fixture.h"
+#include "render/flash_host.h"
+#include "render/tick_clock.h"
+#include "send/flash_record_wait.h"
 #include "send/kx_calls.h"
 #include "send/led_select_dialog.h"
 #include "send/screen_groups_dialogs.h"
@@ -348,6 +352,44 @@ TEST_F(SendPageTest, AFailedCheckShowsItsScreenAndSendsNothing) {
   EXPECT_EQ(boxTypes_[0], 0x10u);
   EXPECT_EQ(a.controller().PacketCount(), 0u);
   EXPECT_EQ(Status(0), "");
+}
+
+TEST_F(SendPageTest, AFlashFileIsRecordedFirstOrNamedWhenNothingCanPlayIt) {
+  sim::TcpSimulator a;
+  std::string why;
+  ASSERT_TRUE(sim::StartOnFreeLoopback(a, &why)) << why;
+  ScreenRecord& s = AddScreen(1);
+  Aim(s, a.address());
+  AreaRecord& area = *s.TreeItem->child(0)->child(1)->data.area();
+  auto& items = std::get<std::list<FileItem>>(area.Payload);
+  items.push_back(items.front());
+  items.back().FileType = MEDIA_FLASH;
+  SetText(items.back().FilePath, u"/nonexistent/intro.swf");
+  SetText(items.back().Guid, TestGuid(0xF1));
+  SendSeams().pickSource = [&s](QWidget*, const BuiltShape&) { return &s; };
+  for (int button : {1101, 1262}) {
+    boxes_.clear();
+    Page().button(button)->click();
+    ASSERT_EQ(boxes_.size(), 1u) << button;
+    EXPECT_EQ(boxes_[0], "LED1-" + LangText(u"IDD_ORVANE_DIALOG", u"1080")
+                                       .arg(TextOf(area.OwnerProgram->ProgramName) + u'/' + TextOf(area.AreaName) +
+                                            QStringLiteral("/intro.swf")));
+    EXPECT_EQ(a.controller().PacketCount(), 0u);
+    EXPECT_EQ(Status(0), "");
+  }
+
+  // A host that plays: the movie is recorded (on a clock the wait moves)
+  // and the program goes out.
+  ManualTickClock clock;
+  FlashWait().pump = [&clock] { clock.Advance(90); };
+  ScopedFlashHostFactory scripted(ScriptedFlashHostFactory({}));
+  boxes_.clear();
+  Page().button(1101)->click();
+  FlashWait() = {};
+  EXPECT_TRUE(boxes_.empty());
+  EXPECT_EQ(Status(0), SendText(u"1021"));
+  EXPECT_TRUE(QFile::exists(GuidFilePath(AppDir::Temp, TestGuid(0xF1), u".pak")));
+  EXPECT_TRUE(a.controller().Payload(kSendProgram));
 }
 
 TEST_F(SendPageTest, AUsbDiskRowFailsAndTheOthersAreSent) {

@@ -1,0 +1,102 @@
+// A file area with a Flash file and a picture in the preview window: with no
+// Flash runtime the Flash file is skipped and the picture shows, tick after
+// tick; with a scripted host the movie's frames show in its place. Pictures
+// under build/screenshots/flash/.
+#include <QApplication>
+#include <QDir>
+#include <QImage>
+#include <gtest/gtest.h>
+
+#include "core/gui_routines.h"
+#include "preview_support.h"
+#include "render/flash_host.h"
+#include "render/player_media.h"
+#include "render/swf.h"
+
+namespace orvane_test {
+namespace {
+
+using namespace orvane;
+
+constexpr int kWidth = 64, kHeight = 32;
+
+class PreviewFlashTest : public PreviewTest {
+ protected:
+  void SetUp() override {
+    PreviewTest::SetUp();
+    InstallFlashPlayers();
+    SetFlashRandom([this] { return next_++; });
+  }
+  void TearDown() override {
+    PreviewTest::TearDown();
+    SetMediumOpener(MEDIA_FLASH, {});
+    SetFlashBackgroundOpener({});
+    SetFlashRandom({});
+  }
+  // One file area over the screen: a Flash file, then a red picture.
+  void FlashAndPicture(int ledColor = 0) {
+    QDir().mkpath(Home() + "UserData");
+    QImage red(kWidth, kHeight, QImage::Format_RGB32);
+    red.fill(0xFFFF0000u);
+    ASSERT_TRUE(red.save(Home() + "UserData/red.png"));
+    AddScreen(kWidth, kHeight).LedColor = ledColor;
+    AreaRecord* area = AddArea(AREA_TYPE_FILE, QRect(0, 0, kWidth, kHeight));
+    auto* files = std::get_if<std::list<FileItem>>(&area->Payload);
+    ASSERT_TRUE(files);
+    files->clear();
+    FileItem flash;
+    flash.FileType = MEDIA_FLASH;
+    // Never read: there is nothing here that could play it.
+    SetText(flash.FilePath, QStringLiteral("/nonexistent/movie.swf"));
+    flash.DelayTime = 2;
+    files->push_back(flash);
+    FileItem picture;
+    picture.FileType = MEDIA_PICTURE;
+    SetText(picture.FilePath, Home() + "UserData/red.png");
+    picture.DelayTime = 1;
+    files->push_back(picture);
+    project->SelectScreen(0);
+    project->Select(project->screenItemAt(0)->child(0)->child(1));
+    preview->resize(kWidth, kHeight);
+  }
+  void Shot(const char* name) {
+    preview->repaint();
+    QDir().mkpath(QCoreApplication::applicationDirPath() + QStringLiteral("/../screenshots/flash"));
+    SaveShot(preview.get(), QStringLiteral("flash/") + QString::fromLatin1(name));
+  }
+  uint32_t next_ = 0;
+};
+
+TEST_F(PreviewFlashTest, WithoutAFlashRuntimeThePictureShowsAndThePreviewKeepsGoing) {
+  FlashAndPicture();
+  int redTicks = 0;
+  for (int i = 0; i < 300; ++i) {  // 9 seconds: the list starts over several times
+    clock->Advance(30);
+    preview->Tick();
+    QApplication::processEvents();
+    if (Rgb(preview->canvas(), kWidth / 2, kHeight / 2) == 0xFF0000) ++redTicks;
+    if (i == 10) Shot("flash_file_skipped_picture_shown");
+  }
+  EXPECT_EQ(Rgb(preview->canvas(), kWidth / 2, kHeight / 2), 0xFF0000u);
+  EXPECT_GE(redTicks, 290);
+  EXPECT_TRUE(preview->isVisible());
+}
+
+TEST_F(PreviewFlashTest, AScriptedMovieShowsInItsPlace) {
+  ScopedFlashHostFactory scripted(ScriptedFlashHostFactory({}));
+  FlashAndPicture(3);  // full colour: the frames keep their colours
+  bool movieShown = false;
+  for (int i = 0; i < 200 && !movieShown; ++i) {
+    clock->Advance(30);
+    preview->Tick();
+    const QImage& canvas = preview->canvas();
+    // The checkerboard of the scripted frames: a frame colour beside black.
+    // (Away from the edges, where the selected area's outline is drawn.)
+    movieShown = (canvas.pixel(kWidth / 2, kHeight / 2) & 0xFF) == 0x80 && Rgb(canvas, kWidth / 2 + 1, kHeight / 2) == 0;
+  }
+  EXPECT_TRUE(movieShown);
+  Shot("flash_file_scripted");
+}
+
+}  // namespace
+}  // namespace orvane_test
