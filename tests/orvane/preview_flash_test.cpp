@@ -62,7 +62,8 @@ class PreviewFlashTest : public PreviewTest {
   void Shot(const char* name) {
     preview->repaint();
     QDir().mkpath(QCoreApplication::applicationDirPath() + QStringLiteral("/../screenshots/flash"));
-    SaveShot(preview.get(), QStringLiteral("flash/") + QString::fromLatin1(name));
+    // Four times as large, so that the LED pixels can be judged by eye.
+    SaveShot(preview->grab().toImage().scaled(preview->size() * 4), QStringLiteral("flash/") + QString::fromLatin1(name));
   }
   uint32_t next_ = 0;
 };

@@ -291,12 +291,7 @@ TEST_F(SwfTest, NothingStartsWithoutAFlashRuntime) {
   EXPECT_FALSE(file.StartRecording(QStringLiteral("/project/movie.swf"), kGuid, 6, 4, 10));
   EXPECT_FALSE(QFile::exists(Pak()));
   InstallFlashPlayers();
-  MediumRequest medium;
-  medium.kind = MEDIA_FLASH;
-  medium.path = QStringLiteral("/project/movie.swf");
-  medium.width = 16;
-  medium.height = 8;
-  EXPECT_EQ(OpenMedium(medium), nullptr);
+  EXPECT_EQ(OpenMedium(MediumRequest{MEDIA_FLASH, QStringLiteral("/project/movie.swf"), 16, 8}), nullptr);
   FlashBackgroundRequest background{16, 8, 0, 0, 150, kGuid};
   EXPECT_EQ(OpenFlashBackground(background), nullptr);
   EXPECT_FALSE(QDir(Home() + "Temp/" + kGuid).exists()) << "the preview writes nothing for a background it skips";
@@ -308,14 +303,9 @@ TEST_F(SwfTest, ThePreviewProbesUntilTheMovieShowsThenDrawsItReduced) {
   ManualTickClock clock;
   ScopedFlashHostFactory scripted(ScriptedFlashHostFactory(Script(2, 0, 0x102030)));
   InstallFlashPlayers();
-  MediumRequest request;
-  request.kind = MEDIA_FLASH;
-  request.path = QStringLiteral("movie.swf");
-  request.width = 6;
-  request.height = 4;
-  request.stayTime = 20;  // plays 3 seconds
-  request.ledColor = 1;
-  std::unique_ptr<PlayedMedium> medium = OpenMedium(request);
+  // 2 seconds on a two-colour screen: plays 3 seconds.
+  std::unique_ptr<PlayedMedium> medium =
+      OpenMedium(MediumRequest{MEDIA_FLASH, QStringLiteral("movie.swf"), 6, 4, 20, 0, 0, 1});
   SetMediumOpener(MEDIA_FLASH, {});
   ASSERT_NE(medium, nullptr);
   medium->Play();
