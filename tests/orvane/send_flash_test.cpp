@@ -239,7 +239,7 @@ TEST_F(FlashRecordTest, WithoutAFlashRuntimeTheCheckNamesEveryItemThatNeedsAReco
                                 "P/Files/back.swf", "P//Hello"};
   EXPECT_EQ(names, expected);
   EXPECT_EQ(CheckResultText(CHECK_NO_FLASH_PLAYER, names),
-            "Nothing was sent: no Flash player can record P/Files/one.swf, P/Files/Flash background 60, "
+            "Nothing was sent: these Flash items could not be recorded: P/Files/one.swf, P/Files/Flash background 60, "
             "P/Files/back.swf, P//Hello");
   EXPECT_EQ(CheckResultText(CHECK_NO_FLASH_PLAYER), LangText(u"IDD_ORVANE_DIALOG", u"1070"));
   EXPECT_EQ(CheckResultText(CHECK_AREAS_OVERLAP, names), LangText(u"IDD_ORVANE_DIALOG", u"1063"));
