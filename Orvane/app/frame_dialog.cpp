@@ -18,6 +18,7 @@
 #include "preview/preview_dialog.h"
 #include "render/swf.h"
 #include "render/video_player.h"
+#include "render/swf_dialog.h"
 #include "widgets/toolbar.h"
 
 namespace orvane {
@@ -159,6 +160,7 @@ CFrameDialog::CFrameDialog(CMagnetDialog* mainWindow, Project& project)
   setObjectName(QStringLiteral("frameWindow"));
   InstallVideoPlayer();
   InstallFlashPlayers();
+  InstallWordArtPlayer();
   setGeometry(0, 0, 600, 120);
   // The frame cannot be dragged past the left or top edge of the desktop.
   magnet_->keepOnDesktop = true;

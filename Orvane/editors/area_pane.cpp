@@ -1,10 +1,8 @@
 #include "editors/area_pane.h"
 
-#include <QLabel>
-#include <QVBoxLayout>
-
 #include "editors/clock_panes.h"
 #include "editors/files_pane.h"
+#include "editors/flash_word_pane.h"
 #include "editors/image_word_pane.h"
 #include "editors/neima_pane.h"
 #include "editors/single_line_pane.h"
@@ -13,34 +11,6 @@
 namespace orvane {
 
 namespace {
-
-// The stand-in of a kind whose pane is not built yet: the area's name and
-// the kind's name.
-class KindPane : public AreaPane {
- public:
-  KindPane(QWidget* parent, Project& project, LangTextsOrder order, const char* paneClass)
-      : AreaPane(parent, project, order, paneClass) {
-    auto* layout = new QVBoxLayout(this);
-    label_ = new QLabel(this);
-    label_->setObjectName(QStringLiteral("kindLabel"));
-    label_->setAlignment(Qt::AlignCenter);
-    label_->setEnabled(false);
-    layout->addWidget(label_);
-  }
-  void LoadLangTexts() override { LoadPane(); }
-  void LoadPane() override {
-    const AreaRecord* a = area();
-    label_->setText(a ? AreaKindText(a->AreaType) : QString());
-  }
-
- private:
-  QLabel* label_;
-};
-
-template <LangTextsOrder order, const char* paneClass>
-AreaPane* MakeKindPane(QWidget* parent, Project& project) {
-  return new KindPane(parent, project, order, paneClass);
-}
 
 constexpr char kSingleLine[] = "CSingleLineDialog";
 constexpr char kImageWord[] = "CImageWordDialog";
@@ -57,7 +27,7 @@ constexpr char kDynamic[] = "CDynamicDialog";
 const AreaPaneEntry kAreaPanes[] = {
     {AREA_TYPE_SINGLE_LINE, kSingleLine, MakeSingleLinePane},
     {AREA_TYPE_IMAGE_WORD, kImageWord, MakeImageWordPane},
-    {AREA_TYPE_FLASH_WORD, kFlashWord, MakeKindPane<LangTextsOrder::FlashWordDialog, kFlashWord>},
+    {AREA_TYPE_FLASH_WORD, kFlashWord, MakeFlashWordPane},
     {AREA_TYPE_DIGITAL_CLOCK, kDigitalClock, MakeDigitalClockPane},
     {AREA_TYPE_CLOCK, kClock, MakeClockPane},
     {AREA_TYPE_TIME, kTime, MakeTimePane},

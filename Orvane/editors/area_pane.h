@@ -1,8 +1,7 @@
 // AreaPane: the base of the content panes of the area kinds, and the table
 // from which the editor page makes the pane of each kind once. A content
 // pane works on the selected area (see PropertyPane); the page shows the
-// pane of the selected area's kind and sends it WM_LOAD_PANE. The pages of
-// the area kinds replace the stand-in panes of the table as they are built.
+// pane of the selected area's kind and sends it WM_LOAD_PANE.
 #pragma once
 
 #include <cstdint>
