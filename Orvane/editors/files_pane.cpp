@@ -17,6 +17,7 @@
 #include "core/window_messages.h"
 #include "editors/back_pane.h"
 #include "editors/editor_hooks.h"
+#include "editors/list_rows.h"
 #include "model/text_field.h"
 #include "settings/settings_controls.h"
 #include "widgets/control_texts.h"
@@ -146,12 +147,7 @@ void CFilesDialog::LoadLangTexts() {
   }
 }
 
-FileItem* CFilesDialog::selectedItem() const {
-  std::list<FileItem>* items = files();
-  const int row = list_->currentRow();
-  if (!items || row < 0 || row >= static_cast<int>(items->size())) return nullptr;
-  return &*std::next(items->begin(), row);
-}
+FileItem* CFilesDialog::selectedItem() const { return SelectedRowItem(files(), list_); }
 
 void CFilesDialog::LoadPane() {
   std::list<FileItem>* items = files();
@@ -272,12 +268,7 @@ void CFilesDialog::OnDelete() {
   if (!item) return;
   emit previewCommand(PCMD_RERENDER_AREA, -2);
   DeleteFrameFile(*item);
-  items->erase(std::next(items->begin(), row));
-  {
-    const QSignalBlocker block(list_);
-    delete list_->takeItem(row);
-    list_->setCurrentRow(row > 0 ? row - 1 : (list_->count() > 0 ? 0 : -1));
-  }
+  EraseRow(*items, list_, row);
   OnFileSelected();
   MarkModified();
 }
@@ -316,15 +307,7 @@ void CFilesDialog::OnApplyToAll() {
 
 void CFilesDialog::OnMove(int delta) {
   std::list<FileItem>* items = files();
-  const int row = list_->currentRow();
-  const int to = row + delta;
-  if (!items || row < 0 || to < 0 || to >= list_->count()) return;
-  std::swap(*std::next(items->begin(), row), *std::next(items->begin(), to));
-  const QSignalBlocker block(list_);
-  QListWidgetItem* entry = list_->takeItem(row);
-  list_->insertItem(to, entry);
-  list_->setCurrentRow(to);
-  MarkModified();
+  if (items && MoveRow(*items, list_, delta)) MarkModified();
 }
 
 AreaPane* MakeFilesPane(QWidget* parent, Project& project) { return new CFilesDialog(parent, project); }

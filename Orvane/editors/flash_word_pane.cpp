@@ -15,6 +15,7 @@
 #include "core/window_messages.h"
 #include "editors/editor_hooks.h"
 #include "editors/flash_word_edit_dialog.h"
+#include "editors/list_rows.h"
 #include "model/text_field.h"
 #include "widgets/make_control.h"
 #include "widgets/style_message_box.h"
@@ -110,12 +111,7 @@ std::list<FlashWordItem>* CFlashWordDialog::items() const {
   return a && a->AreaType == AREA_TYPE_FLASH_WORD ? std::get_if<std::list<FlashWordItem>>(&a->Payload) : nullptr;
 }
 
-FlashWordItem* CFlashWordDialog::selectedItem() const {
-  std::list<FlashWordItem>* list = items();
-  const int row = list_->currentRow();
-  if (!list || row < 0 || row >= static_cast<int>(list->size())) return nullptr;
-  return &*std::next(list->begin(), row);
-}
+FlashWordItem* CFlashWordDialog::selectedItem() const { return SelectedRowItem(items(), list_); }
 
 void CFlashWordDialog::LoadPane() {
   std::list<FlashWordItem>* list = items();
@@ -196,14 +192,8 @@ void CFlashWordDialog::Delete() {
   const int row = list_->currentRow();
   if (!list || !selectedItem()) return;
   emit previewCommand(PCMD_RERENDER_AREA, -2);
-  const auto at = std::next(list->begin(), row);
-  DeleteFrameFile(*at);
-  list->erase(at);
-  {
-    const QSignalBlocker block(list_);
-    delete list_->takeItem(row);
-    list_->setCurrentRow(list_->count() == 0 ? -1 : std::max(0, row - 1));
-  }
+  DeleteFrameFile(*selectedItem());
+  EraseRow(*list, list_, row);
   OnSelection();
   MarkModified();
 }
@@ -243,15 +233,7 @@ void CFlashWordDialog::SameLook() {
 
 void CFlashWordDialog::Move(int delta) {
   std::list<FlashWordItem>* list = items();
-  const int row = list_->currentRow();
-  const int to = row + delta;
-  if (!list || row < 0 || to < 0 || to >= list_->count() || to >= static_cast<int>(list->size())) return;
-  std::iter_swap(std::next(list->begin(), row), std::next(list->begin(), to));
-  const QSignalBlocker block(list_);
-  QListWidgetItem* entry = list_->takeItem(row);
-  list_->insertItem(to, entry);
-  list_->setCurrentRow(to);
-  MarkModified();
+  if (list && MoveRow(*list, list_, delta)) MarkModified();
 }
 
 AreaPane* MakeFlashWordPane(QWidget* parent, Project& project) { return new CFlashWordDialog(parent, project); }

@@ -18,6 +18,7 @@
 #include "core/window_messages.h"
 #include "editors/editor_hooks.h"
 #include "editors/grid_edit_dialog.h"
+#include "editors/list_rows.h"
 #include "editors/pane_controls.h"
 #include "editors/rtf_edit_dialog.h"
 #include "model/text_field.h"
@@ -152,12 +153,7 @@ std::list<ImageWordItem>* CImageWordDialog::items() const {
   return a && a->AreaType == AREA_TYPE_IMAGE_WORD ? std::get_if<std::list<ImageWordItem>>(&a->Payload) : nullptr;
 }
 
-ImageWordItem* CImageWordDialog::selectedItem() const {
-  std::list<ImageWordItem>* list = items();
-  const int row = list_->currentRow();
-  if (!list || row < 0 || row >= static_cast<int>(list->size())) return nullptr;
-  return &*std::next(list->begin(), row);
-}
+ImageWordItem* CImageWordDialog::selectedItem() const { return SelectedRowItem(items(), list_); }
 
 void CImageWordDialog::LoadPane() {
   std::list<ImageWordItem>* list = items();
@@ -280,14 +276,8 @@ void CImageWordDialog::Delete() {
   const int row = list_->currentRow();
   if (!list || !selectedItem()) return;
   emit previewCommand(PCMD_RERENDER_AREA, -2);
-  const auto at = std::next(list->begin(), row);
-  DeleteItemFiles(*at);
-  list->erase(at);
-  {
-    const QSignalBlocker block(list_);
-    delete list_->takeItem(row);
-    list_->setCurrentRow(list_->count() == 0 ? -1 : std::max(0, row - 1));
-  }
+  DeleteItemFiles(*selectedItem());
+  EraseRow(*list, list_, row);
   OnSelection();
   MarkModified();
 }
@@ -333,15 +323,7 @@ void CImageWordDialog::SameAttributes() {
 
 void CImageWordDialog::Move(int delta) {
   std::list<ImageWordItem>* list = items();
-  const int row = list_->currentRow();
-  const int to = row + delta;
-  if (!list || row < 0 || to < 0 || to >= list_->count() || to >= static_cast<int>(list->size())) return;
-  std::iter_swap(std::next(list->begin(), row), std::next(list->begin(), to));
-  const QSignalBlocker block(list_);
-  QListWidgetItem* entry = list_->takeItem(row);
-  list_->insertItem(to, entry);
-  list_->setCurrentRow(to);
-  MarkModified();
+  if (list && MoveRow(*list, list_, delta)) MarkModified();
 }
 
 void CImageWordDialog::Edited(bool onlyWhenStale) {
