@@ -160,7 +160,7 @@ CFrameDialog::CFrameDialog(CMagnetDialog* mainWindow, Project& project)
   setObjectName(QStringLiteral("frameWindow"));
   InstallVideoPlayer();
   InstallFlashPlayers();
-  InstallWordArtPlayer();
+  InstallWordArt();
   setGeometry(0, 0, 600, 120);
   // The frame cannot be dragged past the left or top edge of the desktop.
   magnet_->keepOnDesktop = true;

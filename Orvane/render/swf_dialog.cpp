@@ -1,8 +1,6 @@
 #include "render/swf_dialog.h"
 
-#include <QElapsedTimer>
 #include <QFileInfo>
-#include <QTimer>
 #include <utility>
 
 #include "Common/clock/clock_layout.h"
@@ -12,6 +10,7 @@
 #include "core/gui_routines.h"
 #include "model/text_field.h"
 #include "render/flash_host.h"
+#include "render/flash_record_jobs.h"
 #include "render/player_media.h"
 
 namespace orvane {
@@ -125,8 +124,7 @@ QString EscapeWordArtText(const QString& text) {
   return out;
 }
 
-CSwfDialog::CSwfDialog(QObject* parent, const common::GlyphEngine* engine)
-    : QObject(parent), engine_(engine ? *engine : common::QtGlyphEngine()) {}
+CSwfDialog::CSwfDialog(const common::GlyphEngine* engine) : engine_(engine ? *engine : common::QtGlyphEngine()) {}
 
 CSwfDialog::~CSwfDialog() {
   if (host_) host_->Stop();
@@ -191,8 +189,6 @@ int CSwfDialog::RenderFlashWord(const FlashWordItem& item, int width, int height
   if (!host_->Play()) return 0;
   const int dwell = DwellSeconds(item.DelayTime);
   if (!host_->CallFunction(BuildAddTextRequest(item, width, height, dwell)).ok) return 0;
-  width_ = width;
-  height_ = height;
   deadlineMs_ = lineCount_ * dwell * 1000 + kDeadlineSlackMs;
   // Beyond the stage the picture keeps the background (black without one).
   capture_ = QImage(width, height, QImage::Format_RGB32);
@@ -207,30 +203,31 @@ int CSwfDialog::RenderFlashWord(const FlashWordItem& item, int width, int height
     file_.reset();
     return 0;
   }
-  timer_ = new QTimer(this);
-  connect(timer_, &QTimer::timeout, this, &CSwfDialog::OnTimer);
-  timer_->start(kTickMs);
+  ticker_ = RecordingTicker(kTickMs, static_cast<uint32_t>(deadlineMs_));
+  ticker_.Start();
   return 1;
 }
 
-void CSwfDialog::OnTimer() {
+void CSwfDialog::Step() {
   if (!file_ || finished_) return;
+  if (ticker_.PastDeadline())
+    EndRecording(false);
+  else if (ticker_.Due())
+    Tick();
+}
+
+void CSwfDialog::Tick() {
   // "Reached" rather than "equal": two calls between ticks must not let
   // the recording run on for ever.
   if (played()) {
     EndRecording(file_->Finish(0));
     return;
   }
-  if (ticks_ * kTickMs >= deadlineMs_) {
-    EndRecording(false);
-    return;
-  }
-  ++ticks_;
   if (!host_->Capture(capture_) || !file_->AppendFrame(capture_)) EndRecording(false);
 }
 
 void CSwfDialog::EndRecording(bool ok) {
-  if (timer_) timer_->stop();
+  ticker_.Stop();
   file_.reset();  // unfinished: the previous frame file stays
   if (host_) host_->Stop();
   failed_ = !ok;
@@ -247,25 +244,35 @@ class WordArtMedium : public PlayedMedium {
  public:
   explicit WordArtMedium(std::unique_ptr<CSwfDialog> dialog) : dialog_(std::move(dialog)) {}
   void DrawFirst(QImage& itemPicture) override { dialog_->Capture(itemPicture); }
-  void Play() override { clock_.start(); }
+  void Play() override {
+    start_ = GetTickCount();
+    started_ = true;
+  }
   void Draw(QImage& target) override { dialog_->Capture(target); }
   bool IsFinished() override {
-    return dialog_->played() || (clock_.isValid() && clock_.elapsed() >= dialog_->deadlineMs());
+    return dialog_->played() ||
+           (started_ && GetTickCount() - start_ >= static_cast<uint32_t>(dialog_->deadlineMs()));
   }
 
  private:
   std::unique_ptr<CSwfDialog> dialog_;
-  QElapsedTimer clock_;
+  uint32_t start_ = 0;
+  bool started_ = false;
 };
 
 }  // namespace
 
-void InstallWordArtPlayer() {
+void InstallWordArt() {
   SetWordArtOpener([](const WordArtRequest& r) -> std::unique_ptr<PlayedMedium> {
     if (!r.item) return nullptr;
     auto dialog = std::make_unique<CSwfDialog>();
     if (!dialog->RenderFlashWord(*r.item, r.width, r.height, 0, false)) return nullptr;
     return std::make_unique<WordArtMedium>(std::move(dialog));
+  });
+  SetWordArtRecorderMaker([](const FlashWordItem& item, int width, int height) -> std::unique_ptr<FlashRecorder> {
+    auto dialog = std::make_unique<CSwfDialog>();
+    if (!dialog->RenderFlashWord(item, width, height, 0, true)) return nullptr;
+    return dialog;
   });
 }
 

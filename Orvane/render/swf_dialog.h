@@ -8,22 +8,21 @@
 //
 // The preview plays items with it (record off) and the recording before a
 // send records the changed items (record on); both make one object per item
-// and delete it when it is done. A recording takes one frame every 66 ms and
-// ends when the calls have reached the lines; it fails when the movie has
-// not called back often enough by its deadline (lines x dwell + 10 s of
-// recorded time), and a failed recording replaces no frame file.
+// and delete it when it is done. A recording is stepped by the wait before
+// the build (a FlashRecorder): it takes one frame every 66 ms of the tick
+// clock and ends when the calls have reached the lines; it fails when the
+// movie has not called back often enough by its deadline (lines x dwell +
+// 10 s), and a failed recording replaces no frame file.
 // User-interface thread only.
 #pragma once
 
 #include <QImage>
-#include <QObject>
 #include <QString>
 #include <cstdint>
 #include <memory>
 
 #include "model/area_payloads.h"
-
-class QTimer;
+#include "render/flash_recorder.h"
 
 namespace common {
 class GlyphEngine;
@@ -59,8 +58,7 @@ QString WordArtFontName(QString face);
 // "&", "<" and ">" written as XML entities.
 QString EscapeWordArtText(const QString& text);
 
-class CSwfDialog : public QObject {
-  Q_OBJECT
+class CSwfDialog : public FlashRecorder {
  public:
   static constexpr int kTickMs = 66;
   // The movie's stage; an area larger than the stage is filled with the
@@ -72,25 +70,30 @@ class CSwfDialog : public QObject {
 
   // The host comes from MakeFlashHost(); the text is measured with the real
   // fonts unless a test gives another engine.
-  explicit CSwfDialog(QObject* parent = nullptr, const common::GlyphEngine* engine = nullptr);
+  explicit CSwfDialog(const common::GlyphEngine* engine = nullptr);
   ~CSwfDialog() override;
+  CSwfDialog(const CSwfDialog&) = delete;
+  CSwfDialog& operator=(const CSwfDialog&) = delete;
 
   // Opens the item's template movie on the host, sets its background colour
   // (a COLORREF, or -1 for the movie's own) and hands it the request for
   // width x height pixels. With record, also creates the item's frame file
-  // and starts the 66 ms timer. 1 when the movie plays (and records); 0 when
-  // the template is missing, the host cannot play it, the movie rejects the
-  // call or the frame file cannot be made; after 0 the object never
-  // finishes.
+  // and starts the recording's clock. 1 when the movie plays (and records);
+  // 0 when the template is missing, the host cannot play it, the movie
+  // rejects the call or the frame file cannot be made; after 0 the object
+  // never finishes.
   int RenderFlashWord(const FlashWordItem& item, int width, int height, int64_t backColor, bool record);
 
   // The addText request for width x height pixels with the item's text,
   // font, spacing and dwellSeconds; adds the laid-out lines to lineCount.
   QString BuildAddTextRequest(const FlashWordItem& item, int width, int height, int dwellSeconds);
 
-  // One timer tick of a recording: ends it when the movie has called back
-  // once per line (or fails it past its deadline), else appends one frame.
-  void OnTimer();
+  // A recording's turn: past its deadline it fails; when a tick is due, it
+  // ends once the movie has called back once per line, else appends one
+  // frame.
+  void Step() override;
+  bool IsRecordDone() const override { return finished_ && !failed_; }
+  bool IsRecordFailed() const override { return failed_; }
 
   // Draws what the movie shows now into picture (the preview's copy).
   bool Capture(QImage& picture);
@@ -99,35 +102,32 @@ class CSwfDialog : public QObject {
   int callCount() const { return callCount_; }
   // The item has been shown: every line called back.
   bool played() const { return lineCount_ > 0 && callCount_ >= lineCount_; }
-  // The recording has ended: its frame file is in place (or, failed, the
-  // previous one was left as it was).
-  bool finished() const { return finished_; }
-  bool failed() const { return failed_; }
-  // Recorded time after which a recording fails.
+  // Time from the start after which the item counts as played (the preview)
+  // or its recording fails.
   int deadlineMs() const { return deadlineMs_; }
   FlashHost* host() const { return host_.get(); }
 
  private:
+  void Tick();
   void EndRecording(bool ok);
 
   const common::GlyphEngine& engine_;
   std::unique_ptr<FlashHost> host_;
   std::unique_ptr<common::FrameFileWriter> file_;
-  QTimer* timer_ = nullptr;
+  RecordingTicker ticker_;
   QImage capture_;
-  int width_ = 0, height_ = 0;
   int lineCount_ = 0;
   int callCount_ = 0;
-  int ticks_ = 0;
   int deadlineMs_ = 0;
   bool finished_ = false;
   bool failed_ = false;
 };
 
-// Installs the preview's opener of word art (player_media.h): each item
-// plays once through a CSwfDialog, and is done when every line has been
-// called back or its deadline has passed. An item that cannot be played
-// (no Flash runtime, no template) opens nothing and is skipped.
-void InstallWordArtPlayer();
+// Installs the word-art players: the preview's opener (player_media.h),
+// which plays each item once through a CSwfDialog until every line has been
+// called back or its deadline has passed, and the recorder of changed items
+// before a build (flash_record_jobs.h). An item that cannot be played (no
+// Flash runtime, no template) opens nothing and is skipped.
+void InstallWordArt();
 
 }  // namespace orvane

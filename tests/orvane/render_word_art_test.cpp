@@ -12,9 +12,12 @@
 #include "core/app_paths.h"
 #include "home_fixture.h"
 #include "model/text_field.h"
+#include "render/area_player.h"
 #include "render/flash_host.h"
+#include "render/flash_record_jobs.h"
 #include "render/player_media.h"
 #include "render/swf_dialog.h"
+#include "render/tick_clock.h"
 #include "support/box_font.h"
 
 namespace orvane_test {
@@ -53,7 +56,7 @@ TEST(WordArtRequest, OneItemWorkedOutByHand) {
   item.FontProp_FontBold = 1;
   item.FontProp_FontUnderLined = 1;
   item.FontDistance = -5;
-  CSwfDialog dialog(nullptr, &Box());
+  CSwfDialog dialog(&Box());
   // "国" 16 wide (113 x 16 = 1808), "W" 8 wide (123 x 8 = 984); the dwell
   // index 2 is 3 seconds.
   EXPECT_EQ(dialog.BuildAddTextRequest(item, 64, 32, 3),
@@ -87,7 +90,7 @@ TEST(WordArtRequest, ColoursStylesFontNamesAndEscapes) {
     item.FontProp_FontBold = c.bold;
     item.FontProp_FontItalic = c.italic;
     item.FontProp_FontUnderLined = c.underline;
-    CSwfDialog dialog(nullptr, &Box());
+    CSwfDialog dialog(&Box());
     const QStringList f = Fields(dialog.BuildAddTextRequest(item, 100, 20, 3));
     ASSERT_EQ(f.size(), 26) << QString::fromUtf16(c.face).toStdString();
     EXPECT_EQ(f[0], QString::fromUtf16(c.sent));
@@ -102,7 +105,7 @@ TEST(WordArtRequest, ColoursStylesFontNamesAndEscapes) {
 TEST(WordArtRequest, AFontSizeChangesTheMeasures) {
   FlashWordItem item = Item(QStringLiteral("x"));
   item.FontProp_FontSize = 24;  // 32 pixels: "国" 32, "W" 16
-  CSwfDialog dialog(nullptr, &Box());
+  CSwfDialog dialog(&Box());
   const QStringList f = Fields(dialog.BuildAddTextRequest(item, 10, 10, 3));
   EXPECT_EQ(f[4], "32");
   EXPECT_EQ(f[23], QString::number(113 * 32));
@@ -137,7 +140,7 @@ TEST(WordArtLayout, LinesEndWhereTheTextWithTwoPixelsACharacterPassesTheWidth) {
     EXPECT_EQ(laid.lines, c.lines) << QString::fromUtf16(c.text).toStdString();
   }
   // The request counts its lines on top of those counted before.
-  CSwfDialog dialog(nullptr, &Box());
+  CSwfDialog dialog(&Box());
   dialog.BuildAddTextRequest(Item(QStringLiteral("ABCDEFG")), 64, 16, 3);
   dialog.BuildAddTextRequest(Item(QStringLiteral("AB")), 64, 16, 3);
   EXPECT_EQ(dialog.lineCount(), 3);
@@ -152,16 +155,19 @@ class WordArtTest : public OrvaneGuiTest {
   // A template file; its content is never read here.
   void Template(int number) { WriteFile(fs::path("data") / "flashword" / std::to_string(number), "movie"); }
   QString Pak() const { return GuidFilePath(AppDir::Temp, QString::fromUtf16(kGuid), u".pak"); }
-  // Ticks the recording until it ends (bounded).
-  static int Run(CSwfDialog& dialog, int maxTicks = 1000) {
+  // Steps the recording every 66 ms until it stops (bounded); the number of
+  // steps.
+  int Run(FlashRecorder& recorder, int maxSteps = 1000) {
     int n = 0;
-    while (!dialog.finished() && n < maxTicks) {
-      dialog.OnTimer();
+    while (!recorder.IsStopped() && n < maxSteps) {
+      clock.Advance(CSwfDialog::kTickMs);
+      recorder.Step();
       ++n;
     }
     return n;
   }
 
+  ManualTickClock clock;
   std::shared_ptr<FlashHostLog> log;
 };
 
@@ -176,9 +182,9 @@ TEST_F(WordArtTest, EachEffectPlaysItsOwnTemplateAndAMissingOneGivesNothingAtOnc
   FlashWordItem item = Item(QStringLiteral("hi"));
   for (const auto& [style, result] : {std::pair{73, 1}, {72, 0}, {74, 0}, {-1, 0}}) {
     item.PlayStyle = style;
-    CSwfDialog dialog(nullptr, &Box());
+    CSwfDialog dialog(&Box());
     EXPECT_EQ(dialog.RenderFlashWord(item, 64, 16, 0, false), result) << style;
-    EXPECT_FALSE(dialog.finished());
+    EXPECT_FALSE(dialog.IsStopped());
   }
   // Only the present template was opened, on the 1000 x 500 stage, looping
   // on black, and handed the request.
@@ -196,7 +202,7 @@ TEST_F(WordArtTest, TheDwellIndexIsSentInMillisecondsAndBoundsTheRecording) {
   FlashWordItem item = Item(QStringLiteral("x"));
   for (const auto& [delay, ms] : {std::pair{2, 3000}, {0, 1000}, {9, 10000}, {-1, 2000}, {-5, 2000}}) {
     item.DelayTime = delay;
-    CSwfDialog dialog(nullptr, &Box());
+    CSwfDialog dialog(&Box());
     ASSERT_EQ(dialog.RenderFlashWord(item, 10, 10, 0, false), 1);
     EXPECT_EQ(Fields(log->requests.back())[22], QString::number(ms)) << delay;
     EXPECT_EQ(dialog.deadlineMs(), ms + 10000) << delay;
@@ -208,11 +214,12 @@ TEST_F(WordArtTest, WithoutAFlashRuntimeNothingPlaysNothingIsRecordedAndThePrevi
   FlashWordItem item = Item(QStringLiteral("hi"));
   CSwfDialog dialog;
   EXPECT_EQ(dialog.RenderFlashWord(item, 64, 16, 0, true), 0);
-  EXPECT_FALSE(dialog.finished());
+  EXPECT_FALSE(dialog.IsStopped());
   EXPECT_FALSE(QFile::exists(Pak()));
-  InstallWordArtPlayer();
+  InstallWordArt();
   EXPECT_EQ(OpenWordArt(WordArtRequest{&item, 64, 16}), nullptr);
   SetWordArtOpener(nullptr);
+  SetWordArtRecorderMaker(nullptr);
 }
 
 TEST_F(WordArtTest, ARecordingTakesAFrameATickUntilTheCallsReachTheLines) {
@@ -221,7 +228,7 @@ TEST_F(WordArtTest, ARecordingTakesAFrameATickUntilTheCallsReachTheLines) {
   script.blankTicks = 1;
   script.callTicks = {3, 5};
   ScopedFlashHostFactory scripted(ScriptedFlashHostFactory(script, log));
-  CSwfDialog dialog(nullptr, &Box());
+  CSwfDialog dialog(&Box());
   // Two lines at 64 pixels; the background COLORREF is given to the movie
   // as 0x00RRGGBB.
   ASSERT_EQ(dialog.RenderFlashWord(Item(QStringLiteral("ABCDEFGH")), 64, 16, 0x0000FF, true), 1);
@@ -229,8 +236,8 @@ TEST_F(WordArtTest, ARecordingTakesAFrameATickUntilTheCallsReachTheLines) {
   EXPECT_EQ(dialog.host()->properties().backgroundColor, 0xFF0000);
   EXPECT_EQ(dialog.deadlineMs(), 2 * 3000 + 10000);
   EXPECT_EQ(Run(dialog), 6);  // five frames, the second call at the fifth
-  EXPECT_TRUE(dialog.finished());
-  EXPECT_FALSE(dialog.failed());
+  EXPECT_TRUE(dialog.IsRecordDone());
+  EXPECT_FALSE(dialog.IsRecordFailed());
   EXPECT_EQ(dialog.callCount(), 2);
 
   common::FrameFileReader reader;
@@ -268,12 +275,12 @@ class BurstHost : public FlashHost {
 TEST_F(WordArtTest, ARecordingEndsOnceTheCallsHaveReachedTheLinesNotOnlyAtEquality) {
   Template(1);
   ScopedFlashHostFactory burst([] { return std::make_unique<BurstHost>(); });
-  CSwfDialog dialog(nullptr, &Box());
+  CSwfDialog dialog(&Box());
   ASSERT_EQ(dialog.RenderFlashWord(Item(QStringLiteral("A")), 16, 16, 0, true), 1);
   ASSERT_EQ(dialog.lineCount(), 1);
   EXPECT_EQ(Run(dialog), 3);
   EXPECT_EQ(dialog.callCount(), 2);
-  EXPECT_FALSE(dialog.failed());
+  EXPECT_FALSE(dialog.IsRecordFailed());
   common::FrameFileReader reader;
   ASSERT_EQ(reader.Open(Pak()), common::FrameFileStatus::Ok);
   EXPECT_EQ(reader.header().frameCount, 2);
@@ -285,13 +292,13 @@ TEST_F(WordArtTest, AMovieThatNeverCallsBackFailsAtItsDeadlineAndLeavesThePrevio
   ScopedFlashHostFactory scripted(ScriptedFlashHostFactory(FlashScript{}, log));
   FlashWordItem item = Item(QStringLiteral("A"));
   item.DelayTime = 0;  // one line of one second: 11 s of recording
-  CSwfDialog dialog(nullptr, &Box());
+  CSwfDialog dialog(&Box());
   ASSERT_EQ(dialog.RenderFlashWord(item, 16, 16, 0, true), 1);
   EXPECT_EQ(dialog.deadlineMs(), 11000);
-  // 167 frames of 66 ms reach 11 s; the next tick fails it.
-  EXPECT_EQ(Run(dialog), 168);
-  EXPECT_TRUE(dialog.finished());
-  EXPECT_TRUE(dialog.failed());
+  // 166 frames; at the 167th step of 66 ms the 11 s have passed.
+  EXPECT_EQ(Run(dialog), 167);
+  EXPECT_FALSE(dialog.IsRecordDone());
+  EXPECT_TRUE(dialog.IsRecordFailed());
   EXPECT_EQ(ReadFile(fs::path("Temp") / (QString::fromUtf16(kGuid).toStdString() + ".pak")), "previous");
   EXPECT_GE(log->stops, 1);
 }
@@ -302,16 +309,16 @@ TEST_F(WordArtTest, ARecordingFailsWhenItsFileCannotBeMadeOrACaptureFails) {
     ScopedFlashHostFactory scripted(ScriptedFlashHostFactory(FlashScript{}, log));
     FlashWordItem item = Item(QStringLiteral("A"));
     SetText(item.guid, u"../escape");  // no canonical GUID: no path
-    CSwfDialog dialog(nullptr, &Box());
+    CSwfDialog dialog(&Box());
     EXPECT_EQ(dialog.RenderFlashWord(item, 16, 16, 0, true), 0);
   }
   FlashScript script;
   script.failCaptureAt = 2;
   ScopedFlashHostFactory scripted(ScriptedFlashHostFactory(script, log));
-  CSwfDialog dialog(nullptr, &Box());
+  CSwfDialog dialog(&Box());
   ASSERT_EQ(dialog.RenderFlashWord(Item(QStringLiteral("A")), 16, 16, 0, true), 1);
   EXPECT_EQ(Run(dialog), 2);
-  EXPECT_TRUE(dialog.failed());
+  EXPECT_TRUE(dialog.IsRecordFailed());
   EXPECT_FALSE(QFile::exists(Pak()));
 }
 
@@ -320,7 +327,7 @@ TEST_F(WordArtTest, AMovieThatRejectsTheRequestGivesNothing) {
   FlashScript script;
   script.callFails = true;
   ScopedFlashHostFactory scripted(ScriptedFlashHostFactory(script, log));
-  CSwfDialog dialog(nullptr, &Box());
+  CSwfDialog dialog(&Box());
   EXPECT_EQ(dialog.RenderFlashWord(Item(QStringLiteral("A")), 16, 16, 0, true), 0);
   EXPECT_FALSE(QFile::exists(Pak()));
 }
@@ -330,10 +337,11 @@ TEST_F(WordArtTest, ThePreviewPlaysAnItemUntilEveryLineHasBeenCalledBack) {
   FlashScript script;
   script.callTicks = {2};
   ScopedFlashHostFactory scripted(ScriptedFlashHostFactory(script, log));
-  InstallWordArtPlayer();
+  InstallWordArt();
   const FlashWordItem item = Item(QStringLiteral("A"));
   std::unique_ptr<PlayedMedium> medium = OpenWordArt(WordArtRequest{&item, 16, 8});
   SetWordArtOpener(nullptr);
+  SetWordArtRecorderMaker(nullptr);
   ASSERT_NE(medium, nullptr);
   medium->Play();
   QImage target(16, 8, QImage::Format_RGB32);
@@ -344,6 +352,64 @@ TEST_F(WordArtTest, ThePreviewPlaysAnItemUntilEveryLineHasBeenCalledBack) {
   EXPECT_TRUE(medium->IsFinished());
   EXPECT_EQ(log->requests.size(), 1);
   EXPECT_EQ(Fields(log->requests[0])[1], "16");
+}
+
+// A word-art area of two items on the preview's area player.
+TEST_F(WordArtTest, TheAreaPlaysItsItemsInTurnAndWithoutAFlashRuntimeEndsAtOnce) {
+  Template(1);
+  AreaRecord area;
+  area.AreaType = AREA_TYPE_FLASH_WORD;
+  area.AreaRect_Right = 16;
+  area.AreaRect_Bottom = 8;
+  area.Payload = std::list<FlashWordItem>{Item(QStringLiteral("A")), Item(QStringLiteral("B"))};
+  QImage canvas(16, 8, QImage::Format_RGB32);
+  InstallWordArt();
+  {
+    AreaPlayer player(&area, START_ALL, &canvas, false);
+    EXPECT_EQ(player.Step(), 0);  // nothing can play: the list ends, no wait
+  }
+  FlashScript script;
+  script.callTicks = {2};
+  ScopedFlashHostFactory scripted(ScriptedFlashHostFactory(script, log));
+  {
+    AreaPlayer player(&area, START_ALL, &canvas, false);
+    int steps = 0;
+    while (player.Step() == 1 && steps < 100) ++steps;
+    EXPECT_LT(steps, 100);
+  }
+  SetWordArtOpener(nullptr);
+  SetWordArtRecorderMaker(nullptr);
+  ASSERT_EQ(log->requests.size(), 2);
+  EXPECT_EQ(Fields(log->requests[0])[0], "A");
+  EXPECT_EQ(Fields(log->requests[1])[0], "B");
+}
+
+// The recording before a build makes its word-art recorders here.
+TEST_F(WordArtTest, TheRecordingJobsRecordChangedItemsAndDropThoseThatCannotStart) {
+  Template(1);
+  FlashScript script;
+  script.callTicks = {1};
+  ScopedFlashHostFactory scripted(ScriptedFlashHostFactory(script, log));
+  InstallWordArt();
+  FlashWordItem missing = Item(QStringLiteral("B"));
+  missing.PlayStyle = 5;  // no template 6
+  const FlashWordItem item = Item(QStringLiteral("A"));
+  FlashRecordJobs jobs;
+  InitFlashRecordJobs(jobs);
+  jobs.flashWordJobs = {FlashWordJob{16, 8, &item}, FlashWordJob{16, 8, &missing}};
+  StartFlashRecordings(jobs);
+  EXPECT_EQ(jobs.PendingCount, 1);
+  for (int n = 0; jobs.PendingCount > 0 && n < 100; ++n) {
+    clock.Advance(CSwfDialog::kTickMs);
+    StepFlashRecordings(jobs, [] {});
+  }
+  FreeFlashRecordJobs(jobs);
+  SetWordArtOpener(nullptr);
+  SetWordArtRecorderMaker(nullptr);
+  EXPECT_EQ(jobs.PendingCount, 0);
+  common::FrameFileReader reader;
+  ASSERT_EQ(reader.Open(Pak()), common::FrameFileStatus::Ok);
+  EXPECT_EQ(reader.header().frameCount, 1);
 }
 
 }  // namespace
