@@ -1,6 +1,7 @@
 #include "editors/flash_word_edit_dialog.h"
 
 #include <QAbstractItemView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -10,6 +11,7 @@
 #include "core/lang.h"
 #include "model/area_payloads.h"
 #include "model/text_field.h"
+#include "render/swf_dialog.h"
 #include "settings/settings_controls.h"
 #include "widgets/color_picker.h"
 #include "widgets/control_texts.h"
@@ -22,9 +24,7 @@ namespace {
 constexpr char16_t kSection[] = u"IDD_FLASHWORDEDIT_DIALOG";
 constexpr char16_t kDefaultFace[] = u"宋体";
 
-int ClampSpacing(int value) {
-  return std::clamp(value, -CFlashWordEditDialog::kMaxSpacing, CFlashWordEditDialog::kMaxSpacing);
-}
+int ClampSpacing(int value) { return std::clamp(value, -kMaxWordArtSpacing, kMaxWordArtSpacing); }
 
 }  // namespace
 
@@ -53,6 +53,7 @@ CFlashWordEditDialog::CFlashWordEditDialog(QWidget* parent, FlashWordItem& item,
   font_.bold->setGeometry(x + 216, 138, 26, 26);
   font_.italic->setGeometry(x + 246, 138, 26, 26);
   colour_ = MakeControl<CColorPicker>(this, 1278, QRect(x + 276, 138, 40, 26));
+  for (QPushButton* b : std::initializer_list<QPushButton*>{font_.bold, font_.italic, colour_}) b->setAutoDefault(false);
   labels_[2] = MakeControl<QLabel>(this, 1497, QRect(12, 172, 78, 26));
   effects_ = MakeControl<QComboBox>(this, 1279, QRect(x, 172, 200, 26));
   effects_->view()->setMinimumWidth(200);
@@ -101,6 +102,13 @@ CFlashWordEditDialog::CFlashWordEditDialog(QWidget* parent, FlashWordItem& item,
   connect(spacing_, &QLineEdit::textEdited, this, &CFlashWordEditDialog::OnSpacingTyped);
 }
 
+void CFlashWordEditDialog::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
+    accept();
+  else
+    QDialog::keyPressEvent(event);
+}
+
 void CFlashWordEditDialog::LoadLangTexts() {
   setWindowTitle(LangText(u"IDD_FLASHWORD_DIALOG", u"1004"));
   static const char16_t* kLabelKeys[5] = {u"1000", u"1001", u"1002", u"1003", u"1007"};
@@ -110,7 +118,7 @@ void CFlashWordEditDialog::LoadLangTexts() {
   font_.italic->setToolTip(LangText(kSection, u"1005"));
   colour_->setToolTip(LangText(kSection, u"1006"));
   QStringList effects;
-  for (int i = 0; i < kEffectCount; ++i) effects << LangText(kSection, QString::number(2000 + i));
+  for (int i = 0; i < kWordArtEffectCount; ++i) effects << LangText(kSection, QString::number(2000 + i));
   RefillList(effects_, effects);
   FillSpeedList(speeds_);
 }

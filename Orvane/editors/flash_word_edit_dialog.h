@@ -27,9 +27,7 @@ class CFlashWordEditDialog : public QDialog {
  public:
   static constexpr int kTextPauseMs = 2000;
   static constexpr int kSpacingPauseMs = 500;
-  static constexpr int kEffectCount = 74;
   static constexpr int kDwellCount = 10;  // "1s" .. "10s"
-  static constexpr int kMaxSpacing = 100;
 
   // apply: WM_APPLY_AREA (0, 0) to the word-art page. An item whose dwell
   // index lies outside 0..9 gets 1 (2 seconds) when the editor opens.
@@ -38,6 +36,11 @@ class CFlashWordEditDialog : public QDialog {
   // The pause before a replay after typing; a test fires it instead of
   // waiting.
   QTimer* replayTimer() const { return replay_; }
+
+ protected:
+  // Enter outside the text (which takes it for a new line) closes the
+  // editor; the item already holds every change.
+  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   void LoadLangTexts();

@@ -1,6 +1,8 @@
 #include "render/swf_dialog.h"
 
 #include <QFileInfo>
+#include <algorithm>
+#include <limits>
 #include <utility>
 
 #include "Common/clock/clock_layout.h"
@@ -67,7 +69,9 @@ QString HexColour(uint32_t colorRef) {
   return QStringLiteral("0x%1").arg(RgbOf(colorRef), 6, 16, QLatin1Char('0'));
 }
 
-int DwellSeconds(int delayTime) { return delayTime + 1 > 0 ? delayTime + 1 : 2; }
+// The dwell index is 0..9 (1 to 10 seconds); a stored index outside it
+// plays 2 seconds, as the item editor shows and corrects it.
+int DwellSeconds(int delayTime) { return delayTime >= 0 && delayTime <= 9 ? delayTime + 1 : 2; }
 
 }  // namespace
 
@@ -151,7 +155,7 @@ QString CSwfDialog::BuildAddTextRequest(const FlashWordItem& item, int width, in
       EscapeWordArtText(WordArtFontName(face)),
       QString::number(guoWidth),
       QStringLiteral("0"),
-      QString::number(item.FontDistance),
+      QString::number(std::clamp(item.FontDistance, -kMaxWordArtSpacing, kMaxWordArtSpacing)),
       QStringLiteral("0"),
       QStringLiteral("0"),
       colour,
@@ -189,7 +193,8 @@ int CSwfDialog::RenderFlashWord(const FlashWordItem& item, int width, int height
   if (!host_->Play()) return 0;
   const int dwell = DwellSeconds(item.DelayTime);
   if (!host_->CallFunction(BuildAddTextRequest(item, width, height, dwell)).ok) return 0;
-  deadlineMs_ = lineCount_ * dwell * 1000 + kDeadlineSlackMs;
+  deadlineMs_ = static_cast<int>(
+      std::min<int64_t>(int64_t{lineCount_} * dwell * 1000 + kDeadlineSlackMs, std::numeric_limits<int32_t>::max()));
   // Beyond the stage the picture keeps the background (black without one).
   capture_ = QImage(width, height, QImage::Format_RGB32);
   capture_.fill(QColor::fromRgb(static_cast<QRgb>(rgb == -1 ? 0 : rgb)));

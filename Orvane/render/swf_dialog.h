@@ -35,6 +35,9 @@ class FlashHost;
 
 // The word-art effects and their template movies.
 inline constexpr int kWordArtEffectCount = 74;
+// Character spacing, pixels either way; a stored value beyond is sent
+// clamped.
+inline constexpr int kMaxWordArtSpacing = 100;
 // "data/flashword/<effect + 1>"; empty for an effect outside 0..73.
 QString WordArtTemplatePath(int playStyle);
 
@@ -85,7 +88,8 @@ class CSwfDialog : public FlashRecorder {
   int RenderFlashWord(const FlashWordItem& item, int width, int height, int64_t backColor, bool record);
 
   // The addText request for width x height pixels with the item's text,
-  // font, spacing and dwellSeconds; adds the laid-out lines to lineCount.
+  // font, spacing and dwellSeconds (1..10); adds the laid-out lines to
+  // lineCount.
   QString BuildAddTextRequest(const FlashWordItem& item, int width, int height, int dwellSeconds);
 
   // A recording's turn: past its deadline it fails; when a tick is due, it

@@ -465,12 +465,29 @@ TEST_F(FlashWordEditorTest, TheSpacingIsClampedMarkedForRecordingAndReplayedAfte
   EXPECT_EQ(In<QLineEdit>(again.get(), 1648)->text(), "100");
 }
 
-TEST_F(FlashWordEditorTest, EscapeKeepsEveryChange) {
+TEST_F(FlashWordEditorTest, EscapeOrEnterOutsideTheTextCloseItAndKeepEveryChange) {
   auto editor = Open();
   Choose(In<QComboBox>(editor.get(), 1279), 3);
   QTest::keyClick(editor.get(), Qt::Key_Escape);
   EXPECT_FALSE(editor->isVisible());
   EXPECT_EQ(item.PlayStyle, 3);
+  // Enter in the text is a new line; in the name it closes the editor.
+  auto again = Open();
+  QApplication::setActiveWindow(again.get());
+  QPlainTextEdit* text = In<QPlainTextEdit>(again.get(), 1282);
+  text->setFocus();
+  text->moveCursor(QTextCursor::End);
+  QTest::keyClick(text, Qt::Key_Return);
+  EXPECT_TRUE(again->isVisible());
+  EXPECT_EQ(item.ShowStr, "hello\n");
+  In<QAbstractButton>(again.get(), 1276)->setFocus();
+  QTest::keyClick(In<QAbstractButton>(again.get(), 1276), Qt::Key_Return);
+  EXPECT_EQ(item.FontProp_FontBold, 0);  // the style check is not pressed by Enter
+  Type(In<QLineEdit>(again.get(), 1281), QStringLiteral("N"));
+  QTest::keyClick(In<QLineEdit>(again.get(), 1281), Qt::Key_Return);
+  EXPECT_FALSE(again->isVisible());
+  EXPECT_EQ(again->result(), QDialog::Accepted);
+  EXPECT_EQ(item.FileName, "N");
 }
 
 }  // namespace

@@ -102,6 +102,15 @@ TEST(WordArtRequest, ColoursStylesFontNamesAndEscapes) {
   }
 }
 
+TEST(WordArtRequest, TheSpacingIsSentWithinItsRange) {
+  FlashWordItem item = Item(QStringLiteral("x"));
+  for (const auto& [spacing, sent] : {std::pair{0, "0"}, {100, "100"}, {-100, "-100"}, {300, "100"}, {INT32_MIN, "-100"}}) {
+    item.FontDistance = spacing;
+    CSwfDialog dialog(&Box());
+    EXPECT_EQ(Fields(dialog.BuildAddTextRequest(item, 10, 10, 3))[6], sent) << spacing;
+  }
+}
+
 TEST(WordArtRequest, AFontSizeChangesTheMeasures) {
   FlashWordItem item = Item(QStringLiteral("x"));
   item.FontProp_FontSize = 24;  // 32 pixels: "国" 32, "W" 16
@@ -200,7 +209,7 @@ TEST_F(WordArtTest, TheDwellIndexIsSentInMillisecondsAndBoundsTheRecording) {
   Template(1);
   ScopedFlashHostFactory scripted(ScriptedFlashHostFactory(FlashScript{}, log));
   FlashWordItem item = Item(QStringLiteral("x"));
-  for (const auto& [delay, ms] : {std::pair{2, 3000}, {0, 1000}, {9, 10000}, {-1, 2000}, {-5, 2000}}) {
+  for (const auto& [delay, ms] : {std::pair{2, 3000}, {0, 1000}, {9, 10000}, {-1, 2000}, {-5, 2000}, {12, 2000}, {INT32_MAX, 2000}}) {
     item.DelayTime = delay;
     CSwfDialog dialog(&Box());
     ASSERT_EQ(dialog.RenderFlashWord(item, 10, 10, 0, false), 1);
