@@ -12,6 +12,8 @@
 
 #include "core/lang.h"
 #include "editors/area_position_pane.h"
+#include "editors/flash_word_pane.h"
+#include "editors/image_word_pane.h"
 #include "editors/main_dialog.h"
 #include "editors/project_tree.h"
 #include "model/project.h"
@@ -200,6 +202,12 @@ CFrameDialog::~CFrameDialog() {
 
 void CFrameDialog::ConnectEditor(CMainDialog& editor) {
   ProjectTree* tree = editor.tree();
+  // The panes' modal item editors run with the frame window disabled.
+  const auto enable = [](bool on) {
+    if (g_frameWnd) g_frameWnd->setEnabled(on);
+  };
+  CImageWordDialog::enableFrameWindow = enable;
+  CFlashWordDialog::enableFrameWindow = enable;
   connect(tree, &ProjectTree::previewCommand, preview_, &CPreviewDialog::OnPreviewCmd);
   connect(tree, &ProjectTree::screenResized, this, &CFrameDialog::OnScreenResized);
   connect(&editor, &CMainDialog::previewRefresh, preview_, &CPreviewDialog::OnPreviewRefresh);

@@ -13,6 +13,8 @@
 #include "app/frame_dialog.h"
 #include "app/magnet_dialog.h"
 #include "app/orvane_dlg.h"
+#include "editors/flash_word_pane.h"
+#include "editors/image_word_pane.h"
 #include "editors/main_dialog.h"
 #include "preview/preview_dialog.h"
 #include "tree_support.h"
@@ -286,6 +288,22 @@ TEST_F(FrameWindowTest, LayoutButtonsAndKeysEditTheSelectedArea) {
   QKeyEvent left(QEvent::KeyPress, Qt::Key_Left, Qt::NoModifier);
   QApplication::sendEvent(QApplication::focusWidget() ? QApplication::focusWidget() : frame, &left);
   EXPECT_EQ(a->AreaRect_Left, 43);
+}
+
+TEST_F(FrameWindowTest, ThePanesItemEditorsRunWithTheFrameDisabled) {
+  CMainDialog editor(nullptr, project.get());
+  frame->ConnectEditor(editor);
+  const auto restore = qScopeGuard([] {
+    CImageWordDialog::enableFrameWindow = nullptr;
+    CFlashWordDialog::enableFrameWindow = nullptr;
+  });
+  for (const auto& enable : {CImageWordDialog::enableFrameWindow, CFlashWordDialog::enableFrameWindow}) {
+    ASSERT_TRUE(enable);
+    enable(false);
+    EXPECT_FALSE(frame->isEnabled());
+    enable(true);
+    EXPECT_TRUE(frame->isEnabled());
+  }
 }
 
 TEST_F(FrameWindowTest, TheFrameSitsBesideTheMainWindow) {
