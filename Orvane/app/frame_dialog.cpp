@@ -19,8 +19,8 @@
 #include "model/project.h"
 #include "preview/preview_dialog.h"
 #include "render/swf.h"
-#include "render/video_player.h"
 #include "render/swf_dialog.h"
+#include "render/video_player.h"
 #include "widgets/toolbar.h"
 
 namespace orvane {
