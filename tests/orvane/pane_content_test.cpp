@@ -267,7 +267,7 @@ TEST_F(AddAreaCommandTest, EachKindShowsItsPaneLoadedWithTheNewRecord) {
       {AREA_TYPE_DIGITAL_CLOCK, 1242, "2 HH:mm:ss"}, {AREA_TYPE_CLOCK, 1051, "2 2"},
       {AREA_TYPE_TIME, 1051, "0 xx天xx时xx分xx秒"},    {AREA_TYPE_FILE, 1284, "-1 []"},
       {AREA_TYPE_TEMPERATURE, 1048, "on"},           {AREA_TYPE_VOICE, 1080, "1"},
-      {AREA_TYPE_DYNAMIC, 1079, "1"},
+      {AREA_TYPE_DYNAMIC, 1079, "1"},                {AREA_TYPE_FLASH_WORD, 1063, "-1 []"},
   };
   for (const auto& k : kinds) {
     SCOPED_TRACE(k.kind);
