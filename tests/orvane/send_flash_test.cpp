@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QScopeGuard>
 #include <QWidget>
 #include <gtest/gtest.h>
 #include <pugixml.hpp>
@@ -19,7 +20,9 @@
 #include "render_support.h"
 #include "render/flash_host.h"
 #include "render/flash_record_jobs.h"
+#include "render/player_media.h"
 #include "render/swf.h"
+#include "render/swf_dialog.h"
 #include "render/tick_clock.h"
 #include "send/flash_record_wait.h"
 #include "send/program_checks.h"
@@ -219,6 +222,43 @@ TEST_F(FlashRecordTest, AHungRecordingFailsAtItsDeadlineAndTheItemIsNamed) {
   EXPECT_FALSE(QFile::exists(GuidFilePath(AppDir::Temp, TestGuid(1), u".pak")));
   EXPECT_TRUE(main.isEnabled());
   EXPECT_LE(pumps_, 3);
+}
+
+TEST_F(FlashRecordTest, ChangedWordArtIsRecordedByTheWordArtRendererAndThenPassesTheCheck) {
+  ManualTickClock clock;
+  FlashScript script;
+  script.callTicks = {2};
+  ScopedFlashHostFactory scripted(ScriptedFlashHostFactory(script));
+  InstallWordArt();
+  const auto uninstall = qScopeGuard([] {
+    SetWordArtOpener(nullptr);
+    SetWordArtRecorderMaker(nullptr);
+  });
+  WriteFile(fs::path("data") / "flashword" / "1", "movie");
+  TestScreen s;
+  SetText(s.AddProgram().ProgramName, u"P");
+  AreaRecord& area = s.AddArea(AREA_TYPE_FLASH_WORD, 0, 0, 64, 32);
+  area.IsUseBorder = 1;
+  area.BorderWidth = 2;
+  auto& words = PayloadOf<std::list<FlashWordItem>>(area);
+  words.emplace_back().FileName = QStringLiteral("Hello");
+  words.back().ShowStr = QStringLiteral("Hello");
+  words.back().IsChanged = 1;
+  SetText(words.back().guid, TestGuid(7));
+  QWidget main;
+  PumpOnClock(clock, &main, CSwfDialog::kTickMs);
+  EXPECT_TRUE(RecordFlashContent({&s.gathered}, &main).isEmpty());
+  EXPECT_FALSE(enabledDuringWait_);
+  EXPECT_TRUE(main.isEnabled());
+  // Two frames inside the border, the line called back at the second.
+  common::FrameFileReader reader;
+  ASSERT_EQ(reader.Open(GuidFilePath(AppDir::Temp, TestGuid(7), u".pak")), common::FrameFileStatus::Ok);
+  EXPECT_EQ(reader.header().width, 60);
+  EXPECT_EQ(reader.header().height, 28);
+  EXPECT_EQ(reader.header().frameCount, 2);
+  QStringList names;
+  EXPECT_EQ(CheckScreenPrograms(s.gathered, &names), CHECK_OK);
+  EXPECT_TRUE(names.isEmpty());
 }
 
 TEST_F(FlashRecordTest, WithoutAFlashRuntimeTheCheckNamesEveryItemThatNeedsARecording) {
