@@ -501,7 +501,7 @@ TEST_F(AreaPlayerTest, KindsWithoutStepRoutine) {
     AreaPlayer player(&area, START_ALL, &canvas, false);
     EXPECT_EQ(player.Step(), 0) << type;
   }
-  // Word art cannot start until its Flash host exists: the list ends.
+  // Word art without its player installed: the list ends.
   AreaRecord words = MakeArea(AREA_TYPE_FLASH_WORD, QRect(0, 0, 4, 4));
   std::get<std::list<FlashWordItem>>(words.Payload).resize(2);
   AreaPlayer player(&words, START_ALL, &canvas, false);
