@@ -49,6 +49,10 @@ struct KxCalls {
   // The send page's controller commands.
   int (*SetLedAllSettingInfo)(const CommTarget* targets, const AllSettingsRecord* record, int* results, int count,
                               int groupMode) = KX_SetLedAllSettingInfo;
+  // The USB-disk export's full-colour tables.
+  int (*SetFullColorScanLine)(const CommTarget* target, const LedSettingInfo* record) = KX_SetFullColorScanLine;
+  int (*SetGamma)(const CommTarget* target, int bits, float gammaRed, float gammaGreen,
+                  float gammaBlue) = KX_SetGamma;
 };
 
 // The table in force; KxCalls{} (or ResetKx) restores the exports.

@@ -41,11 +41,47 @@ void DrawSign(QPainter& p, int s, QChar sign, QColor colour) {
   }
 }
 
+// A USB stick: a body with its plug and a lit lamp.
+void DrawUsbDisk(QPainter& p, int s) {
+  p.setPen(Qt::NoPen);
+  p.setBrush(QColor(0xA0, 0xA8, 0xB0));
+  p.drawRect(QRectF(s * 0.36, s * 0.05, s * 0.28, s * 0.22));
+  p.setBrush(QColor(0x30, 0x30, 0x30));
+  p.drawRect(QRectF(s * 0.42, s * 0.1, s * 0.05, s * 0.06));
+  p.drawRect(QRectF(s * 0.53, s * 0.1, s * 0.05, s * 0.06));
+  p.setBrush(QColor(0x20, 0x60, 0xC0));
+  p.drawRoundedRect(QRectF(s * 0.26, s * 0.27, s * 0.48, s * 0.68), s * 0.08, s * 0.08);
+  p.setBrush(QColor(0x40, 0xE0, 0x60));
+  p.drawEllipse(QPointF(s * 0.5, s * 0.8), s * 0.06, s * 0.06);
+}
+
+// Two arrows chasing each other round a circle.
+void DrawRefresh(QPainter& p, int s) {
+  const QColor colour(0x20, 0x80, 0x30);
+  p.setPen(QPen(colour, s * 0.12, Qt::SolidLine, Qt::FlatCap));
+  p.setBrush(Qt::NoBrush);
+  const QRectF ring(s * 0.2, s * 0.2, s * 0.6, s * 0.6);
+  p.drawArc(ring, 30 * 16, 120 * 16);
+  p.drawArc(ring, 210 * 16, 120 * 16);
+  p.setPen(Qt::NoPen);
+  p.setBrush(colour);
+  for (qreal sign : {1.0, -1.0}) {
+    const QPointF tip(s * 0.5 + sign * s * 0.3 * 0.866, s * 0.5 - sign * s * 0.15);
+    QPainterPath head;
+    head.moveTo(tip + QPointF(-sign * s * 0.16, 0));
+    head.lineTo(tip + QPointF(sign * s * 0.16, 0));
+    head.lineTo(tip + QPointF(0, sign * s * 0.18));
+    head.closeSubpath();
+    p.drawPath(head);
+  }
+}
+
 QIcon Draw(int id) {
   int s = 32;
   if (id == 183 || id == 184) s = 48;
   if (id == 412 || id == 414 || id == 847 || id == 849 || id == 850) s = 16;
   if (id == 413) s = 24;
+  if (id == 468) s = 16;
   QPixmap pm(s, s);
   pm.fill(Qt::transparent);
   QPainter p(&pm);
@@ -75,6 +111,12 @@ QIcon Draw(int id) {
       break;
     case 850:
       DrawSign(p, s, u'-', QColor(0xC0, 0x30, 0x30));
+      break;
+    case 418:
+      DrawUsbDisk(p, s);
+      break;
+    case 468:
+      DrawRefresh(p, s);
       break;
     default:
       return QIcon();

@@ -4,6 +4,7 @@
 //  155  the page's title icon         183  all screens (group list)
 //  184  a screen group                412  a screen (rows, pickers)
 //  413  a screen (group editor)       847, 849, 850  add, edit, delete group
+//  418  a USB disk (pages, drives)     468  refresh (16 x 16)
 // A null icon for any other number.
 #pragma once
 

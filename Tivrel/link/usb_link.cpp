@@ -6,7 +6,7 @@
 #include <cerrno>
 
 #include "platform/codepage.h"
-#include "platform/files.h"
+#include "platform/disk_files.h"
 
 namespace tivrel {
 namespace {
@@ -89,16 +89,18 @@ int UsbDiskWriteFiles(const LinkCall& call) {
   std::replace(root.begin(), root.end(), '\\', '/');
   if (root.empty() || root.front() != '/') return KX_ERR_CREATE_FOLDER;
   if (root.back() != '/') root += '/';
-  const std::string folder = root + "zelmar/";
-  if (!CreateFolderPath(folder)) return KX_ERR_CREATE_FOLDER;
-  for (const char* family : FamilyFolders(call.target.usbFamily)) {
-    const std::string path = folder + family;
-    if (!IsFolder(path) && !MakeFolder(path)) return KX_ERR_CREATE_FOLDER;
-  }
+  // The disk's own folder may be made; below it, "zelmar" and the family
+  // folders come from whoever had the disk before, so a level that is a
+  // link or lies on another device is refused rather than written through.
+  if (!CreateFolderPath(root)) return KX_ERR_CREATE_FOLDER;
+  for (const char* family : FamilyFolders(call.target.usbFamily))
+    if (!plat::MakeDiskFolders(root, std::string("zelmar/") + family)) return KX_ERR_CREATE_FOLDER;
   if (refused) return KX_ERR_NO_FPGA_FILE;
 
+  // A file goes only into a folder that is there: the scan and gamma tables
+  // of a family without their folder are not written.
   for (const std::string& file : files)
-    if (!plat::WriteFileAtomic(folder + file, call.payload, call.length)) return KX_ERR_OPEN_FILE;
+    if (!plat::WriteDiskFile(root, "zelmar/" + file, call.payload, call.length, false)) return KX_ERR_OPEN_FILE;
   return 0;
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sched.h>
 #include <sys/mount.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -142,6 +143,46 @@ TEST_F(UsbLinkTest, TheDisksRoot) {
   EXPECT_EQ(sim::ReadUsbDisk(root_.string()).files["KX-N/kx_gama.usb"], Pattern(7));
   EXPECT_EQ(Write(UsbTarget(root_.string(), 1), tivrel::CMD_SET_GAMMA, {}), 0);
   EXPECT_TRUE(sim::ReadUsbDisk(root_.string()).files["KX-N/kx_gama.usb"].empty());
+}
+
+// Whoever had the disk before may have left links where the folders go:
+// nothing is written through them, and a FIFO takes no program.
+TEST_F(UsbLinkTest, LinkedFoldersAndOddFilesAreRefused) {
+  const fs::path disk = root_ / "disk", elsewhere = root_ / "elsewhere";
+  fs::create_directories(elsewhere);
+  const struct {
+    const char* name;
+    std::function<void()> prepare;
+    int family;
+  } cases[] = {
+      {"a linked zelmar", [&] { fs::create_directory_symlink(elsewhere, disk / "zelmar"); }, 1},
+      {"a linked KX-M",
+       [&] {
+         fs::create_directories(disk / "zelmar");
+         fs::create_directory_symlink(elsewhere, disk / "zelmar" / "KX-M");
+       },
+       0},
+      {"a file for KX-N",
+       [&] {
+         fs::create_directories(disk / "zelmar");
+         std::ofstream(disk / "zelmar" / "KX-N") << "x";
+       },
+       1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(disk);
+    fs::create_directories(disk);
+    c.prepare();
+    EXPECT_EQ(Write(UsbTarget(disk.string(), c.family), tivrel::CMD_SEND_PROGRAM, Pattern(100)), -17);
+    EXPECT_TRUE(fs::is_empty(elsewhere));
+  }
+
+  fs::remove_all(disk);
+  fs::create_directories(disk / "zelmar" / "KX-N");
+  ASSERT_EQ(mkfifo((disk / "zelmar" / "KX-N" / "kx_dat.usb").c_str(), 0644), 0);
+  EXPECT_EQ(Write(UsbTarget(disk.string(), 1), tivrel::CMD_SEND_PROGRAM, Pattern(100)), -12);
+  EXPECT_TRUE(fs::is_fifo(disk / "zelmar" / "KX-N" / "kx_dat.usb"));
 }
 
 TEST(CreateFolderPath, Levels) {

@@ -1,0 +1,68 @@
+// Files on a removable disk that the operator names by its mount path. The
+// disk's contents come from elsewhere, so nothing below the mount path is
+// trusted: every folder level is opened without following a symbolic link
+// and must be a real folder on the mount's own device, files are made under
+// a fresh temporary name (never through a link or over a FIFO) and renamed
+// into place, and only regular files are read, copied or deleted.
+//
+// Relative paths use "/" (or "\") between levels; empty pieces are skipped
+// and "." or ".." pieces are refused.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace plat {
+
+// Makes sure that every level of relative below mount is a real folder on
+// mount's device, making the missing ones. The mount path itself must be a
+// real folder (not a symbolic link). False when a level is a link, a file,
+// on another device, or cannot be made.
+bool MakeDiskFolders(const std::string& mount, const std::string& relative);
+
+// True when every level of relative below mount already is a real folder on
+// mount's device.
+bool IsDiskFolder(const std::string& mount, const std::string& relative);
+
+// Writes size bytes as mount/relativeFile: its folders as MakeDiskFolders
+// makes them (or, without makeFolders, as they are already), the bytes into a new temporary file (O_EXCL|O_NOFOLLOW) that is
+// then renamed over the final name. A final name that is not a regular file
+// (a folder, a FIFO, a device) is refused and left as it was; a symbolic link
+// of that name is replaced, not followed. False (nothing changed) on failure.
+bool WriteDiskFile(const std::string& mount, const std::string& relativeFile, const void* data, size_t size,
+                   bool makeFolders = true);
+
+// Writes the regular file source (a path of the computer's own, read as it
+// is) as mount/relativeFile, as WriteDiskFile writes, without holding it
+// whole.
+bool CopyIntoDisk(const std::string& source, const std::string& mount, const std::string& relativeFile);
+
+// Reads the regular file mount/relativeFile (no link followed anywhere);
+// false when it is missing, not a regular file, or larger than maxBytes.
+bool ReadDiskFile(const std::string& mount, const std::string& relativeFile, std::vector<uint8_t>& out,
+                  size_t maxBytes = SIZE_MAX);
+
+// The length of the regular file mount/relativeFile, -1 when there is none.
+int64_t DiskFileSize(const std::string& mount, const std::string& relativeFile);
+
+// Copies the regular file from onto to (both below mount) as WriteDiskFile
+// writes; false when from is no regular file or to cannot be written.
+bool CopyDiskFile(const std::string& mount, const std::string& from, const std::string& to, size_t maxBytes = SIZE_MAX);
+
+// Deletes mount/relativeFile when it is a regular file. True when no regular
+// file of that name is left (also when there was none); false for a name
+// that is something else (a folder, a link, a FIFO), which stays.
+bool RemoveDiskFile(const std::string& mount, const std::string& relativeFile);
+
+// The regular files below mount/relative (relative paths from mount, "/"
+// between levels, sorted) whose names match; the search follows no
+// symbolic link, stays on mount's device and goes at most maxDepth levels
+// down. Empty when the folder is not a real folder.
+std::vector<std::string> FindDiskFiles(const std::string& mount, const std::string& relative,
+                                       const std::function<bool(const std::string& name)>& matches,
+                                       int maxDepth = 16);
+
+}  // namespace plat

@@ -1,0 +1,314 @@
+#include "platform/disk_files.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <random>
+
+namespace plat {
+namespace {
+
+constexpr int kFolderFlags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
+
+class Fd {
+ public:
+  explicit Fd(int fd = -1) : fd_(fd) {}
+  ~Fd() { reset(); }
+  Fd(Fd&& o) noexcept : fd_(o.fd_) { o.fd_ = -1; }
+  Fd& operator=(Fd&& o) noexcept {
+    if (this != &o) {
+      reset();
+      fd_ = o.fd_;
+      o.fd_ = -1;
+    }
+    return *this;
+  }
+  Fd(const Fd&) = delete;
+  Fd& operator=(const Fd&) = delete;
+  void reset() {
+    if (fd_ >= 0) close(fd_);
+    fd_ = -1;
+  }
+  int get() const { return fd_; }
+  // Hands the descriptor over to the caller, who closes it.
+  int release() {
+    const int fd = fd_;
+    fd_ = -1;
+    return fd;
+  }
+  bool ok() const { return fd_ >= 0; }
+
+ private:
+  int fd_;
+};
+
+// The levels of a relative path; false for a "." or ".." level.
+bool SplitLevels(const std::string& relative, std::vector<std::string>& levels) {
+  std::string piece;
+  auto flush = [&] {
+    if (piece == "." || piece == "..") return false;
+    if (!piece.empty()) levels.push_back(piece);
+    piece.clear();
+    return true;
+  };
+  for (char c : relative) {
+    if (c == '/' || c == '\\') {
+      if (!flush()) return false;
+    } else {
+      piece += c;
+    }
+  }
+  return flush();
+}
+
+std::string TrimmedMount(const std::string& mount) {
+  std::string m = mount;
+  while (m.size() > 1 && (m.back() == '/' || m.back() == '\\')) m.pop_back();
+  return m;
+}
+
+// The mount path opened as a real folder, with its device.
+Fd OpenMount(const std::string& mount, dev_t* device) {
+  if (mount.empty()) {
+    errno = ENOENT;
+    return Fd();
+  }
+  Fd fd(open(TrimmedMount(mount).c_str(), kFolderFlags));
+  struct stat st;
+  if (!fd.ok() || fstat(fd.get(), &st) != 0) return Fd();
+  *device = st.st_dev;
+  return fd;
+}
+
+// Opens one level below parent: a real folder on device, made when missing
+// and create is set.
+Fd OpenLevel(int parent, const std::string& name, dev_t device, bool create) {
+  Fd fd(openat(parent, name.c_str(), kFolderFlags));
+  if (!fd.ok() && errno == ENOENT && create) {
+    if (mkdirat(parent, name.c_str(), 0755) != 0 && errno != EEXIST) return Fd();
+    fd = Fd(openat(parent, name.c_str(), kFolderFlags));
+  }
+  if (!fd.ok()) {
+    // A symbolic link refused by O_NOFOLLOW shows as ELOOP or ENOTDIR.
+    return Fd();
+  }
+  struct stat st;
+  if (fstat(fd.get(), &st) != 0) return Fd();
+  if (!S_ISDIR(st.st_mode) || st.st_dev != device) {
+    errno = EXDEV;
+    return Fd();
+  }
+  return fd;
+}
+
+Fd OpenFolderChain(const std::string& mount, const std::vector<std::string>& levels, bool create,
+                   dev_t* device = nullptr) {
+  dev_t dev = 0;
+  Fd fd = OpenMount(mount, &dev);
+  for (size_t i = 0; fd.ok() && i < levels.size(); ++i) fd = OpenLevel(fd.get(), levels[i], dev, create);
+  if (device) *device = dev;
+  return fd;
+}
+
+// The folder of a relative file path opened as OpenFolderChain does, and the
+// file's own name.
+Fd OpenFileFolder(const std::string& mount, const std::string& relativeFile, bool create, std::string* name) {
+  std::vector<std::string> levels;
+  if (!SplitLevels(relativeFile, levels) || levels.empty()) {
+    errno = EINVAL;
+    return Fd();
+  }
+  *name = levels.back();
+  levels.pop_back();
+  return OpenFolderChain(mount, levels, create);
+}
+
+std::string TemporaryName(const std::string& name) {
+  static std::atomic<unsigned> counter{0};
+  static thread_local std::mt19937_64 random{std::random_device{}()};
+  return "." + name + "." + std::to_string(getpid()) + "-" + std::to_string(counter++) + "-" +
+         std::to_string(random() & 0xFFFFFF) + ".tmp";
+}
+
+bool WriteAll(int fd, const uint8_t* p, size_t size) {
+  size_t done = 0;
+  while (done < size) {
+    const ssize_t w = write(fd, p + done, size - done);
+    if (w < 0 && errno == EINTR) continue;
+    if (w <= 0) return false;
+    done += static_cast<size_t>(w);
+  }
+  return true;
+}
+
+// Makes name in folder from what fill writes into a fresh temporary file.
+bool WriteInFolder(int folder, const std::string& name, const std::function<bool(int fd)>& fill) {
+  struct stat old;
+  const bool exists = fstatat(folder, name.c_str(), &old, AT_SYMLINK_NOFOLLOW) == 0;
+  if (exists && !S_ISREG(old.st_mode) && !S_ISLNK(old.st_mode)) {
+    errno = EEXIST;
+    return false;
+  }
+  std::string temp;
+  Fd fd;
+  for (int attempt = 0; attempt < 16 && !fd.ok(); ++attempt) {
+    temp = TemporaryName(name);
+    fd = Fd(openat(folder, temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644));
+    if (!fd.ok() && errno != EEXIST) return false;
+  }
+  if (!fd.ok()) return false;
+  bool ok = fill(fd.get()) && fsync(fd.get()) == 0;
+  // A failed close can be the first news of a full disk.
+  const int closed = close(fd.release());
+  ok = ok && closed == 0 && renameat(folder, temp.c_str(), folder, name.c_str()) == 0;
+  if (!ok) {
+    const int e = errno;
+    unlinkat(folder, temp.c_str(), 0);
+    errno = e;
+  }
+  return ok;
+}
+
+// Copies what is left of from into to.
+bool CopyAll(int from, int to) {
+  std::vector<uint8_t> buffer(size_t(1) << 20);
+  for (;;) {
+    const ssize_t r = read(from, buffer.data(), buffer.size());
+    if (r < 0 && errno == EINTR) continue;
+    if (r < 0) return false;
+    if (r == 0) return true;
+    if (!WriteAll(to, buffer.data(), static_cast<size_t>(r))) return false;
+  }
+}
+
+bool ReadInFolder(int folder, const std::string& name, std::vector<uint8_t>& out, size_t maxBytes) {
+  // O_NONBLOCK: a FIFO of that name must not hold the caller up.
+  Fd fd(openat(folder, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+  struct stat st;
+  if (!fd.ok() || fstat(fd.get(), &st) != 0) return false;
+  if (!S_ISREG(st.st_mode) || static_cast<uint64_t>(st.st_size) > maxBytes) {
+    errno = S_ISREG(st.st_mode) ? EFBIG : EINVAL;
+    return false;
+  }
+  out.assign(static_cast<size_t>(st.st_size), 0);
+  size_t done = 0;
+  while (done < out.size()) {
+    const ssize_t r = read(fd.get(), out.data() + done, out.size() - done);
+    if (r < 0 && errno == EINTR) continue;
+    if (r < 0) return false;
+    if (r == 0) break;  // shortened meanwhile
+    done += static_cast<size_t>(r);
+  }
+  out.resize(done);
+  return true;
+}
+
+void FindBelow(int folder, const std::string& prefix, dev_t device, int depthLeft,
+               const std::function<bool(const std::string&)>& matches, std::vector<std::string>& found) {
+  const int own = dup(folder);
+  if (own < 0) return;
+  DIR* dir = fdopendir(own);
+  if (!dir) {
+    close(own);
+    return;
+  }
+  while (dirent* e = readdir(dir)) {
+    const std::string name = e->d_name;
+    if (name == "." || name == "..") continue;
+    struct stat st;
+    if (fstatat(folder, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
+    if (S_ISREG(st.st_mode)) {
+      if (matches(name)) found.push_back(prefix + name);
+    } else if (S_ISDIR(st.st_mode) && st.st_dev == device && depthLeft > 0) {
+      Fd sub = OpenLevel(folder, name, device, false);
+      if (sub.ok()) FindBelow(sub.get(), prefix + name + "/", device, depthLeft - 1, matches, found);
+    }
+  }
+  closedir(dir);
+}
+
+}  // namespace
+
+bool MakeDiskFolders(const std::string& mount, const std::string& relative) {
+  std::vector<std::string> levels;
+  return SplitLevels(relative, levels) && OpenFolderChain(mount, levels, true).ok();
+}
+
+bool IsDiskFolder(const std::string& mount, const std::string& relative) {
+  std::vector<std::string> levels;
+  return SplitLevels(relative, levels) && OpenFolderChain(mount, levels, false).ok();
+}
+
+bool WriteDiskFile(const std::string& mount, const std::string& relativeFile, const void* data, size_t size,
+                   bool makeFolders) {
+  std::string name;
+  Fd folder = OpenFileFolder(mount, relativeFile, makeFolders, &name);
+  return folder.ok() && WriteInFolder(folder.get(), name, [&](int fd) {
+           return WriteAll(fd, static_cast<const uint8_t*>(data), size);
+         });
+}
+
+bool CopyIntoDisk(const std::string& source, const std::string& mount, const std::string& relativeFile) {
+  Fd from(open(source.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+  struct stat st;
+  if (!from.ok() || fstat(from.get(), &st) != 0) return false;
+  if (!S_ISREG(st.st_mode)) {
+    errno = EINVAL;
+    return false;
+  }
+  std::string name;
+  Fd folder = OpenFileFolder(mount, relativeFile, true, &name);
+  return folder.ok() && WriteInFolder(folder.get(), name, [&](int fd) { return CopyAll(from.get(), fd); });
+}
+
+bool ReadDiskFile(const std::string& mount, const std::string& relativeFile, std::vector<uint8_t>& out,
+                  size_t maxBytes) {
+  std::string name;
+  Fd folder = OpenFileFolder(mount, relativeFile, false, &name);
+  return folder.ok() && ReadInFolder(folder.get(), name, out, maxBytes);
+}
+
+int64_t DiskFileSize(const std::string& mount, const std::string& relativeFile) {
+  std::string name;
+  Fd folder = OpenFileFolder(mount, relativeFile, false, &name);
+  struct stat st;
+  if (!folder.ok() || fstatat(folder.get(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode))
+    return -1;
+  return static_cast<int64_t>(st.st_size);
+}
+
+bool CopyDiskFile(const std::string& mount, const std::string& from, const std::string& to, size_t maxBytes) {
+  std::vector<uint8_t> bytes;
+  return ReadDiskFile(mount, from, bytes, maxBytes) && WriteDiskFile(mount, to, bytes.data(), bytes.size());
+}
+
+bool RemoveDiskFile(const std::string& mount, const std::string& relativeFile) {
+  std::string name;
+  Fd folder = OpenFileFolder(mount, relativeFile, false, &name);
+  if (!folder.ok()) return errno == ENOENT;
+  struct stat st;
+  if (fstatat(folder.get(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) return errno == ENOENT;
+  if (!S_ISREG(st.st_mode)) return false;
+  return unlinkat(folder.get(), name.c_str(), 0) == 0 || errno == ENOENT;
+}
+
+std::vector<std::string> FindDiskFiles(const std::string& mount, const std::string& relative,
+                                       const std::function<bool(const std::string& name)>& matches, int maxDepth) {
+  std::vector<std::string> levels, found;
+  if (!SplitLevels(relative, levels)) return found;
+  dev_t device = 0;
+  Fd folder = OpenFolderChain(mount, levels, false, &device);
+  if (!folder.ok()) return found;
+  std::string prefix;
+  for (const std::string& level : levels) prefix += level + "/";
+  FindBelow(folder.get(), prefix, device, maxDepth, matches, found);
+  std::sort(found.begin(), found.end());
+  return found;
+}
+
+}  // namespace plat

@@ -1,0 +1,173 @@
+// Files on a removable disk: folder levels that are links, files or on
+// another device are refused; writes go through a fresh temporary name; only
+// regular files are read, copied and deleted; the search follows no link.
+#include "platform/disk_files.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <set>
+
+#include "temp_dir.h"
+
+namespace plat_test {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::vector<uint8_t> Bytes(const std::string& s) { return {s.begin(), s.end()}; }
+
+std::string Slurp(const fs::path& p) {
+  std::ifstream f(p, std::ios::binary);
+  return {std::istreambuf_iterator<char>(f), {}};
+}
+
+class DiskFilesTest : public TempDirTest {
+ protected:
+  void SetUp() override {
+    TempDirTest::SetUp();
+    disk_ = root_ / "disk";
+    outside_ = root_ / "outside";
+    fs::create_directories(disk_);
+    fs::create_directories(outside_);
+  }
+  std::string Disk() const { return disk_.string(); }
+  bool Write(const std::string& rel, const std::string& text) {
+    return plat::WriteDiskFile(Disk(), rel, text.data(), text.size());
+  }
+  // Names in a folder, temporaries included.
+  std::set<std::string> Names(const fs::path& folder) const {
+    std::set<std::string> names;
+    for (const auto& e : fs::directory_iterator(folder)) names.insert(e.path().filename().string());
+    return names;
+  }
+
+  fs::path disk_, outside_;
+};
+
+TEST_F(DiskFilesTest, FoldersAreMadeLevelByLevel) {
+  EXPECT_TRUE(plat::MakeDiskFolders(Disk(), "zelmar/KX-M"));
+  EXPECT_TRUE(plat::MakeDiskFolders(Disk() + "/", "zelmar\\KX-R\\"));
+  EXPECT_TRUE(plat::MakeDiskFolders(Disk(), "zelmar//KX-N"));
+  EXPECT_TRUE(plat::IsDiskFolder(Disk(), "zelmar/KX-M"));
+  EXPECT_FALSE(plat::IsDiskFolder(Disk(), "zelmar/KX-P"));
+  EXPECT_EQ(Names(disk_ / "zelmar"), (std::set<std::string>{"KX-M", "KX-N", "KX-R"}));
+
+  const struct {
+    const char* why;
+    std::string mount, relative;
+  } refused[] = {
+      {"a parent level", Disk(), "zelmar/../escape"},
+      {"a current level", Disk(), "./zelmar"},
+      {"an empty mount path", "", "zelmar"},
+      {"a missing mount path", Disk() + "/missing", "zelmar"},
+  };
+  for (const auto& c : refused) EXPECT_FALSE(plat::MakeDiskFolders(c.mount, c.relative)) << c.why;
+  EXPECT_FALSE(fs::exists(root_ / "escape"));
+  EXPECT_FALSE(fs::exists(disk_ / "missing"));
+}
+
+TEST_F(DiskFilesTest, LinksAndFilesAmongTheLevelsAreRefused) {
+  fs::create_directories(disk_ / "zelmar");
+  fs::create_directory_symlink(outside_, disk_ / "zelmar" / "KX-M");
+  fs::create_directory_symlink(outside_, disk_ / "linked-zelmar");
+  std::ofstream(disk_ / "zelmar" / "KX-N") << "a file";
+  fs::create_directory_symlink(disk_, root_ / "linked-disk");
+
+  for (const char* rel : {"zelmar/KX-M", "zelmar/KX-M/deeper", "linked-zelmar/KX-R", "zelmar/KX-N"}) {
+    EXPECT_FALSE(plat::MakeDiskFolders(Disk(), rel)) << rel;
+    EXPECT_FALSE(Write(std::string(rel) + "/kx_disp_pgm.usb", "x")) << rel;
+    EXPECT_FALSE(plat::RemoveDiskFile(Disk(), std::string(rel) + "/f")) << rel;
+  }
+  EXPECT_FALSE(plat::MakeDiskFolders((root_ / "linked-disk").string(), "zelmar")) << "a linked mount path";
+  EXPECT_TRUE(fs::is_empty(outside_)) << "nothing written through a link";
+}
+
+TEST_F(DiskFilesTest, WritesReplaceWholeFilesOnly) {
+  ASSERT_TRUE(Write("zelmar/KX-M/kx_disp_pgm.usb", "first"));
+  ASSERT_TRUE(Write("zelmar/KX-M/kx_disp_pgm.usb", "second"));
+  EXPECT_EQ(Slurp(disk_ / "zelmar/KX-M/kx_disp_pgm.usb"), "second");
+  ASSERT_TRUE(plat::WriteDiskFile(Disk(), "empty.usb", nullptr, 0));
+  EXPECT_FALSE(plat::WriteDiskFile(Disk(), "zelmar/KX-P/kx_gama.usb", "x", 1, false)) << "no folder made";
+  EXPECT_FALSE(fs::exists(disk_ / "zelmar/KX-P"));
+  EXPECT_EQ(fs::file_size(disk_ / "empty.usb"), 0u);
+
+  // A link of the final name is replaced by the file, its target untouched.
+  std::ofstream(outside_ / "target") << "outside";
+  fs::create_symlink(outside_ / "target", disk_ / "zelmar/KX-M/kx_disp_dat.usb");
+  ASSERT_TRUE(Write("zelmar/KX-M/kx_disp_dat.usb", "data"));
+  EXPECT_FALSE(fs::is_symlink(disk_ / "zelmar/KX-M/kx_disp_dat.usb"));
+  EXPECT_EQ(Slurp(outside_ / "target"), "outside");
+
+  // A FIFO or a folder of the final name is refused and stays; no
+  // temporary file is left behind.
+  ASSERT_EQ(mkfifo((disk_ / "zelmar/KX-M/fifo.usb").c_str(), 0644), 0);
+  fs::create_directories(disk_ / "zelmar/KX-M/folder.usb");
+  EXPECT_FALSE(Write("zelmar/KX-M/fifo.usb", "x"));
+  EXPECT_FALSE(Write("zelmar/KX-M/folder.usb", "x"));
+  EXPECT_TRUE(fs::is_fifo(disk_ / "zelmar/KX-M/fifo.usb"));
+  EXPECT_EQ(Names(disk_ / "zelmar/KX-M"),
+            (std::set<std::string>{"kx_disp_pgm.usb", "kx_disp_dat.usb", "fifo.usb", "folder.usb"}));
+  EXPECT_FALSE(Write("zelmar/KX-M/..", "x"));
+  EXPECT_FALSE(Write("", "x"));
+}
+
+TEST_F(DiskFilesTest, ReadSizeCopyAndRemoveTouchRegularFilesOnly) {
+  ASSERT_TRUE(Write("zelmar/KX-M/kx_disp_pgm.usb", "document"));
+  std::vector<uint8_t> bytes;
+  ASSERT_TRUE(plat::ReadDiskFile(Disk(), "zelmar/KX-M/kx_disp_pgm.usb", bytes));
+  EXPECT_EQ(bytes, Bytes("document"));
+  EXPECT_FALSE(plat::ReadDiskFile(Disk(), "zelmar/KX-M/kx_disp_pgm.usb", bytes, 7)) << "over the limit";
+  EXPECT_EQ(plat::DiskFileSize(Disk(), "zelmar/KX-M/kx_disp_pgm.usb"), 8);
+  EXPECT_EQ(plat::DiskFileSize(Disk(), "zelmar/KX-M/missing"), -1);
+
+  ASSERT_TRUE(plat::CopyDiskFile(Disk(), "zelmar/KX-M/kx_disp_pgm.usb", "zelmar/KX-R/kx_disp_pgm.usb"));
+  EXPECT_EQ(Slurp(disk_ / "zelmar/KX-R/kx_disp_pgm.usb"), "document");
+
+  // A file of the computer's own goes on the disk the same way.
+  std::ofstream(outside_ / "local") << "local document";
+  ASSERT_TRUE(plat::CopyIntoDisk((outside_ / "local").string(), Disk(), "zelmar/KX-N/kx_disp_pgm.usb"));
+  EXPECT_EQ(Slurp(disk_ / "zelmar/KX-N/kx_disp_pgm.usb"), "local document");
+  EXPECT_FALSE(plat::CopyIntoDisk((outside_ / "missing").string(), Disk(), "zelmar/KX-N/other"));
+  EXPECT_FALSE(plat::CopyIntoDisk(outside_.string(), Disk(), "zelmar/KX-N/other")) << "a folder";
+  EXPECT_FALSE(fs::exists(disk_ / "zelmar/KX-N/other"));
+
+  ASSERT_EQ(mkfifo((disk_ / "zelmar/KX-M/fifo").c_str(), 0644), 0);
+  std::ofstream(outside_ / "target") << "outside";
+  fs::create_symlink(outside_ / "target", disk_ / "zelmar/KX-M/link");
+  for (const char* name : {"fifo", "link"}) {
+    const std::string rel = std::string("zelmar/KX-M/") + name;
+    EXPECT_FALSE(plat::ReadDiskFile(Disk(), rel, bytes)) << name;
+    EXPECT_EQ(plat::DiskFileSize(Disk(), rel), -1) << name;
+    EXPECT_FALSE(plat::CopyDiskFile(Disk(), rel, "zelmar/copy")) << name;
+    EXPECT_FALSE(plat::RemoveDiskFile(Disk(), rel)) << name;
+    EXPECT_TRUE(fs::exists(fs::symlink_status(disk_ / rel))) << name;
+  }
+  EXPECT_FALSE(plat::RemoveDiskFile(Disk(), "zelmar/KX-M")) << "a folder";
+  EXPECT_TRUE(plat::RemoveDiskFile(Disk(), "zelmar/KX-M/kx_disp_pgm.usb"));
+  EXPECT_FALSE(fs::exists(disk_ / "zelmar/KX-M/kx_disp_pgm.usb"));
+  EXPECT_TRUE(plat::RemoveDiskFile(Disk(), "zelmar/KX-M/kx_disp_pgm.usb")) << "already gone";
+  EXPECT_TRUE(plat::RemoveDiskFile(Disk(), "zelmar/KX-P/kx_disp_pgm.usb")) << "no such folder";
+  EXPECT_EQ(Slurp(outside_ / "target"), "outside");
+}
+
+TEST_F(DiskFilesTest, TheSearchFollowsNoLink) {
+  ASSERT_TRUE(Write("zelmar/KX-M/M27.cpu", "m"));
+  ASSERT_TRUE(Write("zelmar/KX-N/deep/N5V.CPU", "n"));
+  ASSERT_TRUE(Write("zelmar/KX-N/kx_dat.usb", "d"));
+  std::ofstream(outside_ / "other.cpu") << "o";
+  fs::create_directory_symlink(outside_, disk_ / "zelmar/KX-P");
+  fs::create_symlink(outside_ / "other.cpu", disk_ / "zelmar/link.cpu");
+  const auto isCpu = [](const std::string& name) {
+    return name.size() > 4 && (name.substr(name.size() - 4) == ".cpu" || name.substr(name.size() - 4) == ".CPU");
+  };
+  EXPECT_EQ(plat::FindDiskFiles(Disk(), "zelmar", isCpu),
+            (std::vector<std::string>{"zelmar/KX-M/M27.cpu", "zelmar/KX-N/deep/N5V.CPU"}));
+  EXPECT_EQ(plat::FindDiskFiles(Disk(), "zelmar", isCpu, 1), (std::vector<std::string>{"zelmar/KX-M/M27.cpu"}));
+  EXPECT_TRUE(plat::FindDiskFiles(Disk(), "zelmar/KX-P", isCpu).empty()) << "a linked start";
+  EXPECT_TRUE(plat::FindDiskFiles(Disk(), "missing", isCpu).empty());
+}
+
+}  // namespace
+}  // namespace plat_test
