@@ -14,6 +14,7 @@
 #include "app/orvane_app.h"
 #include "app/frame_dialog.h"
 #include "app/magnet_dialog.h"
+#include "app/status_messages.h"
 #include "core/gui_routines.h"
 #include "core/settings_file.h"
 #include "editors/main_dialog.h"
@@ -24,6 +25,7 @@
 #include "preview/preview_dialog.h"
 #include "send/search_dialog.h"
 #include "send/send_dialog.h"
+#include "send/usb_send_dialog.h"
 #include "platform/class_messages.h"
 #include "settings/comm_page.h"
 #include "settings/gate_page.h"
@@ -95,6 +97,14 @@ QIcon MainToolIcon(int index) {
 QString NewProjectPath() {
   return QStringLiteral("@project\\") + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddHHmmss")) +
          QStringLiteral(".kxprj");
+}
+
+// A page whose "busy" property is set runs a transfer whose records live in
+// the running call: the window is not closed under it.
+bool AnyPageBusy() {
+  for (QWidget* page : g_pageWnd)
+    if (page && page->property("busy").toBool()) return true;
+  return false;
 }
 
 }  // namespace
@@ -178,6 +188,20 @@ void COrvaneDlg::OnInitDialog(bool showSplash) {
   search->hide();
   connect(search, &CSearchDialog::showPage, this, &COrvaneDlg::OnShowPage);
   g_pageWnd[PAGE_SEARCH] = search;
+  usbSend_ = new CUsbSendDialog(client_);
+  usbSend_->setGeometry(0, 0, kClientWidth, kClientHeight - 6);
+  usbSend_->hide();
+  connect(usbSend_, &CUsbSendDialog::showPage, this, &COrvaneDlg::OnShowPage);
+  connect(usbSend_, &CUsbSendDialog::statusEvent, this, [this](int code, intptr_t lParam) {
+    StatusMessage m = StatusEventMessage(code, lParam);
+    if (code == 7 && !usbSend_->refusals().empty()) {
+      // What the building left out is told as the toolbar send tells it.
+      m.text += u' ' + RefusalsText(usbSend_->refusals());
+      m.icon = StatusIconError;
+    }
+    ShowStatus(m.text, m.icon);
+  });
+  g_pageWnd[PAGE_USB_SEND] = usbSend_;
   progress_->setRange(0, 100);
   LoadLangTexts();
   OnTimer();
@@ -497,7 +521,10 @@ void COrvaneDlg::OnCommand(int id) {
       sendPage_->FillGroupList();
       OpenPage(PAGE_SEND);
       return;
-    case ID_TB_USB: OpenPage(PAGE_USB_SEND); return;
+    case ID_TB_USB:
+      usbSend_->PreparePage();
+      OpenPage(PAGE_USB_SEND);
+      return;
     case ID_TB_SEND_NOW: SendToCurrentScreen(); return;
     default: return;
   }
@@ -505,7 +532,7 @@ void COrvaneDlg::OnCommand(int id) {
 
 void COrvaneDlg::closeEvent(QCloseEvent* event) {
   event->ignore();
-  if (sending_ || sendPage_->busy()) {
+  if (sending_ || sendPage_->busy() || AnyPageBusy()) {
     // The send's program sets and link records live in the running command.
     messageBox(LangText(u"IDD_ORVANE_DIALOG", u"1072"), MB_ICONINFORMATION);
     return;

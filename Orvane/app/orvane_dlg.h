@@ -27,6 +27,7 @@ namespace orvane {
 
 class CLedLockerDialog;
 class CSendDialog;
+class CUsbSendDialog;
 class CLockDialog;
 class CMainDialog;
 class Project;
@@ -135,6 +136,7 @@ class COrvaneDlg : public QMainWindow, public LangTextsUser {
   KX_NOTIFY notifyTarget() const { return notify_; }
   bool sending() const { return sending_; }
   CSendDialog* sendPage() const { return sendPage_; }
+  CUsbSendDialog* usbSendPage() const { return usbSend_; }
 
   CMainDialog* editor() const { return editor_; }
   CMyToolBar* toolBar() const { return toolBar_; }
@@ -172,6 +174,7 @@ class COrvaneDlg : public QMainWindow, public LangTextsUser {
   CLockDialog* gate_ = nullptr;
   CLedLockerDialog* locker_ = nullptr;
   CSendDialog* sendPage_ = nullptr;
+  CUsbSendDialog* usbSend_ = nullptr;
   QWidget* client_ = nullptr;
   CMyToolBar* toolBar_ = nullptr;
   CShow* banner_ = nullptr;

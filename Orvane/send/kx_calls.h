@@ -53,6 +53,8 @@ struct KxCalls {
   int (*SetFullColorScanLine)(const CommTarget* target, const LedSettingInfo* record) = KX_SetFullColorScanLine;
   int (*SetGamma)(const CommTarget* target, int bits, float gammaRed, float gammaGreen,
                   float gammaBlue) = KX_SetGamma;
+  // Program data made ahead of a transfer (the benchmarks keep it apart).
+  int (*GenerateProgramData)(ProgramSet* set) = KX_GenerateProgramData;
 };
 
 // The table in force; KxCalls{} (or ResetKx) restores the exports.

@@ -1,0 +1,486 @@
+#include "send/usb_send_dialog.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDateEdit>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QPushButton>
+#include <QSlider>
+#include <QTimeEdit>
+#include <algorithm>
+#include <array>
+
+#include "core/app_paths.h"
+#include "core/gui_routines.h"
+#include "core/result_texts.h"
+#include "core/window_messages.h"
+#include "model/project.h"
+#include "model/screen_document.h"
+#include "model/text_field.h"
+#include "render/frame_refresh.h"
+#include "send/disk_files.h"
+#include "send/kx_calls.h"
+#include "send/program_checks.h"
+#include "send/removable_drives.h"
+#include "send/send_icons.h"
+#include "settings/power_dialogs.h"
+#include "settings/route_files.h"
+#include "widgets/make_control.h"
+#include "widgets/style_message_box.h"
+
+namespace orvane {
+
+namespace {
+
+UsbSendHooks DefaultHooks() {
+  UsbSendHooks h;
+  h.messageBox = [](const QString& text, unsigned type) { return ShowStyleMessageBox(text, type); };
+  h.runDialog = [](QDialog& dialog) { return dialog.exec(); };
+  return h;
+}
+
+constexpr const char* kDocumentName = "kx_disp_pgm.usb";
+// The families' document folders; KX-M's document has its copy in KX-R.
+constexpr std::array<const char*, 4> kDocumentFolders = {"KX-M", "KX-R", "KX-N", "KX-P"};
+
+QString ZelmarPath(const QString& folder, const QString& file) {
+  return QStringLiteral("zelmar/") + folder + u'/' + file;
+}
+
+// A route file's bytes as far as it goes: the magic, then four header bytes
+// and the table; what a short file lacks stays zero. False when the file
+// cannot be read or is no route file.
+struct RouteTable {
+  std::array<uint8_t, 4> header{};
+  QByteArray table = QByteArray(4096, '\0');
+};
+bool ReadRouteTable(const QString& path, RouteTable& out) {
+  QFile f(path);
+  if (!f.open(QIODevice::ReadOnly)) return false;
+  const QByteArray bytes = f.read(8 + 4096);
+  if (bytes.size() < 4) return false;
+  const uint32_t magic = uint8_t(bytes[0]) | uint32_t(uint8_t(bytes[1])) << 8 | uint32_t(uint8_t(bytes[2])) << 16 |
+                         uint32_t(uint8_t(bytes[3])) << 24;
+  if (magic != kZxMagic) return false;
+  for (int i = 0; i < 4 && 4 + i < bytes.size(); ++i) out.header[i] = uint8_t(bytes[4 + i]);
+  if (bytes.size() > 8) std::copy(bytes.begin() + 8, bytes.end(), out.table.begin());
+  return true;
+}
+
+// The document is made under "Temp" (a folder of the program's own) and then
+// put on the disk through the disk's guarded writes.
+QString TemporaryDocumentPath() {
+  CreateFolderPath(AppDirPath(AppDir::Temp));
+  return AppFilePath(AppDir::Temp,
+                     {QStringLiteral("usb-%1-%2").arg(QCoreApplication::applicationPid()).arg(kDocumentName)});
+}
+
+}  // namespace
+
+UsbSendHooks& UsbSendSeams() {
+  static UsbSendHooks hooks = DefaultHooks();
+  return hooks;
+}
+
+void ResetUsbSendSeams() { UsbSendSeams() = DefaultHooks(); }
+
+AllSettingsRecord UsbSettingsRecord(const ScreenRecord& s, const UsbExportOptions& o) {
+  AllSettingsRecord r{};
+  const bool single = s.LedType == 0;
+  r.sectionMask = single ? SECTION_BASIC | SECTION_OEDA | SECTION_SCAN | SECTION_CUSTOM_SCAN | SECTION_TIMED_POWER |
+                               SECTION_BRIGHTNESS
+                         : SECTION_BASIC | SECTION_TIMED_POWER | SECTION_BRIGHTNESS | SECTION_FULL_COLOR |
+                               SECTION_ADVANCED;
+  if (o.adjustTime) r.sectionMask |= SECTION_TIME;
+  if (s.LockState > 0) r.sectionMask |= SECTION_LOCK;
+  r.sectionMask |= SECTION_LANGUAGE;
+
+  r.width = s.LedWidth;
+  r.height = s.LedHeight;
+  r.colorType = s.LedColor + 1;
+  r.oePolarity = s.OE;
+  r.dataPolarity = s.DA;
+  r.moduleWidth = s.ModuleWidth;
+  r.moduleHeight = s.ModuleHeight;
+  r.routeValue = s.RouteValue;
+  r.scanType = s.ScanType;
+  r.dataHeight = s.DataHeight;
+
+  const BrightnessTimeInfo& b = s.BrightnessTime;
+  r.brightnessMode = b.IsTimeBrightness;
+  if (b.IsTimeBrightness == 0) {
+    r.brightness = s.BrightnessValue;
+  } else {
+    r.brightnessSchedule = {{b.TimeFlag1, b.TimeFlag2, b.TimeFlag3},
+                            {b.StartHour1, b.StartHour2, b.StartHour3},
+                            {b.StartMinute1, b.StartMinute2, b.StartMinute3},
+                            {b.EndHour1, b.EndHour2, b.EndHour3},
+                            {b.EndMinute1, b.EndMinute2, b.EndMinute3},
+                            {b.BrightnessValue1, b.BrightnessValue2, b.BrightnessValue3}};
+  }
+  // A screen without timed power sends a cleared schedule, which switches
+  // the controller's off.
+  const OnOffTimeInfo& p = s.OnOffTime;
+  if (p.IsTimeOnOff != 0) {
+    r.powerSchedule = {{p.TimeFlag1, p.TimeFlag2, p.TimeFlag3},
+                       {p.StartHour1, p.StartHour2, p.StartHour3},
+                       {p.StartMinute1, p.StartMinute2, p.StartMinute3},
+                       {p.EndHour1, p.EndHour2, p.EndHour3},
+                       {p.EndMinute1, p.EndMinute2, p.EndMinute3}};
+  }
+  if (o.adjustTime) {
+    const QDate d = o.clock.date();
+    const QTime t = o.clock.time();
+    r.timeYear = d.year(), r.timeMonth = d.month(), r.timeDay = d.day();
+    r.timeHour = t.hour(), r.timeMinute = t.minute(), r.timeSecond = 0;
+  }
+  if (s.LockState > 0) {
+    r.lockFlag = s.LockState == 2 ? 1 : 0;
+    r.lockYear = s.Year, r.lockMonth = s.Month, r.lockDay = s.Day;
+    r.lockHour = s.Hour, r.lockMinute = s.Minute, r.lockSecond = 0;
+  }
+  r.language = o.languageIndex == 1 || o.languageIndex == 3 ? 0 : 1;
+
+  if (single) {
+    r.hanXuCode = s.HanXu != 0 ? 6 : 0;
+    r.redGreenExchange = s.RedGreenExchange;
+    // A RouteValue without a map of its own (54, 55 and values outside the
+    // table) sends the straight one rather than nothing.
+    const DataLineChoice map = SelectDataLineMap(s.RouteValue);
+    const DataLineMap& row = DataLineMapRow(map.row >= 0 && map.row < kDataLineMapRows ? map.row : 0);
+    std::copy(row.begin(), row.end(), r.customScanTable);
+    if (map.doubleSize) {
+      r.width *= 2;
+      r.height *= 2;
+      r.colorType = 1;
+    }
+  } else {
+    r.hanXuFlag = s.HanXu == 0 ? 1 : 0;
+    r.rgbOrder = s.RGBSet;
+    const bool fourLevel = s.LedColor == 0 && s.RouteValue == 254;
+    r.fullColorParam3 = fourLevel ? 80 : 16;
+    r.fullColorParam4 = fourLevel ? 2 : 0;
+    r.clockRate = s.ClockRate;
+    // The advanced tab takes a multiplier outside its list as 1x; so does the
+    // controller's record.
+    r.refreshRate = s.RefreshRate >= 0 && s.RefreshRate <= 3 ? 1 << s.RefreshRate : 1;
+    r.grayLevel = s.GrayLevel + 1;
+    r.grayMode = s.GrayMode + 1;
+    r.hsBlanking = s.HSXiaoYin;
+    r.oeBlanking = s.OEXiaoYin;
+  }
+  return r;
+}
+
+QString UsbRoutePath(const ScreenRecord& s) {
+  if (s.ZouXianType == kUserRouteType) {
+    return UserRoutePath(TextOf(s.RouterName), true);
+  }
+  return BuiltInRoutePath(s.RouteValue);
+}
+
+QString UsbDocumentFolder(int ledType) {
+  return QString::fromLatin1(ledType == 0 ? "KX-M" : ledType == 1 ? "KX-N" : "KX-P");
+}
+
+QString UsbProgramDataFile(int ledType) {
+  return ZelmarPath(UsbDocumentFolder(ledType),
+                    QString::fromLatin1(ledType == 0 ? "kx_disp_dat.usb" : "kx_dat.usb"));
+}
+
+UsbExportResult WriteScreenToDisk(ScreenPrograms& programs, ProgramSet* set, const UsbExportOptions& o,
+                                  const std::function<void()>& before) {
+  const ScreenRecord& s = *programs.screen;
+  const auto call = [&] {
+    if (before) before();
+  };
+  // The set is freed on every way out, an exception's too.
+  struct SetOwner {
+    ProgramSet* set;
+    ~SetOwner() {
+      if (set) Kx().DeleteProgram(set);
+    }
+  } owner{set};
+  const auto fail = [](intptr_t code) { return UsbExportResult{8, code}; };
+
+  CommTarget target{};
+  target.linkType = LINK_USB_DISK;
+  if (o.mountPath.size() >= qsizetype(std::size(target.usbRoot))) return fail(KX_ERR_CREATE_FOLDER);
+  for (qsizetype i = 0; i < o.mountPath.size(); ++i) target.usbRoot[i] = kxchar(o.mountPath[i].unicode());
+  target.cardAddress = s.LedNumber;
+  target.usbFamily = s.LedType;
+
+  if (o.screenParams) {
+    const AllSettingsRecord record = UsbSettingsRecord(s, o);
+    int result = 0;
+    call();
+    Kx().SetLedAllSettingInfo(&target, &record, &result, 1, 0);
+    if (result != 0) return fail(result);
+    if (s.LedType > 0) {
+      const QString path = UsbRoutePath(s);
+      if (path.isEmpty() || !QFileInfo(path).isFile()) return fail(-10);
+      RouteTable route;
+      // A file that is no route file sends no table; the export goes on.
+      if (ReadRouteTable(path, route)) {
+        LedSettingInfo info{};
+        info.moduleWidth = route.header[0];
+        info.moduleHeight = s.ModuleHeight;
+        info.columnSkip = route.header[2];
+        info.scanType = s.ScanType;
+        info.dataHeight = s.DataHeight;
+        info.routeValue = s.RouteValue;
+        info.routeTable = reinterpret_cast<const unsigned char*>(route.table.constData());
+        call();
+        if (const int rc = Kx().SetFullColorScanLine(&target, &info)) return fail(rc);
+      }
+    }
+    if (s.LedType == 1) {
+      call();
+      if (const int rc = Kx().SetGamma(&target, s.GrayLevel, s.GammaRed / 10.0f, s.GammaGreen / 10.0f,
+                                       s.GammaBlue / 10.0f))
+        return fail(rc);
+    }
+  }
+
+  call();
+  const int sent = Kx().Send(&target, owner.set);
+  Kx().DeleteProgram(owner.set);
+  owner.set = nullptr;
+  if (sent != 0) return fail(sent);
+
+  const QString mount = o.mountPath;
+  const QString folder = UsbDocumentFolder(s.LedType);
+  const qint64 size = std::max<qint64>(disk::FileSize(mount, UsbProgramDataFile(s.LedType)), 0);
+  const QString temp = TemporaryDocumentPath();
+  bool written = WriteScreenDocument(programs, temp) == 1 &&
+                 disk::CopyIntoDisk(temp, mount, ZelmarPath(folder, QString::fromLatin1(kDocumentName)));
+  if (written && s.LedType == 0)
+    written = disk::CopyIntoDisk(temp, mount, ZelmarPath(QStringLiteral("KX-R"), QString::fromLatin1(kDocumentName)));
+  QFile::remove(temp);
+  if (!written) return {8, KX_ERR_OPEN_FILE};
+  for (const char* other : kDocumentFolders) {
+    const QString name = QString::fromLatin1(other);
+    if (name == folder || (s.LedType == 0 && name == u"KX-R")) continue;
+    // Only a regular file is deleted; anything else of that name stays.
+    disk::RemoveFile(mount, ZelmarPath(name, QString::fromLatin1(kDocumentName)));
+  }
+  return {7, static_cast<intptr_t>(static_cast<uint32_t>(size) / 1024 + 1)};
+}
+
+CUsbSendDialog::CUsbSendDialog(QWidget* parent)
+    : SendPageBase(PAGE_USB_SEND, 1267, QPoint(4, 0), parent), LangTextsUser(LangTextsOrder::UsbSendDialog) {
+  setObjectName(QStringLiteral("CUsbSendDialog"));
+  resize(DialogRect(0, 0, 532, 340).size());
+
+  // The skin panel spans (120, 40)-(680, 540); the controls sit inside it.
+  MakeControl<QLabel>(this, 1555, QRect(150, 72, 110, 24));
+  screens_ = MakeControl<QComboBox>(this, 1268, QRect(270, 70, 330, 28));
+  screens_->setIconSize(QSize(24, 24));
+  connect(screens_, &QComboBox::currentIndexChanged, this, [this] { OnSelchangeScreen(); });
+
+  auto* group = MakeControl<QLabel>(this, 1556, QRect(150, 112, 300, 24));
+  QFont bold = group->font();
+  bold.setBold(true);
+  group->setFont(bold);
+  struct Row {
+    int label, value;
+    QPoint at;
+  };
+  const Row rows[] = {{1557, 1310, {160, 142}}, {1558, 1309, {380, 142}}, {1559, 1308, {160, 170}},
+                      {1560, 1307, {380, 170}}, {1561, 1306, {160, 198}}, {1564, 1311, {380, 198}},
+                      {1563, 1304, {160, 226}}, {1562, 1305, {380, 226}}, {1565, 1436, {160, 254}}};
+  for (const Row& r : rows) {
+    MakeControl<QLabel>(this, r.label, QRect(r.at, QSize(120, 24)));
+    // The right column's values reach the panel's edge: scan texts are long.
+    auto* value = MakeControl<QLabel>(this, r.value, QRect(r.at + QPoint(124, 0), QSize(r.at.x() > 300 ? 172 : 94, 24)));
+    value->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  }
+
+  screenParams_ = MakeControl<QCheckBox>(this, 1324, QRect(160, 296, 160, 24));
+  timedPower_ = MakeControl<QCheckBox>(this, 1325, QRect(330, 296, 200, 24));
+  connect(timedPower_, &QCheckBox::clicked, this, [this] { OnTimedPower(); });
+  adjustTime_ = MakeControl<QCheckBox>(this, 1321, QRect(160, 330, 130, 24));
+  date_ = MakeControl<QDateEdit>(this, 1322, QRect(300, 328, 120, 28));
+  date_->setCalendarPopup(true);
+  time_ = MakeControl<QTimeEdit>(this, 1323, QRect(430, 328, 100, 28));
+  time_->setDisplayFormat(QStringLiteral("HH:mm:ss"));
+
+  MakeControl<QLabel>(this, 1566, QRect(150, 384, 110, 24));
+  disks_ = MakeControl<QComboBox>(this, 1270, QRect(270, 382, 330, 28));
+  disks_->setIconSize(QSize(24, 24));
+  refresher_ = new DriveListRefresher(disks_, this, SendIcon(418));
+  // A long mount path is cut in the combo; its tip shows it whole.
+  connect(disks_, &QComboBox::currentTextChanged, disks_, &QWidget::setToolTip);
+  QPushButton* refresh = MakeButton(1303, QRect(606, 382, 28, 28));
+  refresh->setIcon(SendIcon(468));
+  connect(refresh, &QPushButton::clicked, this, [this] { FillDiskList(); });
+
+  hiddenBar_ = MakeControl<QSlider>(this, 1269, QRect(160, 430, 200, 24));
+  hiddenBar_->setOrientation(Qt::Horizontal);
+  hiddenBar_->setRange(0, 15);
+  hiddenBar_->hide();
+
+  QPushButton* exportButton = MakeButton(1302, QRect(520, 480, 120, 34));
+  connect(exportButton, &QPushButton::clicked, this, [this] { ExportToDisk(); });
+  AddTip(backButton(), QStringLiteral("PUBLIC"), QStringLiteral("1004"));
+  LoadLangTexts();
+}
+
+CUsbSendDialog::~CUsbSendDialog() = default;
+
+void CUsbSendDialog::LoadLangTexts() {
+  static const struct {
+    int id;
+    const char16_t* section;
+    const char16_t* key;
+  } kTexts[] = {
+      {1555, u"IDD_USBSEND_DIALOG", u"1000"},          {1556, u"IDD_USBIMPORT_DIALOG", u"1000"},
+      {1557, u"IDD_LEDINFO_DIALOG", u"1000"},          {1558, u"IDD_COMMUNICATIONSET_DIALOG", u"1016"},
+      {1559, u"IDD_COMMUNICATIONSET_DIALOG", u"1019"}, {1560, u"IDD_COMMUNICATIONSET_DIALOG", u"1020"},
+      {1561, u"IDD_COMMUNICATIONSET_DIALOG", u"1021"}, {1562, u"IDD_BASICSET_DIALOG", u"1006"},
+      {1563, u"IDD_BASICSET_DIALOG", u"1005"},         {1564, u"IDD_SEARCH_DIALOG", u"1012"},
+      {1565, u"IDD_BRIGHTNESS_DIALOG", u"1001"},       {1566, u"IDD_UPDATECPU_DIALOG", u"1007"},
+  };
+  for (const auto& t : kTexts)
+    if (auto* label = findChild<QLabel*>(QStringLiteral("c%1").arg(t.id))) label->setText(LangText(t.section, t.key));
+  adjustTime_->setText(LangText(u"IDD_SEND_DIALOG", u"1007"));
+  button(1302)->setText(LangText(u"IDD_USBSEND_DIALOG", u"1002"));
+  screenParams_->setText(LangText(u"IDD_BASICSET_DIALOG", u"1015"));
+  timedPower_->setText(LangText(u"IDD_TIMEONOFF_DIALOG", u"1000"));
+  SetTitle(LangText(u"IDD_USBSEND_DIALOG", u"1001"), SendIcon(418).pixmap(32, 32));
+  ReloadTips();
+  OnSelchangeScreen();
+}
+
+ScreenRecord* CUsbSendDialog::ChosenScreen() const {
+  const int index = screens_->currentIndex();
+  if (index < 0) return nullptr;
+  auto& list = g_screenList();
+  if (index >= static_cast<int>(list.size())) return nullptr;
+  return &*std::next(list.begin(), index);
+}
+
+void CUsbSendDialog::PreparePage() {
+  {
+    const QSignalBlocker quiet(screens_);
+    screens_->clear();
+    int chosen = 0, i = 0;
+    for (const ScreenRecord& s : g_screenList()) {
+      screens_->addItem(SendIcon(412), TextOf(s.LedName));
+      if (s.LedNo == g_currentScreenNo()) chosen = i;
+      ++i;
+    }
+    screens_->setCurrentIndex(screens_->count() > 0 ? chosen : -1);
+  }
+  FillDiskList();
+  OnSelchangeScreen();
+  const QDateTime now = QDateTime::currentDateTime();
+  date_->setDate(now.date());
+  time_->setTime(now.time());
+  screenParams_->setChecked(true);
+  adjustTime_->setChecked(true);
+  // Nothing to export without a screen.
+  button(1302)->setEnabled(screens_->count() > 0 && !busy_);
+}
+
+void CUsbSendDialog::FillDiskList() { refresher_->Fill(); }
+
+void CUsbSendDialog::OnSelchangeScreen() {
+  const ScreenRecord* s = ChosenScreen();
+  if (!s) return;
+  auto set = [this](int id, const QString& text) {
+    if (auto* label = findChild<QLabel*>(QStringLiteral("c%1").arg(id))) label->setText(text);
+  };
+  const QStringList parts = TextOf(s->LedTypeStr).split(u'-');
+  set(1310, parts.size() == 2 ? parts.front().trimmed() : QString());
+  set(1309, QString::number(s->LedNumber));
+  set(1308, QString::number(s->LedWidth));
+  set(1307, QString::number(s->LedHeight));
+  static const char16_t* const kColours[4] = {u"1017", u"1018", u"1019", u"1020"};
+  set(1306, s->LedColor >= 0 && s->LedColor <= 3 ? LangText(u"IDD_BASICSET_DIALOG", kColours[s->LedColor]) : QString());
+  set(1305, LangText(u"IDD_BASICSET_DIALOG", s->DA != 0 ? u"1024" : u"1023"));
+  set(1304, LangText(u"IDD_BASICSET_DIALOG", s->OE != 0 ? u"1022" : u"1021"));
+  set(1311, GetScanTypeText(s->RouteValue));
+  set(1436, s->BrightnessTime.IsTimeBrightness != 0
+                ? LangText(u"IDD_USBSEND_DIALOG", u"1003")
+                : LangText(u"IDD_USBSEND_DIALOG", u"1004") + QString::number(s->BrightnessValue));
+}
+
+void CUsbSendDialog::OnTimedPower() {
+  ScreenRecord* s = ChosenScreen();
+  if (!s) return;
+  if (!timedPower_->isChecked()) {
+    s->OnOffTime.IsTimeOnOff = 0;
+    return;
+  }
+  s->OnOffTime.IsTimeOnOff = 1;
+  CTimeOnOffDialog dialog(this);
+  dialog.LoadScreen(*s, 1);
+  UsbSendSeams().runDialog(dialog);
+  dialog.StoreInto(*s);  // whichever button closed it
+  if (s->OnOffTime.IsTimeOnOff == 0) timedPower_->setChecked(false);
+}
+
+void CUsbSendDialog::SetBusy(bool busy) {
+  busy_ = busy;
+  button(1302)->setEnabled(!busy && screens_->count() > 0);
+  backButton()->setEnabled(!busy);
+}
+
+void CUsbSendDialog::OnReturn() {
+  if (busy_) return;  // the export's records live in the running call
+  SendPageBase::OnReturn();
+}
+
+void CUsbSendDialog::ExportToDisk() {
+  if (busy_) return;
+  auto& box = UsbSendSeams().messageBox;
+  const QString mount = ChosenMountPath(disks_);
+  if (mount.isEmpty()) {
+    box(LangText(u"IDD_UPDATECPU_DIALOG", u"1008"), MB_ICONINFORMATION);
+    return;
+  }
+  // The controller reads no NTFS disk; a label that says NTFS is taken at
+  // its word as well.
+  if (disks_->currentText().toUpper().contains(u"NTFS")) {
+    box(LangText(u"NEW", u"1045"), MB_ICONINFORMATION);
+    return;
+  }
+  ScreenRecord* screen = ChosenScreen();
+  if (!screen) return;
+
+  ScreenPrograms programs;
+  CollectCheckedPrograms(*screen, programs, 0);
+  if (const int check = CheckScreenPrograms(programs)) {
+    box(LangText(u"IDD_ORVANE_DIALOG", CheckResultKey(check)), MB_ICONHAND);
+    return;
+  }
+  UsbExportOptions options;
+  options.mountPath = mount;
+  options.screenParams = screenParams_->isChecked();
+  options.adjustTime = adjustTime_->isChecked();
+  options.clock = QDateTime(date_->date(), time_->time());
+  options.languageIndex = g_langIndex;
+
+  SetBusy(true);
+  emit statusEvent(6, 0);
+  refusals_.clear();
+  UsbExportResult result;
+  try {
+    UpdateScreenFrameFiles(programs);
+    // Flash items would be recorded here; the program check refuses every
+    // screen that needs a recording while nothing can play Flash.
+    ProgramSet* set = BuildProgramData(programs, 0, &refusals_);
+    if (options.screenParams) emit statusEvent(6, 0);
+    result = WriteScreenToDisk(programs, set, options, [this] { repaint(); });
+  } catch (const std::exception&) {
+    result = {8, KX_ERR_OPEN_FILE};
+  }
+  SetBusy(false);
+  emit statusEvent(result.status, result.value);
+}
+
+}  // namespace orvane
