@@ -294,8 +294,8 @@ CUsbSendDialog::CUsbSendDialog(QWidget* parent)
                       {1563, 1304, {160, 226}}, {1562, 1305, {380, 226}}, {1565, 1436, {160, 254}}};
   for (const Row& r : rows) {
     MakeControl<QLabel>(this, r.label, QRect(r.at, QSize(120, 24)));
-    // The right column's values reach the panel's edge: scan texts are long.
-    auto* value = MakeControl<QLabel>(this, r.value, QRect(r.at + QPoint(124, 0), QSize(r.at.x() > 300 ? 172 : 94, 24)));
+    // The right column's values run to the page's edge: scan texts are long.
+    auto* value = MakeControl<QLabel>(this, r.value, QRect(r.at + QPoint(124, 0), QSize(r.at.x() > 300 ? 270 : 94, 24)));
     value->setTextInteractionFlags(Qt::TextSelectableByMouse);
   }
 

@@ -245,6 +245,27 @@ TEST_F(UsbExportTest, ASingleColourScreenGoesToBothFoldersOfItsFamily) {
   EXPECT_TRUE(boxes_.empty());
 }
 
+TEST_F(UsbExportTest, AFolderOfTheEnvironmentIsADisk) {
+  AddScreen(1, 0);
+  ScopedEnv env("ORVANE_REMOVABLE", Disk().toStdString());
+  page_ = std::make_unique<CUsbSendDialog>();
+  QObject::connect(page_.get(), &CUsbSendDialog::statusEvent,
+                   [this](int code, intptr_t l) { statuses_.push_back({code, int(l)}); });
+  page_->show();
+  page_->PreparePage();
+  const int item = page_->diskCombo()->findData(Disk());
+  ASSERT_GE(item, 0);
+  EXPECT_TRUE(page_->diskCombo()->itemText(item).startsWith(Disk() + " (" + LangText(u"NEW", u"1036") + ")["));
+  page_->diskCombo()->setCurrentIndex(item);
+  SaveShot(page_.get(), "usb/export_page_environment_disk");
+  Export();
+  EXPECT_EQ(LastStatus().first, 7);
+  const std::set<std::string> names = DiskNames();
+  for (const char* f : {"KX-M/kx_disp_cfg.usb", "KX-M/kx_disp_dat.usb", "KX-M/kx_disp_pgm.usb",
+                        "KX-R/kx_disp_cfg.usb", "KX-R/kx_disp_dat.usb", "KX-R/kx_disp_pgm.usb"})
+    EXPECT_EQ(names.count(f), 1u) << f;
+}
+
 TEST_F(UsbExportTest, FullColourScreensGetTheirTables) {
   const struct {
     int ledType;
