@@ -221,7 +221,7 @@ UsbExportResult WriteScreenToDisk(ScreenPrograms& programs, ProgramSet* set, con
     if (result != 0) return fail(result);
     if (s.LedType > 0) {
       const QString path = UsbRoutePath(s);
-      if (path.isEmpty() || !QFileInfo(path).isFile()) return fail(-10);
+      if (path.isEmpty() || !QFileInfo(path).isFile()) return fail(KX_ERR_FILE_NOT_FOUND);
       RouteTable route;
       // A file that is no route file sends no table; the export goes on.
       if (ReadRouteTable(path, route)) {

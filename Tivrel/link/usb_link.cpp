@@ -89,10 +89,11 @@ int UsbDiskWriteFiles(const LinkCall& call) {
   std::replace(root.begin(), root.end(), '\\', '/');
   if (root.empty() || root.front() != '/') return KX_ERR_CREATE_FOLDER;
   if (root.back() != '/') root += '/';
-  // The disk's own folder may be made; below it, "zelmar" and the family
-  // folders come from whoever had the disk before, so a level that is a
-  // link or lies on another device is refused rather than written through.
-  if (!CreateFolderPath(root)) return KX_ERR_CREATE_FOLDER;
+  // The disk's own folder must be there: a disk taken out leaves an empty
+  // mount path, and folders made there would land on the computer's own
+  // disk. Below it, "zelmar" and the family folders come from whoever had
+  // the disk before, so a level that is a link or lies on another device is
+  // refused rather than written through.
   for (const char* family : FamilyFolders(call.target.usbFamily))
     if (!plat::MakeDiskFolders(root, std::string("zelmar/") + family)) return KX_ERR_CREATE_FOLDER;
   if (refused) return KX_ERR_NO_FPGA_FILE;

@@ -22,8 +22,8 @@ bool CreateFolderPath(std::string_view path);
 
 // The LINK_USB_DISK branch of SendCommand. 0; -17 when the "zelmar" folder or
 // a family folder cannot be created or is not a real folder on the disk (a
-// symbolic link, a file, another device), also for a root that is empty or
-// not an absolute path; -40 for an FPGA image the family has no file for; -12 when
+// symbolic link, a file, another device), also for a root that is empty,
+// not an absolute path, or not an existing folder; -40 for an FPGA image the family has no file for; -12 when
 // a file cannot be written whole, or its name is taken by something other
 // than a regular file (no partial file is left; what was there before stays
 // as it was).

@@ -127,6 +127,7 @@ TEST_F(UsbLinkTest, TheDisksRoot) {
       {"empty", "", -17, false},
       {"relative", "relative-disk", -17, false},
       {"a drive letter", "G:\\", -17, false},
+      {"a disk that was taken out", (root_ / "gone").string(), -17, false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -136,6 +137,7 @@ TEST_F(UsbLinkTest, TheDisksRoot) {
   }
   EXPECT_FALSE(fs::exists("relative-disk"));
   EXPECT_FALSE(fs::exists("G:\\"));
+  EXPECT_FALSE(fs::exists(root_ / "gone")) << "no mount path is made";
 
   // A file of the same name is replaced, and a zero-length payload makes an
   // empty file.
