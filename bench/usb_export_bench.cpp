@@ -7,6 +7,8 @@
 // of the same files' bytes (open, write, fsync, close per file; the export's
 // atomic writes must fsync too) in the same run.
 //   write_per_plain: the export's writing / the plain write (goal <= 1.5)
+//   write_per_atomic_plain: the same against plain writes that also go
+//     through a temporary name and a rename
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
@@ -39,6 +41,16 @@ namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
 double Since(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
+
+// The same write under a temporary name renamed into place: what any atomic
+// replacement of a file costs, the export's writes included.
+bool AtomicPlainWrite(const fs::path& path, const std::vector<char>& bytes) {
+  const fs::path temp = path.string() + ".tmp";
+  const int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+  if (fd < 0) return false;
+  const bool ok = write(fd, bytes.data(), bytes.size()) == ssize_t(bytes.size()) && fsync(fd) == 0;
+  return close(fd) == 0 && ok && rename(temp.c_str(), path.c_str()) == 0;
+}
 
 bool PlainWrite(const fs::path& path, const std::vector<char>& bytes) {
   const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
@@ -128,7 +140,7 @@ void BM_UsbExport(benchmark::State& state) {
   if (!exportOnce(&cold)) return state.SkipWithError("the export failed");
 
   // Sums over the iterations: single fsync-bound runs vary a lot.
-  double exportS = 0, documentS = 0, plainS = 0, oneExport = 0;
+  double exportS = 0, documentS = 0, plainS = 0, atomicS = 0, oneExport = 0;
   int64_t bytes = 0;
   for (auto _ : state) {
     if (!exportOnce(&oneExport)) return state.SkipWithError("the export failed");
@@ -159,7 +171,21 @@ void BM_UsbExport(benchmark::State& state) {
       bytes += int64_t(content.size());
     }
     plainS += Since(start);
+    start = Clock::now();
+    for (const auto& [path, content] : files) AtomicPlainWrite(path, content);
+    atomicS += Since(start);
   }
+  // One library command to the disk (the 1536-byte gamma file), for the
+  // share of the writing that is the library's own round trip per command.
+  CommTarget target{};
+  target.linkType = LINK_USB_DISK;
+  target.usbFamily = USB_FAMILY_N;
+  const QString mount = diskFolder.path();
+  for (qsizetype i = 0; i < mount.size() && i + 1 < qsizetype(std::size(target.usbRoot)); ++i)
+    target.usbRoot[i] = kxchar(mount[i].unicode());
+  const auto gammaStart = Clock::now();
+  for (int i = 0; i < 10; ++i) Kx().SetGamma(&target, 7, 2.8f, 2.8f, 2.8f);
+  state.counters["gamma_command_s"] = Since(gammaStart) / 10;
   const double writeS = std::max(exportS - documentS, 0.0);
   state.counters["kib"] = double(bytes) / 1024;
   state.counters["cold_export_s"] = cold;
@@ -168,7 +194,9 @@ void BM_UsbExport(benchmark::State& state) {
   state.counters["document_s"] = documentS / n;
   state.counters["write_s"] = writeS / n;
   state.counters["plain_s"] = plainS / n;
+  state.counters["atomic_plain_s"] = atomicS / n;
   state.counters["write_per_plain"] = plainS > 0 ? writeS / plainS : 0;
+  state.counters["write_per_atomic_plain"] = atomicS > 0 ? writeS / atomicS : 0;
   Project::SetCurrent(nullptr);
 }
 BENCHMARK(BM_UsbExport)->Iterations(10)->Unit(benchmark::kMillisecond)->UseRealTime();
