@@ -22,6 +22,7 @@
 #include "model/text_field.h"
 #include "render/frame_refresh.h"
 #include "send/disk_files.h"
+#include "send/flash_record_wait.h"
 #include "send/kx_calls.h"
 #include "send/program_checks.h"
 #include "send/removable_drives.h"
@@ -454,8 +455,9 @@ void CUsbSendDialog::ExportToDisk() {
 
   ScreenPrograms programs;
   CollectCheckedPrograms(*screen, programs, 0);
-  if (const int check = CheckScreenPrograms(programs)) {
-    box(LangText(u"IDD_ORVANE_DIALOG", CheckResultKey(check)), MB_ICONHAND);
+  QStringList flashItems;
+  if (const int check = CheckScreenPrograms(programs, &flashItems)) {
+    box(CheckResultText(check, flashItems), MB_ICONHAND);
     return;
   }
   UsbExportOptions options;
@@ -466,13 +468,20 @@ void CUsbSendDialog::ExportToDisk() {
   options.languageIndex = g_langIndex;
 
   SetBusy(true);
+  UpdateScreenFrameFiles(programs);
+  // Flash content is recorded as the toolbar send records it, before the
+  // export is reported as started: a screen whose recording fails is
+  // refused with the items named, and nothing reaches the disk.
+  flashItems = RecordFlashContent({&programs}, window());
+  if (!flashItems.isEmpty()) {
+    SetBusy(false);
+    box(CheckResultText(CHECK_NO_FLASH_PLAYER, flashItems), MB_ICONHAND);
+    return;
+  }
   emit statusEvent(6, 0);
   refusals_.clear();
   UsbExportResult result;
   try {
-    UpdateScreenFrameFiles(programs);
-    // Flash items would be recorded here; the program check refuses every
-    // screen that needs a recording while nothing can play Flash.
     ProgramSet* set = BuildProgramData(programs, 0, &refusals_);
     if (options.screenParams) emit statusEvent(6, 0);
     result = WriteScreenToDisk(programs, set, options, [this] { repaint(); });

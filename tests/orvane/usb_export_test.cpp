@@ -26,6 +26,10 @@
 #include "model/text_field.h"
 #include "platform/disk_files.h"
 #include "project_fixture.h"
+#include "render/flash_host.h"
+#include "render/tick_clock.h"
+#include "send/flash_record_wait.h"
+#include "send/program_checks.h"
 #include "send/kx_calls.h"
 #include "send/removable_drives.h"
 #include "send/send_dialog.h"
@@ -602,6 +606,36 @@ TEST_F(UsbExportTest, ThePageShowsTheChosenScreenAndWaitsForTheExport) {
   EXPECT_FALSE(page_->busy());
   page_->backButton()->click();
   EXPECT_EQ(left_, std::vector<int>{PAGE_USB_SEND});
+}
+
+TEST_F(UsbExportTest, AFlashFileIsRecordedFirstOrNamedWhenNothingCanPlayIt) {
+  ScreenRecord& s = AddScreen(1, 0);
+  AreaRecord& area = *s.TreeItem->child(0)->child(0)->data.area();
+  auto& items = std::get<std::list<FileItem>>(area.Payload);
+  items.push_back(items.front());
+  items.back().FileType = MEDIA_FLASH;
+  SetText(items.back().FilePath, u"/nonexistent/intro.swf");
+  SetText(items.back().Guid, TestGuid(0xF1));
+  Page();
+  Export();
+  ASSERT_EQ(boxes_.size(), 1u);
+  EXPECT_EQ(boxes_[0].second, MB_ICONHAND);
+  EXPECT_TRUE(boxes_[0].first.contains(QStringLiteral("/intro.swf"))) << boxes_[0].first.toStdString();
+  EXPECT_TRUE(statuses_.empty());
+  EXPECT_FALSE(fs::exists(root_ / "disk" / "zelmar")) << "nothing written";
+
+  // A host that plays: the movie is recorded (on a clock the wait moves)
+  // and the screen goes onto the disk.
+  ManualTickClock clock;
+  FlashWait().pump = [&clock] { clock.Advance(90); };
+  ScopedFlashHostFactory scripted(ScriptedFlashHostFactory({}));
+  boxes_.clear();
+  Export();
+  FlashWait() = {};
+  EXPECT_TRUE(boxes_.empty());
+  EXPECT_EQ(LastStatus().first, 7);
+  EXPECT_TRUE(QFile::exists(GuidFilePath(AppDir::Temp, TestGuid(0xF1), u".pak")));
+  EXPECT_EQ(DiskNames().count("KX-M/kx_disp_dat.usb"), 1u);
 }
 
 TEST_F(UsbExportTest, TimedPowerIsSetForTheChosenScreen) {
