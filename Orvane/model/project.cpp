@@ -264,6 +264,35 @@ void Project::RemoveScreen(int index) {
   Remove(item);
 }
 
+ProjectItem* Project::AddScreenItem(ScreenRecord& record) {
+  std::unique_ptr<ProjectItem> item(new ProjectItem(TREE_ITEM_SCREEN, &record));
+  record.TreeItem = item.get();
+  return AddItem(nullptr, std::move(item));
+}
+
+void Project::RemovePrograms(ProjectItem* screenItem) {
+  if (!screenItem || screenItem->data.kind != TREE_ITEM_SCREEN) return;
+  while (screenItem->childCount() > 0) Remove(screenItem->children_.back().get());
+}
+
+void Project::HangPrograms(ProjectItem* screenItem, std::list<ProgramAreas>& programs) {
+  for (ProgramAreas& entry : programs) {
+    if (!entry.program) {
+      for (AreaRecord* area : entry.areas) delete area;
+      continue;
+    }
+    std::unique_ptr<ProgramRecord> program(entry.program);
+    entry.program = nullptr;
+    const bool checked = program->ProgramCheck != 0;
+    ProjectItem* programItem = InsertProgram(screenItem, std::move(program), checked);
+    for (AreaRecord*& area : entry.areas) {
+      InsertArea(programItem, std::unique_ptr<AreaRecord>(area));
+      area = nullptr;
+    }
+  }
+  programs.clear();
+}
+
 void Project::SelectScreen(int index) { Select(screenItemAt(index)); }
 
 void Project::ScreenRenamed(const ScreenRecord* record) {

@@ -131,6 +131,15 @@ class Project : public QObject {
   // Removes the root item of that index and everything under it; the caller
   // erases the screen from screens() afterwards (WM_SCREEN_NODE 1).
   void RemoveScreen(int index);
+  // A screen taken from elsewhere (a USB disk's document): AddScreenItem
+  // gives a record just appended to screens() its root item with nothing
+  // under it; RemovePrograms removes every program and area under a screen
+  // item; HangPrograms makes the records of programs (allocated with new,
+  // as ReadScreenDocument makes them) the project's, in list order under the
+  // screen item, and empties the list. None of them selects.
+  ProjectItem* AddScreenItem(ScreenRecord& record);
+  void RemovePrograms(ProjectItem* screenItem);
+  void HangPrograms(ProjectItem* screenItem, std::list<ProgramAreas>& programs);
   void SelectScreen(int index);
   // The screen's name (WM_SET_NODE_TEXT) or the selected record's name
   // (WM_REFRESH_NODE_TEXT) changed: views show it anew.

@@ -24,9 +24,10 @@ int WriteScreenDocument(const ScreenPrograms& programs, const QString& path) {
   return out.Commit() ? 1 : 0;
 }
 
-bool ReadScreenDocument(ScreenPrograms& programs, const QString& path) {
-  pugi::xml_document doc;
-  if (!xml::LoadXmlFile(doc, path) || std::strcmp(doc.document_element().name(), "LED") != 0) return false;
+namespace {
+
+bool ReadLoadedDocument(ScreenPrograms& programs, const pugi::xml_document& doc) {
+  if (std::strcmp(doc.document_element().name(), "LED") != 0) return false;
   CreateFolderPath(AppDirPath(AppDir::UserData));
   const pugi::xml_node led = doc.document_element();
   auto screen = std::make_unique<ScreenRecord>();
@@ -45,6 +46,20 @@ bool ReadScreenDocument(ScreenPrograms& programs, const QString& path) {
     while (pugi::xml_node a = areas.Next("Area")) entry.areas.push_back(xml::ReadArea(a, Flavour::Document));
   }
   return true;
+}
+
+}  // namespace
+
+bool ReadScreenDocument(ScreenPrograms& programs, const QString& path) {
+  pugi::xml_document doc;
+  return xml::LoadXmlFile(doc, path) && ReadLoadedDocument(programs, doc);
+}
+
+bool ReadScreenDocument(ScreenPrograms& programs, QByteArray bytes) {
+  pugi::xml_document doc;
+  const pugi::xml_parse_result parsed =
+      doc.load_buffer_inplace(bytes.data(), static_cast<size_t>(bytes.size()), pugi::parse_default, pugi::encoding_auto);
+  return parsed.status == pugi::status_ok && ReadLoadedDocument(programs, doc);
 }
 
 }  // namespace orvane

@@ -5,6 +5,7 @@
 // under "UserData" with new GUID texts when it is read.
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 #include "model/program_records.h"
@@ -24,5 +25,8 @@ int WriteScreenDocument(const ScreenPrograms& programs, const QString& path);
 // Records have no owners and no tree nodes. False, with the record
 // untouched, when the file has no root "LED".
 bool ReadScreenDocument(ScreenPrograms& programs, const QString& path);
+// The same from the document's bytes (read by a caller that opened the file
+// itself).
+bool ReadScreenDocument(ScreenPrograms& programs, QByteArray bytes);
 
 }  // namespace orvane

@@ -99,6 +99,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   } else if (document.screen || !document.programs.empty()) {
     __builtin_trap();
   }
+  // The import reads the same document from the bytes it read itself.
+  ScreenPrograms fromBytes;
+  const bool read = document.screen != nullptr;
+  if (ReadScreenDocument(fromBytes, QByteArray(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size))) !=
+          read ||
+      fromBytes.programs.size() != document.programs.size())
+    __builtin_trap();
+  DeleteRecords(fromBytes);
   DeleteRecords(document);
   fs::remove(Home() / "a.kxprj");
   fs::remove(Home() / "b.kxprj");
