@@ -24,6 +24,7 @@
 #include "model/screen_record.h"
 #include "preview/preview_dialog.h"
 #include "send/search_dialog.h"
+#include "send/usb_import_dialog.h"
 #include "send/send_dialog.h"
 #include "send/usb_send_dialog.h"
 #include "platform/class_messages.h"
@@ -202,6 +203,12 @@ void COrvaneDlg::OnInitDialog(bool showSplash) {
     ShowStatus(m.text, m.icon);
   });
   g_pageWnd[PAGE_USB_SEND] = usbSend_;
+  usbImport_ = new CUsbImportDialog(client_, &project_);
+  usbImport_->setGeometry(0, 0, kClientWidth, kClientHeight - 6);
+  usbImport_->hide();
+  connect(usbImport_, &CUsbImportDialog::showPage, this, &COrvaneDlg::OnShowPage);
+  connect(usbImport_, &CUsbImportDialog::statusEvent, this, &COrvaneDlg::OnStatusEvent);
+  g_pageWnd[PAGE_USB_IMPORT] = usbImport_;
   progress_->setRange(0, 100);
   LoadLangTexts();
   OnTimer();
@@ -506,7 +513,10 @@ void COrvaneDlg::OnCommand(int id) {
     case ID_FIRMWARE:
       if (GetCurrentScreen()) OpenPage(PAGE_UPDATE);
       return;
-    case ID_USB_IMPORT: OpenPage(PAGE_USB_IMPORT); return;
+    case ID_USB_IMPORT:
+      usbImport_->PreparePage();
+      OpenPage(PAGE_USB_IMPORT);
+      return;
     case ID_SKIN_0: SelectSkin(0); return;
     case ID_SKIN_1: SelectSkin(1); return;
     case ID_SKIN_2: SelectSkin(2); return;
@@ -532,6 +542,11 @@ void COrvaneDlg::OnCommand(int id) {
 
 void COrvaneDlg::closeEvent(QCloseEvent* event) {
   event->ignore();
+  if (usbImport_->busy()) {
+    // The read-back's records are filled beside the page until it ends.
+    messageBox(LangText(u"IDD_USBIMPORT_DIALOG", u"1006"), MB_ICONINFORMATION);
+    return;
+  }
   if (sending_ || sendPage_->busy() || AnyPageBusy()) {
     // The send's program sets and link records live in the running command.
     messageBox(LangText(u"IDD_ORVANE_DIALOG", u"1072"), MB_ICONINFORMATION);

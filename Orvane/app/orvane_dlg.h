@@ -28,6 +28,7 @@ namespace orvane {
 class CLedLockerDialog;
 class CSendDialog;
 class CUsbSendDialog;
+class CUsbImportDialog;
 class CLockDialog;
 class CMainDialog;
 class Project;
@@ -175,6 +176,7 @@ class COrvaneDlg : public QMainWindow, public LangTextsUser {
   CLedLockerDialog* locker_ = nullptr;
   CSendDialog* sendPage_ = nullptr;
   CUsbSendDialog* usbSend_ = nullptr;
+  CUsbImportDialog* usbImport_ = nullptr;
   QWidget* client_ = nullptr;
   CMyToolBar* toolBar_ = nullptr;
   CShow* banner_ = nullptr;
