@@ -5,6 +5,7 @@
 // refused.
 #include <sys/stat.h>
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QEventLoop>
 #include <QLabel>
@@ -20,6 +21,7 @@
 #include "model/screen_document.h"
 #include "project_fixture.h"
 #include "send/usb_import_dialog.h"
+#include "send/usb_send_dialog.h"
 #include "support/scoped_env.h"
 #include "tree_support.h"
 #include "widgets/style_message_box.h"
@@ -318,35 +320,67 @@ TEST_F(UsbImportTest, ImportsAsANewScreen) {
   }
 }
 
-TEST_F(UsbImportTest, RoundTripOfAScreen) {
-  WriteDocument("KX-N", 128, 64, 2, "Hall");
+TEST_F(UsbImportTest, RoundTripThroughTheExport) {
+  // The project's screen goes onto the disk by the export page (the library
+  // writing the controller files), then comes back as a new screen.
+  test_support::ScopedEnv run("XDG_RUNTIME_DIR", (root_ / "run").string());
+  fs::create_directories(root_ / "run");
+  ScreenRecord& s = *first;
+  s.LedType = 1;
+  s.SendType = SEND_USB_DISK;
+  s.LedWidth = 128, s.LedHeight = 64;
+  SetText(s.LedTypeStr, u"KX-N2");
+  s.Year = 2031, s.Month = 3, s.Day = 4, s.Hour = 5, s.Minute = 6;
+  project->Select(s.TreeItem->child(0));
+  project->AddProgram();
+  project->AddArea(AREA_TYPE_DIGITAL_CLOCK);
+  project->SetChecked(s.TreeItem->child(1), false);
+  {
+    UsbSendSeams().messageBox = [](const QString&, unsigned) { return IDOK; };
+    CUsbSendDialog exporter;
+    std::vector<int> exported;
+    QObject::connect(&exporter, &CUsbSendDialog::statusEvent, [&](int code, intptr_t) { exported.push_back(code); });
+    exporter.show();
+    exporter.PreparePage();
+    exporter.findChild<QCheckBox*>("c1324")->setChecked(false);
+    exporter.button(1302)->click();
+    ResetUsbSendSeams();
+    ASSERT_FALSE(exported.empty());
+    ASSERT_EQ(exported.back(), 7);
+  }
+  ASSERT_TRUE(fs::is_regular_file(disk_ / "zelmar/KX-N/kx_dat.usb"));
+
   Click(1375);
+  ASSERT_EQ(statuses, std::vector<int>{31});
+  EXPECT_EQ(Info(1376), "KX");
+  EXPECT_EQ(Info(1378), "128");
   Click(1384);
-  const ScreenRecord& s = g_screenList().back();
-  ScreenRecord want = *source[0].screen;
-  want.LedNo = 3;  // one above the highest number, the document's 2
-  std::memcpy(want.guid, s.guid, sizeof want.guid);
-  want.TreeItem = s.TreeItem;
+  ASSERT_EQ(project->screenCount(), 2);
+  const ScreenRecord& back = g_screenList().back();
+  ScreenRecord want = s;
+  want.LedNo = 2;
+  std::memcpy(want.guid, back.guid, sizeof want.guid);
+  want.TreeItem = back.TreeItem;
   want.IsModified = 1;
   want.IsShowLogoStart = want.IsShowLogoNoProgram = 1;
   want.LogoLeft = 64, want.LogoTop = 0, want.LogoRight = 128, want.LogoBottom = 32;
   want.LogoItems.clear();
   want.LockState = 0;
-  EXPECT_TRUE(s == want);
-  ProjectItem* item = s.TreeItem;
-  auto program = source[0].programs.begin();
-  ASSERT_EQ(item->childCount(), 2);
-  for (int i = 0; i < item->childCount(); ++i, ++program) {
-    EXPECT_TRUE(SameProgram(*item->child(i)->data.program(), *program->program));
-    auto area = program->areas.begin();
-    ASSERT_EQ(item->child(i)->childCount(), static_cast<int>(program->areas.size()));
-    for (int j = 0; j < item->child(i)->childCount(); ++j, ++area) {
-      const AreaRecord& got = *item->child(i)->child(j)->data.area();
-      EXPECT_EQ(TextOf(got.AreaName), TextOf((*area)->AreaName));
-      EXPECT_EQ(got.AreaType, (*area)->AreaType);
-      EXPECT_EQ(got.AreaRect_Right, (*area)->AreaRect_Right);
-      EXPECT_EQ(got.AreaRect_Bottom, (*area)->AreaRect_Bottom);
-    }
+  EXPECT_TRUE(back == want);
+
+  // The export takes the checked programs only.
+  const ProjectItem* from = s.TreeItem;
+  const ProjectItem* to = back.TreeItem;
+  ASSERT_EQ(to->childCount(), 1);
+  EXPECT_TRUE(SameProgram(*to->child(0)->data.program(), *from->child(0)->data.program()));
+  ASSERT_EQ(to->child(0)->childCount(), from->child(0)->childCount());
+  for (int j = 0; j < to->child(0)->childCount(); ++j) {
+    const AreaRecord& got = *to->child(0)->child(j)->data.area();
+    const AreaRecord& had = *from->child(0)->child(j)->data.area();
+    EXPECT_EQ(TextOf(got.AreaName), TextOf(had.AreaName));
+    EXPECT_EQ(got.AreaType, had.AreaType);
+    EXPECT_EQ(std::vector<int>({got.AreaRect_Left, got.AreaRect_Top, got.AreaRect_Right, got.AreaRect_Bottom}),
+              std::vector<int>({had.AreaRect_Left, had.AreaRect_Top, had.AreaRect_Right, had.AreaRect_Bottom}));
   }
 }
 
