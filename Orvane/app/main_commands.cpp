@@ -19,6 +19,7 @@
 #include "send/program_building.h"
 #include "send/flash_record_wait.h"
 #include "send/program_checks.h"
+#include "send/update_font_dialog.h"
 #include "settings/brightness_dialogs.h"
 #include "settings/power_dialogs.h"
 #include "settings/test_dialog.h"
@@ -103,6 +104,14 @@ void COrvaneDlg::RunDeviceCommand(int startCode) {
   // The call dispatches messages while it waits.
   const int rc = startCode == 15 ? Kx().AdjustTime(&target) : Kx().PowerOnOff(&target, startCode == 18 ? 0 : 1);
   OnStatusEvent(rc == 0 ? startCode + 1 : startCode + 2, rc);
+}
+
+void COrvaneDlg::RunFontDialog() {
+  const ScreenRecord* screen = GetCurrentScreen();
+  if (!screen || screen->SendType == SEND_USB_DISK) return;
+  CUpdateFontDialog dialog(this);
+  dialog.SetTargetScreen(*screen, notify_);
+  runDialog(dialog);
 }
 
 void COrvaneDlg::RunScreenDialog(int id) {

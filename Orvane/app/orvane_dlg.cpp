@@ -258,7 +258,8 @@ void COrvaneDlg::CreateMenu() {
   file->addSeparator();
   AddCommand(file, ID_FILE_EXIT);
   for (int id : {ID_SET_SCREEN, ID_SET_LOGO, ID_SET_ADMIN}) AddCommand(menus_[1], id);
-  for (int id : {ID_BRIGHTNESS, ID_ADJUST_TIME, ID_SCREEN_ON, ID_SCREEN_OFF, ID_TIMED_POWER, ID_SCREEN_TEST, ID_FIRMWARE})
+  for (int id : {ID_BRIGHTNESS, ID_ADJUST_TIME, ID_SCREEN_ON, ID_SCREEN_OFF, ID_TIMED_POWER, ID_SCREEN_TEST, ID_FIRMWARE,
+                 ID_FONT_LIBRARY})
     AddCommand(menus_[2], id);
   AddCommand(menus_[3], ID_USB_IMPORT);
   languageGroup_ = new QActionGroup(this);
@@ -361,7 +362,8 @@ void COrvaneDlg::LoadLangTexts() {
       {ID_SCREEN_TEST, LangText(u"IDR_MENU_MAIN", u"3006")},   {ID_USB_IMPORT, LangText(u"IDR_MENU_MAIN", u"4001")},
       {ID_SKIN_0, LangText(u"NEW", u"1041")},               {ID_SKIN_1, LangText(u"NEW", u"1042")},
       {ID_SKIN_2, LangText(u"NEW", u"1043")},               {ID_ABOUT, LangText(u"IDR_MENU_MAIN", u"6003")},
-      {ID_UPDATE_WAKE, LangText(u"IDR_MENU_MAIN", u"6002")}};
+      {ID_UPDATE_WAKE, LangText(u"IDR_MENU_MAIN", u"6002")},
+      {ID_FONT_LIBRARY, LangText(u"IDD_SEND_DIALOG", u"1012") + QStringLiteral("(&F)")}};
   for (const auto& [id, text] : items)
     if (QAction* a = commandAction(id)) a->setText(text);
   for (const LanguageEntry& entry : kLanguages)
@@ -513,6 +515,7 @@ void COrvaneDlg::OnCommand(int id) {
     case ID_FIRMWARE:
       if (GetCurrentScreen()) OpenPage(PAGE_UPDATE);
       return;
+    case ID_FONT_LIBRARY: RunFontDialog(); return;
     case ID_USB_IMPORT:
       usbImport_->PreparePage();
       OpenPage(PAGE_USB_IMPORT);

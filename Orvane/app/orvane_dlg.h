@@ -64,6 +64,7 @@ class COrvaneDlg : public QMainWindow, public LangTextsUser {
     ID_TIMED_POWER = 32981,
     ID_SCREEN_TEST = 32983,
     ID_FIRMWARE = 33005,
+    ID_FONT_LIBRARY = 33032,
     ID_USB_IMPORT = 32968,
     ID_SKIN_0 = 33021,
     ID_SKIN_1 = 33022,
@@ -167,6 +168,8 @@ class COrvaneDlg : public QMainWindow, public LangTextsUser {
   void RunDeviceCommand(int startCode);
   // 32974, 32981, 32983: the screen dialogs of the Common commands.
   void RunScreenDialog(int id);
+  // 33032: the font libraries to the current screen (not a USB-disk one).
+  void RunFontDialog();
   void ShowStatus(const QString& text, int icon);
   static void OnNotify(void* context, unsigned message, uintptr_t wParam, intptr_t lParam);
 

@@ -55,6 +55,13 @@ struct KxCalls {
                   float gammaBlue) = KX_SetGamma;
   // Program data made ahead of a transfer (the benchmarks keep it apart).
   int (*GenerateProgramData)(ProgramSet* set) = KX_GenerateProgramData;
+  // Firmware, FPGA image and font library transfers.
+  int (*MultiUpdateCPU)(const CommTarget* targets, const kxchar* path, int* results, int count,
+                        int groupMode) = KX_MultiUpdateCPU;
+  int (*MultiUpdateFPGA)(const CommTarget* targets, const kxchar* path, int* results, int count,
+                         int groupMode) = KX_MultiUpdateFPGA;
+  int (*MultiSendFont)(const CommTarget* targets, const kxchar* path, int* results, int count,
+                       int groupMode) = KX_MultiSendFont;
 };
 
 // The table in force; KxCalls{} (or ResetKx) restores the exports.

@@ -2,6 +2,7 @@
 
 #include "send/kx_calls.h"
 #include "send/send_dialog.h"
+#include "send/update_cpu_dialog.h"
 #include "settings/brightness_dialogs.h"
 #include "settings/power_dialogs.h"
 
@@ -88,14 +89,36 @@ void CSendDialog::RunCommand(int id) {
   AllSettingsRecord record;
   if (!MakeCommandRecord(this, id, record)) return;
   // Gathered after the dialog closed: the check boxes stay usable meanwhile.
+  RunOnRows(CheckedRows(), [&record](const CommTarget* targets, int count) {
+    Kx().SetLedAllSettingInfo(targets, &record, nullptr, count, 1);
+  });
+}
+
+void CSendDialog::OnFirmwareUpdate() {
+  if (busy_) return;
+  CUpdateCPUDialog dialog(this);
+  if (FirmwareSeams().runChooser(dialog) != QDialog::Accepted) return;
+  const FirmwareChoice choice = dialog.choice();
   const std::vector<int> rows = CheckedRows();
+  if (rows.empty()) return;
+  std::vector<const ScreenRecord*> screens;
+  for (int row : rows) screens.push_back(rowScreen(row));
+  if (!ConfirmFirmwareModel(choice, screens)) return;
+  const std::u16string path = choice.path.toStdU16String();
+  RunOnRows(rows, [&](const CommTarget* targets, int count) {
+    (choice.fpga ? Kx().MultiUpdateFPGA : Kx().MultiUpdateCPU)(targets, path.c_str(), nullptr, count, 1);
+  });
+}
+
+void CSendDialog::RunOnRows(const std::vector<int>& rows,
+                            const std::function<void(const CommTarget* targets, int count)>& call) {
   if (rows.empty()) return;
   std::vector<CommTarget> targets;
   for (int row : rows) targets.push_back(MakeCommTarget(*rowScreen(row), notify_, row));
   EnableCommandButtons(false);
   busy_ = 2;
   jobRows_ = rows;
-  Kx().SetLedAllSettingInfo(targets.data(), &record, nullptr, static_cast<int>(targets.size()), 1);
+  call(targets.data(), static_cast<int>(targets.size()));
   // The last results may still wait in the queue when the call returns.
   Tivrel_DispatchMessages();
   jobRows_.clear();

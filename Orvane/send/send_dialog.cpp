@@ -170,7 +170,8 @@ CSendDialog::CSendDialog(QWidget* parent)
   connect(button(1010), &QPushButton::clicked, this, &CSendDialog::OnTimedPower);
   button(1011)->hide();
   MakeButton(1012, DialogRect(466, 230, 61, 18))->setEnabled(false);
-  MakeButton(1013, DialogRect(466, 252, 61, 18));
+  connect(MakeButton(1013, DialogRect(466, 252, 61, 18)), &QPushButton::clicked, this,
+          &CSendDialog::OnFirmwareUpdate);
 
   LoadLangTexts();
   FillGroupList();

@@ -100,6 +100,9 @@ class CSendDialog : public SendPageBase, public LangTextsUser {
   void OnPowerOn();
   void OnPowerOff();
   void OnTimedPower();
+  // Button 1013: a firmware or FPGA image, chosen in CUpdateCPUDialog, to
+  // the checked rows' controllers.
+  void OnFirmwareUpdate();
   void EnableCommandButtons(bool enable);
   // WM_SEND_PROGRESS and WM_SEND_RESULT: row and percent or code.
   void OnSendMessage(unsigned message, uintptr_t row, intptr_t value);
@@ -139,6 +142,9 @@ class CSendDialog : public SendPageBase, public LangTextsUser {
   bool IsJobRow(int row) const;
   // One all-settings record to the checked rows' controllers.
   void RunCommand(int id);
+  // The frame of the controller commands: one call for the rows' targets,
+  // the rows following their results, the command buttons off meanwhile.
+  void RunOnRows(const std::vector<int>& rows, const std::function<void(const CommTarget* targets, int count)>& call);
 
   KX_NOTIFY notify_ = 0;
   int busy_ = 0;

@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QImage>
 #include <QStyle>
 #include <QTimer>
@@ -43,8 +44,8 @@ class WidgetsTest : public OrvaneTest {
 // <build>/bin).
 inline QString SaveShot(const QImage& image, const QString& name) {
   const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/../screenshots");
-  QDir().mkpath(folder);
   const QString path = QDir(folder).absoluteFilePath(name + QStringLiteral(".png"));
+  QDir().mkpath(QFileInfo(path).absolutePath());  // a name may hold a folder ("search_page/found")
   image.save(path);
   return path;
 }

@@ -1,0 +1,174 @@
+// The main window's font libraries (33032), end to end: what reaches a
+// controller simulator on a pseudo-terminal, and what the status bar shows.
+// Dialogs and message boxes are answered by the tests.
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <gtest/gtest.h>
+
+#include "app/orvane_dlg.h"
+#include "model/current_screen.h"
+#include "model/project.h"
+#include "send/firmware_file.h"
+#include "send/kx_calls.h"
+#include "send/update_font_dialog.h"
+#include "serial_simulator.h"
+#include "support/scoped_env.h"
+#include "tree_support.h"
+#include "widgets/style_message_box.h"
+
+namespace orvane_test {
+namespace {
+
+using namespace orvane;
+
+constexpr uint16_t kSendFont = 0xD000;
+
+// The window under test, for the recorders that stand in for the library.
+COrvaneDlg* g_window = nullptr;
+
+class MainFirmwareTest : public TreeTest {
+ protected:
+  void SetUp() override {
+    TreeTest::SetUp();
+    QDir().mkpath(Home() + "project");
+    WriteFile("setting.cfg", "[CONFIG]\nLanguage=2\nSkin=0\nProgramSavePath=@project\\p.kxprj\n");
+    runtime_.emplace("XDG_RUNTIME_DIR", root_.string());
+    ResetFirmwareSeams();
+    FirmwareSeams().messageBox = [this](const QString& text, unsigned) {
+      boxes.push_back(text);
+      return IDOK;
+    };
+    FirmwareSeams().openFileName = [this](QWidget*, const QString&) { return chosen; };
+    w = std::make_unique<COrvaneDlg>();
+    w->messageBox = [this](const QString& text, unsigned) {
+      asked.push_back(text);
+      return IDOK;
+    };
+    w->OnInitDialog(false);
+    w->show();
+    g_window = w.get();
+  }
+  void TearDown() override {
+    g_window = nullptr;
+    w.reset();
+    ResetKx();
+    ResetFirmwareSeams();
+    runtime_.reset();
+    TreeTest::TearDown();
+  }
+
+  ScreenRecord& Screen() { return g_screenList().front(); }
+  // The font dialog of 33032 as the command runs it: action acts on it.
+  int RunFontCommand(const std::function<void(CUpdateFontDialog&)>& action) {
+    int runs = 0;
+    w->runDialog = [&](QDialog& d) {
+      ++runs;
+      auto* fonts = qobject_cast<CUpdateFontDialog*>(&d);
+      EXPECT_TRUE(fonts);
+      if (fonts) action(*fonts);
+      return int(QDialog::Rejected);
+    };
+    w->OnCommand(COrvaneDlg::ID_FONT_LIBRARY);
+    return runs;
+  }
+
+  std::optional<test_support::ScopedEnv> runtime_;
+  std::unique_ptr<COrvaneDlg> w;
+  std::vector<QString> boxes, asked;
+  QString chosen;
+};
+
+TEST_F(MainFirmwareTest, AFontLibraryGoesOverTheSerialLineFromTheProgramFolder) {
+  sim::SerialSimulator line;
+  std::string why;
+  ASSERT_TRUE(line.Start(&why)) << why;
+  test_support::ScopedEnv map("ORVANE_SERIAL_MAP", "3=" + line.devicePath());
+  Screen().SendType = SEND_SERIAL, Screen().Commport = 3, Screen().Bps = 115200;
+  Screen().LedNumber = 2;
+  std::string library;
+  for (int i = 0; i < 3000; ++i) library += char(i * 31 + 7);
+  WriteFile("Fonts/CN24.font", library);
+  WriteFile("Fonts/EN16.font", "other");
+  // Whatever folder the program runs in.
+  test_support::TempFolder elsewhere("elsewhere");
+  const QString was = QDir::currentPath();
+  QDir::setCurrent(QString::fromStdString(elsewhere.path().string()));
+  const int runs = RunFontCommand([&](CUpdateFontDialog& d) {
+    EXPECT_EQ(d.windowTitle(), LangText(u"IDD_SEND_DIALOG", u"1012"));
+    EXPECT_EQ(d.target().linkType, LINK_SERIAL);
+    EXPECT_EQ(d.target().serialPort, 3);
+    EXPECT_EQ(d.target().baudRate, 115200);
+    EXPECT_EQ(d.target().cardAddress, 2);
+    d.show();
+    SaveShot(&d, QStringLiteral("firmware/fonts"));
+    d.button(1647)->click();
+  });
+  QDir::setCurrent(was);
+  EXPECT_EQ(runs, 1);
+  const auto payload = line.controller().Payload(kSendFont);
+  ASSERT_TRUE(payload);
+  EXPECT_EQ(std::string(payload->begin(), payload->end()), library);
+  EXPECT_EQ(w->statusPart(2)->text(), "Sent successfully");
+}
+
+// The six buttons name their libraries; each sends its own, the buttons off
+// (and the dialog not to be closed) while it goes.
+TEST_F(MainFirmwareTest, EachButtonSendsItsLibrary) {
+  static QStringList sent;
+  static CUpdateFontDialog* shown;
+  sent.clear();
+  Screen().SendType = SEND_SERIAL;
+  Kx().MultiSendFont = [](const CommTarget* target, const kxchar* path, int* results, int count, int group) {
+    EXPECT_EQ(count, 1);
+    EXPECT_EQ(group, 0);
+    EXPECT_EQ(target->resultMessage, unsigned(WM_SEND_RESULT));
+    EXPECT_EQ(target->notifyWindow, g_window->notifyTarget());
+    sent.push_back(QString::fromStdU16String(path));
+    EXPECT_TRUE(shown->busy());
+    EXPECT_FALSE(shown->button(1642)->isEnabled());
+    shown->reject();
+    EXPECT_TRUE(shown->isVisible());
+    results[0] = 0;
+    return 0;
+  };
+  const struct {
+    int button;
+    const char* file;
+    const char16_t* key;
+  } cases[] = {{1642, "EN16", u"1000"}, {1643, "CN16", u"1001"}, {1644, "EN32", u"1002"},
+               {1645, "CN32", u"1003"}, {1646, "EN24", u"1004"}, {1647, "CN24", u"1005"}};
+  RunFontCommand([&](CUpdateFontDialog& d) {
+    shown = &d;
+    d.show();
+    for (const auto& c : cases) {
+      EXPECT_EQ(d.button(c.button)->text(), LangText(u"IDD_UPDATEFONT_DIALOG", c.key));
+      d.button(c.button)->click();
+      EXPECT_TRUE(d.button(c.button)->isEnabled());
+    }
+  });
+  QStringList expected;
+  for (const auto& c : cases) expected.push_back(Home() + "Fonts/" + c.file + ".font");
+  EXPECT_EQ(sent, expected);
+}
+
+TEST_F(MainFirmwareTest, TheFontDialogFollowsTheScreensLink) {
+  Screen().SendType = SEND_NETWORK, Screen().NetworkType = 1;
+  RunFontCommand([](CUpdateFontDialog& d) {
+    EXPECT_EQ(d.target().linkType, LINK_UDP);
+    EXPECT_EQ(d.target().ipAddress[0], 0) << "a broadcast names no address";
+  });
+  Screen().NetworkType = 0, Screen().LedIp = 0x7F000005;
+  RunFontCommand([](CUpdateFontDialog& d) {
+    EXPECT_EQ(d.target().linkType, LINK_TCP);
+    EXPECT_EQ(QString::fromUtf16(d.target().ipAddress), "127.0.0.5");
+  });
+  Screen().SendType = SEND_USB_DISK;
+  EXPECT_EQ(RunFontCommand([](CUpdateFontDialog&) {}), 0);
+  EXPECT_EQ(w->commandAction(COrvaneDlg::ID_FONT_LIBRARY)->text(),
+            LangText(u"IDD_SEND_DIALOG", u"1012") + QStringLiteral("(&F)"));
+}
+
+}  // namespace
+}  // namespace orvane_test
