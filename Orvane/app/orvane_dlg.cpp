@@ -27,6 +27,7 @@
 #include "send/usb_import_dialog.h"
 #include "send/send_dialog.h"
 #include "send/usb_send_dialog.h"
+#include "send/update_dialog.h"
 #include "platform/class_messages.h"
 #include "settings/comm_page.h"
 #include "settings/gate_page.h"
@@ -209,6 +210,13 @@ void COrvaneDlg::OnInitDialog(bool showSplash) {
   connect(usbImport_, &CUsbImportDialog::showPage, this, &COrvaneDlg::OnShowPage);
   connect(usbImport_, &CUsbImportDialog::statusEvent, this, &COrvaneDlg::OnStatusEvent);
   g_pageWnd[PAGE_USB_IMPORT] = usbImport_;
+  updatePage_ = new CUpdateDialog(client_);
+  updatePage_->setGeometry(0, 0, kClientWidth, kClientHeight - 6);
+  updatePage_->hide();
+  updatePage_->SetNotifyTarget(notify_);
+  connect(updatePage_, &CUpdateDialog::showPage, this, &COrvaneDlg::OnShowPage);
+  connect(updatePage_, &CUpdateDialog::sendResult, this, &COrvaneDlg::OnSendResult);
+  g_pageWnd[PAGE_UPDATE] = updatePage_;
   progress_->setRange(0, 100);
   LoadLangTexts();
   OnTimer();
@@ -513,7 +521,9 @@ void COrvaneDlg::OnCommand(int id) {
     case ID_TIMED_POWER:
     case ID_SCREEN_TEST: RunScreenDialog(id); return;
     case ID_FIRMWARE:
-      if (GetCurrentScreen()) OpenPage(PAGE_UPDATE);
+      if (!GetCurrentScreen()) return;
+      updatePage_->PreparePage();
+      OpenPage(PAGE_UPDATE);
       return;
     case ID_FONT_LIBRARY: RunFontDialog(); return;
     case ID_USB_IMPORT:

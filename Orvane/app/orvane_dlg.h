@@ -29,6 +29,7 @@ class CLedLockerDialog;
 class CSendDialog;
 class CUsbSendDialog;
 class CUsbImportDialog;
+class CUpdateDialog;
 class CLockDialog;
 class CMainDialog;
 class Project;
@@ -139,6 +140,7 @@ class COrvaneDlg : public QMainWindow, public LangTextsUser {
   bool sending() const { return sending_; }
   CSendDialog* sendPage() const { return sendPage_; }
   CUsbSendDialog* usbSendPage() const { return usbSend_; }
+  CUpdateDialog* updatePage() const { return updatePage_; }
 
   CMainDialog* editor() const { return editor_; }
   CMyToolBar* toolBar() const { return toolBar_; }
@@ -180,6 +182,7 @@ class COrvaneDlg : public QMainWindow, public LangTextsUser {
   CSendDialog* sendPage_ = nullptr;
   CUsbSendDialog* usbSend_ = nullptr;
   CUsbImportDialog* usbImport_ = nullptr;
+  CUpdateDialog* updatePage_ = nullptr;
   QWidget* client_ = nullptr;
   CMyToolBar* toolBar_ = nullptr;
   CShow* banner_ = nullptr;

@@ -1,7 +1,9 @@
-// Firmware and FPGA images: the header reader, and the send page's chooser
-// and its send to the checked rows, against controller simulators on
-// loopback addresses. File choosers and message boxes are answered by the
-// tests.
+// Firmware and FPGA images: the header reader, the send page's chooser and
+// its send to the checked rows, and the firmware page's copies onto a
+// removable disk (a temporary folder named by ORVANE_REMOVABLE) and its
+// upgrade through the library, against controller simulators on loopback
+// addresses. File choosers and message boxes are answered by the tests.
+#include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTreeWidget>
@@ -14,8 +16,10 @@
 #include "project_fixture.h"
 #include "send/firmware_file.h"
 #include "send/kx_calls.h"
+#include "send/removable_drives.h"
 #include "send/send_dialog.h"
 #include "send/update_cpu_dialog.h"
+#include "send/update_dialog.h"
 #include "send_page_support.h"
 #include "support/scoped_env.h"
 #include "tcp_simulator.h"
@@ -69,6 +73,7 @@ class FirmwareTest : public WidgetsTest {
   }
   void TearDown() override {
     page_.reset();
+    updatePage_.reset();
     ResetFirmwareSeams();
     ResetSendSeams();
     ResetKx();
@@ -95,6 +100,7 @@ class FirmwareTest : public WidgetsTest {
 
   Project project_;
   std::unique_ptr<CSendDialog> page_;
+  std::unique_ptr<CUpdateDialog> updatePage_;
   std::map<int, QStringList> texts_;
   std::vector<QString> boxes_;
   std::vector<unsigned> types_;
@@ -274,6 +280,193 @@ TEST_F(FirmwareTest, AFirmwareForAnotherModelAsksBeforeAnythingIsSent) {
     EXPECT_EQ(boxes_, c.asked ? std::vector<QString>{UpdateKey(u"1009")} : std::vector<QString>{});
     EXPECT_EQ(a.controller().PacketCount() > 0, c.sent);
   }
+}
+
+// The firmware page on a USB-disk screen: copies into the family's folders
+// of the chosen disk, and the stale files there deleted.
+class FirmwareDiskTest : public FirmwareTest {
+ protected:
+  void SetUp() override {
+    FirmwareTest::SetUp();
+    disk_.emplace("usb-disk");
+    diskRoot_ = disk_->path();
+    removable_.emplace("ORVANE_REMOVABLE", diskRoot_.string());
+  }
+  void TearDown() override {
+    updatePage_.reset();
+    removable_.reset();
+    disk_.reset();
+    FirmwareTest::TearDown();
+  }
+  CUpdateDialog& Page(int family) {
+    AddScreen(1, SEND_USB_DISK, family);
+    updatePage_ = std::make_unique<CUpdateDialog>();
+    updatePage_->resize(800, 582);  // as the main window holds it
+    QObject::connect(updatePage_.get(), &CUpdateDialog::sendResult,
+                     [this](intptr_t code) { reports_.push_back(int(code)); });
+    updatePage_->PreparePage();
+    updatePage_->show();
+    return *updatePage_;
+  }
+  void Choose(CUpdateDialog& page, const std::string& name, const std::string& bytes) {
+    chosen_ = Put(name, bytes);
+    page.button(1406)->click();
+  }
+  void DiskFile(const std::string& relative, const std::string& bytes = "old") {
+    fs::create_directories((diskRoot_ / relative).parent_path());
+    std::ofstream(diskRoot_ / relative, std::ios::binary) << bytes;
+  }
+  std::string DiskRead(const std::string& relative) const {
+    std::ifstream f(diskRoot_ / relative, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(f), {});
+  }
+  bool OnDisk(const std::string& relative) const { return fs::exists(fs::symlink_status(diskRoot_ / relative)); }
+  std::vector<std::string> DiskFiles() const {
+    std::vector<std::string> files;
+    for (const auto& e : fs::recursive_directory_iterator(diskRoot_))
+      if (!e.is_directory()) files.push_back(fs::relative(e.path(), diskRoot_).string());
+    std::sort(files.begin(), files.end());
+    return files;
+  }
+
+  std::optional<test_support::TempFolder> disk_;
+  fs::path diskRoot_;
+  std::optional<test_support::ScopedEnv> removable_;
+  std::vector<int> reports_;
+};
+
+TEST_F(FirmwareDiskTest, AKxmFirmwareGoesToBothFoldersAndTheirSettingsAndDataGo) {
+  for (const char* f : {"KX-R", "KX-M"}) {
+    DiskFile(std::string("zelmar/") + f + "/kx_disp_cfg.usb");
+    DiskFile(std::string("zelmar/") + f + "/kx_disp_dat.usb");
+    DiskFile(std::string("zelmar/") + f + "/kx_disp_pgm.usb");
+  }
+  CUpdateDialog& page = Page(0);
+  ASSERT_EQ(page.diskList()->count(), 1);
+  EXPECT_EQ(ChosenMountPath(page.diskList()), QString::fromStdString(diskRoot_.string()));
+  EXPECT_TRUE(page.diskList()->isVisible());
+  EXPECT_TRUE(page.diskRefresher()->running());
+  const std::string image = CpuImage("M27", ' ', 5000);
+  Choose(page, "fw.cpu", image);
+  EXPECT_EQ(filters_.back(), FirmwareFilter(true)) << "a KX-M card takes no FPGA image";
+  EXPECT_EQ(page.findChild<QLineEdit*>("c1408")->text(), "M27");
+  SaveShot(&page, QStringLiteral("firmware/page_usb"));
+  page.button(1412)->click();
+  EXPECT_EQ(reports_, (std::vector<int>{SEND_STATUS_SENDING, 0})) << "a finished copy says so";
+  EXPECT_EQ(DiskFiles(), (std::vector<std::string>{"zelmar/KX-M/M27.cpu", "zelmar/KX-M/kx_disp_pgm.usb",
+                                                   "zelmar/KX-R/M27.cpu", "zelmar/KX-R/kx_disp_pgm.usb"}));
+  EXPECT_EQ(DiskRead("zelmar/KX-R/M27.cpu"), image);
+  EXPECT_EQ(DiskRead("zelmar/KX-M/M27.cpu"), image);
+  EXPECT_TRUE(boxes_.empty());
+  EXPECT_TRUE(page.button(1412)->isEnabled());
+}
+
+TEST_F(FirmwareDiskTest, TheKxrCopyComesFirst) {
+  // A folder where the KX-M copy belongs: that copy fails, the KX-R one is
+  // there already.
+  fs::create_directories(diskRoot_ / "zelmar/KX-M/M27.cpu");
+  CUpdateDialog& page = Page(0);
+  Choose(page, "fw.cpu", CpuImage("M27"));
+  page.button(1412)->click();
+  EXPECT_EQ(reports_, (std::vector<int>{SEND_STATUS_SENDING, KX_ERR_OPEN_FILE}));
+  EXPECT_EQ(DiskRead("zelmar/KX-R/M27.cpu"), CpuImage("M27"));
+  EXPECT_TRUE(page.button(1412)->isEnabled());
+}
+
+TEST_F(FirmwareDiskTest, AnImageForKxnOrKxpReplacesTheOtherKindAndTheCommandFiles) {
+  const struct {
+    int family;
+    const char* folder;
+    std::string name, image, copy, gone;
+  } cases[] = {
+      {1, "KX-N", "fpga.bin", FpgaImage(1, 3), "N5V.bin", ".cpu"},
+      {1, "KX-N", "fw.cpu", CpuImage("N5"), "N5.cpu", ".bin"},
+      {2, "KX-P", "fpga.bin", FpgaImage(2, 1), "P-FPGA.bin", ".cpu"},
+      {2, "KX-P", "fw.cpu", CpuImage("P5"), "P5.cpu", ".bin"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name + " " + c.folder);
+    fs::remove_all(diskRoot_ / "zelmar");
+    const std::string folder = std::string("zelmar/") + c.folder + "/";
+    for (const char* f : {"kx_cfg.usb", "kx_dat.usb", "kx_gama.usb", "kx_line.usb", "kx_disp_pgm.usb", "old.cpu",
+                          "old.bin", "sub/deep/OLD.CPU", "sub/deep/old.BIN", "sub/notes.txt"})
+      DiskFile(folder + f);
+    DiskFile("zelmar/KX-M/other.cpu");
+    reports_.clear();
+    project_.Clear();
+    CUpdateDialog& page = Page(c.family);
+    Choose(page, c.name, c.image);
+    page.button(1412)->click();
+    EXPECT_EQ(reports_, (std::vector<int>{SEND_STATUS_SENDING, 0}));
+    EXPECT_EQ(DiskRead(folder + c.copy), c.image);
+    std::vector<std::string> expected = {folder + c.copy, folder + "kx_disp_pgm.usb", folder + "sub/notes.txt",
+                                         "zelmar/KX-M/other.cpu"};
+    for (const char* f : {"old.cpu", "old.bin", "sub/deep/OLD.CPU", "sub/deep/old.BIN"}) {
+      const std::string file = folder + f;
+      const std::string lower = QString::fromStdString(file).toLower().toStdString();
+      if (!QString::fromStdString(lower).endsWith(QString::fromStdString(c.gone))) expected.push_back(file);
+    }
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(DiskFiles(), expected);
+  }
+}
+
+TEST_F(FirmwareDiskTest, NothingIsWrittenWithoutADiskOrForAnFpgaImageOnKxm) {
+  CUpdateDialog& page = Page(0);
+  chosen_ = Put("typed.bin", FpgaImage(1, 3));  // typed into the chooser past its filter
+  page.button(1406)->click();
+  page.button(1412)->click();
+  EXPECT_EQ(boxes_, std::vector<QString>{UpdateKey(u"1008")});
+
+  boxes_.clear();
+  removable_.reset();
+  page.FillDiskList();
+  EXPECT_EQ(page.diskList()->count(), 0);
+  Choose(page, "fw.cpu", CpuImage("M27"));
+  page.button(1412)->click();
+  EXPECT_EQ(boxes_, std::vector<QString>{UpdateKey(u"1008")});
+  EXPECT_TRUE(reports_.empty());
+  EXPECT_TRUE(DiskFiles().empty());
+}
+
+TEST_F(FirmwareDiskTest, AFamilyFolderThatLeadsElsewhereIsRefused) {
+  test_support::TempFolder elsewhere("elsewhere");
+  fs::create_directories(diskRoot_ / "zelmar");
+  fs::create_directory_symlink(elsewhere.path(), diskRoot_ / "zelmar/KX-N");
+  CUpdateDialog& page = Page(1);
+  Choose(page, "fw.cpu", CpuImage("N5"));
+  page.button(1412)->click();
+  EXPECT_EQ(reports_, (std::vector<int>{SEND_STATUS_SENDING, KX_ERR_CREATE_FOLDER}));
+  EXPECT_TRUE(fs::is_empty(elsewhere.path()));
+  EXPECT_TRUE(page.button(1412)->isEnabled());
+}
+
+TEST_F(FirmwareDiskTest, AFirmwareForAnotherModelAsksBeforeTheCopy) {
+  CUpdateDialog& page = Page(1);
+  SetText(project_.screens().front().LedTypeStr, QStringLiteral("KX-P5"));
+  Choose(page, "fw.cpu", CpuImage("N5"));
+  answer_ = IDCANCEL;
+  page.button(1412)->click();
+  EXPECT_EQ(boxes_, std::vector<QString>{UpdateKey(u"1009")});
+  EXPECT_TRUE(reports_.empty());
+  EXPECT_TRUE(DiskFiles().empty());
+}
+
+TEST_F(FirmwareDiskTest, TheDiskControlsShowOnlyForAUsbDiskScreen) {
+  CUpdateDialog& page = Page(1);
+  EXPECT_TRUE(page.findChild<QWidget*>("c1409")->isVisible());
+  EXPECT_TRUE(page.diskRefresher()->running());
+  project_.screens().front().SendType = SEND_NETWORK;
+  Choose(page, "fw.cpu", CpuImage("N5"));
+  page.PreparePage();
+  EXPECT_TRUE(page.findChild<QLineEdit*>("c1405")->text().isEmpty()) << "prepared anew";
+  EXPECT_TRUE(page.choice().path.isEmpty());
+  for (int id : {1409, 1410, 1411}) EXPECT_FALSE(page.findChild<QWidget*>(QStringLiteral("c%1").arg(id))->isVisible());
+  EXPECT_FALSE(page.diskRefresher()->running());
+  EXPECT_EQ(filters_.back(), FirmwareFilter(false));
+  SaveShot(&page, QStringLiteral("firmware/page_network"));
+  page.button(1412)->click();
+  EXPECT_EQ(boxes_.back(), UpdateKey(u"1005"));
 }
 
 }  // namespace

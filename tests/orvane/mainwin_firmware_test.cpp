@@ -1,6 +1,7 @@
-// The main window's font libraries (33032), end to end: what reaches a
-// controller simulator on a pseudo-terminal, and what the status bar shows.
-// Dialogs and message boxes are answered by the tests.
+// The main window's firmware page (33005) and font libraries (33032), end to
+// end: what reaches a controller simulator on a loopback address or a
+// pseudo-terminal, and what the status bar shows. Choosers, dialogs and
+// message boxes are answered by the tests.
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
@@ -8,13 +9,17 @@
 #include <gtest/gtest.h>
 
 #include "app/orvane_dlg.h"
+#include "settings/screen_edits.h"
 #include "model/current_screen.h"
 #include "model/project.h"
 #include "send/firmware_file.h"
 #include "send/kx_calls.h"
+#include "send/update_dialog.h"
 #include "send/update_font_dialog.h"
 #include "serial_simulator.h"
+#include "settings/screen_edits.h"
 #include "support/scoped_env.h"
+#include "tcp_simulator.h"
 #include "tree_support.h"
 #include "widgets/style_message_box.h"
 
@@ -23,6 +28,7 @@ namespace {
 
 using namespace orvane;
 
+constexpr uint16_t kUpdateCpu = 0xD500;
 constexpr uint16_t kSendFont = 0xD000;
 
 // The window under test, for the recorders that stand in for the library.
@@ -60,6 +66,12 @@ class MainFirmwareTest : public TreeTest {
   }
 
   ScreenRecord& Screen() { return g_screenList().front(); }
+  void ToSimulator(const sim::TcpSimulator& sim) {
+    Screen().SendType = SEND_NETWORK;
+    Screen().NetworkType = 0;
+    ASSERT_TRUE(ParseIp(QString::fromStdString(sim.address()), &Screen().LedIp));
+    Screen().LedNumber = 1;
+  }
   // The font dialog of 33032 as the command runs it: action acts on it.
   int RunFontCommand(const std::function<void(CUpdateFontDialog&)>& action) {
     int runs = 0;
@@ -79,6 +91,62 @@ class MainFirmwareTest : public TreeTest {
   std::vector<QString> boxes, asked;
   QString chosen;
 };
+
+TEST_F(MainFirmwareTest, TheFirmwarePageUpgradesTheCurrentScreenAndTheStatusBarSaysHow) {
+  sim::TcpSimulator sim;
+  std::string why;
+  ASSERT_TRUE(sim::StartOnFreeLoopback(sim, &why)) << why;
+  ToSimulator(sim);
+  w->OnCommand(COrvaneDlg::ID_FIRMWARE);
+  ASSERT_EQ(g_currentPage, PAGE_UPDATE);
+  CUpdateDialog* page = w->updatePage();
+  ASSERT_EQ(w->pageWidget(PAGE_UPDATE), page);
+  WriteFile("fw.cpu", std::string("M27     ") + std::string(4000, 'x'));
+  chosen = Home() + "fw.cpu";
+  page->button(1406)->click();
+  page->button(1412)->click();
+  const auto payload = sim.controller().Payload(kUpdateCpu);
+  ASSERT_TRUE(payload);
+  EXPECT_EQ(payload->size(), 4008u);
+  EXPECT_EQ(w->statusPart(2)->text(), "Sent successfully");
+  EXPECT_TRUE(page->button(1412)->isEnabled());
+  SaveShot(w.get(), QStringLiteral("firmware/main_window_page"));
+  page->backButton()->click();
+  EXPECT_EQ(g_currentPage, PAGE_EDITOR);
+}
+
+// While an upgrade runs, neither the page's back button nor closing the main
+// window leaves it.
+TEST_F(MainFirmwareTest, BackAndCloseAreRefusedWhileAnUpgradeRuns) {
+  Screen().SendType = SEND_SERIAL;
+  w->OnCommand(COrvaneDlg::ID_FIRMWARE);
+  WriteFile("fw.cpu", "M27");
+  chosen = Home() + "fw.cpu";
+  w->updatePage()->button(1406)->click();
+  static int calls;
+  calls = 0;
+  Kx().MultiUpdateCPU = [](const CommTarget* targets, const kxchar*, int* results, int count, int group) {
+    ++calls;
+    EXPECT_EQ(count, 1);
+    EXPECT_EQ(group, 0);
+    EXPECT_EQ(targets[0].linkType, LINK_SERIAL);
+    COrvaneDlg& window = *g_window;
+    EXPECT_TRUE(window.updatePage()->busy());
+    EXPECT_FALSE(window.updatePage()->button(1412)->isEnabled());
+    window.updatePage()->backButton()->click();
+    EXPECT_EQ(g_currentPage, PAGE_UPDATE);
+    EXPECT_FALSE(window.close());
+    EXPECT_EQ(g_currentPage, PAGE_UPDATE);
+    results[0] = 0;
+    return 0;
+  };
+  w->updatePage()->button(1412)->click();
+  EXPECT_EQ(calls, 1);
+  EXPECT_EQ(asked, std::vector<QString>{LangText(u"IDD_ORVANE_DIALOG", u"1072")});
+  EXPECT_FALSE(w->updatePage()->busy());
+  w->updatePage()->backButton()->click();
+  EXPECT_EQ(g_currentPage, PAGE_EDITOR);
+}
 
 TEST_F(MainFirmwareTest, AFontLibraryGoesOverTheSerialLineFromTheProgramFolder) {
   sim::SerialSimulator line;
