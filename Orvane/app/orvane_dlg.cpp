@@ -32,6 +32,7 @@
 #include "settings/comm_page.h"
 #include "settings/gate_page.h"
 #include "settings/locker_page.h"
+#include "settings/logo_set_dialog.h"
 #include "settings/screen_param_dialog.h"
 #include "widgets/about_box.h"
 #include "widgets/banner.h"
@@ -180,6 +181,17 @@ void COrvaneDlg::OnInitDialog(bool showSplash) {
   connect(locker_, &CLedLockerDialog::showPage, this, &COrvaneDlg::OnShowPage);
   connect(locker_, &CLedLockerDialog::statusEvent, this, &COrvaneDlg::OnStatusEvent);
   g_pageWnd[PAGE_LED_LOCKER] = locker_;
+  logo_ = new CLogoSetDialog(client_, project_);
+  logo_->setGeometry(0, 0, kClientWidth, kClientHeight - 6);
+  logo_->hide();
+  connect(logo_, &CLogoSetDialog::showPage, this, &COrvaneDlg::OnShowPage);
+  connect(logo_, &CLogoSetDialog::statusEvent, this, &COrvaneDlg::OnStatusEvent);
+  // The logo plays alone in the preview while its page shows, and the
+  // preview's drags of it come back to the page.
+  connect(logo_, &CLogoSetDialog::previewCommand, g_frameWnd->preview(), &CPreviewDialog::OnPreviewCmd);
+  connect(g_frameWnd->preview(), &CPreviewDialog::loadLogoPane, logo_, &CLogoSetDialog::OnLoadPane);
+  connect(g_frameWnd->preview(), &CPreviewDialog::applyLogoArea, logo_, [this] { logo_->ApplyArea(true); });
+  g_pageWnd[PAGE_LOGO] = logo_;
   sendPage_ = new CSendDialog(client_);
   sendPage_->setGeometry(0, 0, kClientWidth, kClientHeight - 6);
   sendPage_->hide();
@@ -437,6 +449,7 @@ void COrvaneDlg::OnShowPage(int wParam, int lParam) {
     g_currentPage = next[lParam];
     if (lParam == 1) PrepareScreenParams();
     if (lParam == 2) locker_->PreparePage();
+    if (lParam == 3) logo_->PreparePage();
     QWidget* incoming = pageWidget(g_currentPage);
     if (incoming != leaving) SlideSwapPages(incoming, leaving);
     return;
@@ -560,7 +573,7 @@ void COrvaneDlg::closeEvent(QCloseEvent* event) {
     messageBox(LangText(u"IDD_USBIMPORT_DIALOG", u"1006"), MB_ICONINFORMATION);
     return;
   }
-  if (sending_ || sendPage_->busy() || AnyPageBusy()) {
+  if (sending_ || sendPage_->busy() || logo_->busy() || AnyPageBusy()) {
     // The send's program sets and link records live in the running command.
     messageBox(LangText(u"IDD_ORVANE_DIALOG", u"1072"), MB_ICONINFORMATION);
     return;

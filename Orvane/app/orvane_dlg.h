@@ -26,6 +26,7 @@ class QProgressBar;
 namespace orvane {
 
 class CLedLockerDialog;
+class CLogoSetDialog;
 class CSendDialog;
 class CUsbSendDialog;
 class CUsbImportDialog;
@@ -141,6 +142,7 @@ class COrvaneDlg : public QMainWindow, public LangTextsUser {
   CSendDialog* sendPage() const { return sendPage_; }
   CUsbSendDialog* usbSendPage() const { return usbSend_; }
   CUpdateDialog* updatePage() const { return updatePage_; }
+  CLogoSetDialog* logoPage() const { return logo_; }
 
   CMainDialog* editor() const { return editor_; }
   CMyToolBar* toolBar() const { return toolBar_; }
@@ -179,6 +181,7 @@ class COrvaneDlg : public QMainWindow, public LangTextsUser {
   CMainDialog* editor_ = nullptr;
   CLockDialog* gate_ = nullptr;
   CLedLockerDialog* locker_ = nullptr;
+  CLogoSetDialog* logo_ = nullptr;
   CSendDialog* sendPage_ = nullptr;
   CUsbSendDialog* usbSend_ = nullptr;
   CUsbImportDialog* usbImport_ = nullptr;
