@@ -187,7 +187,9 @@ CLogoSetDialog::CLogoSetDialog(QWidget* parent, Project& project)
   LoadLangTexts();
 }
 
-CLogoSetDialog::~CLogoSetDialog() = default;
+// A page destroyed while it shows (its window closing at once) still gives
+// the editor its areas back: the temporary area goes with the page.
+CLogoSetDialog::~CLogoSetDialog() { Release(); }
 
 void CLogoSetDialog::LoadLangTexts() {
   SetDlgItemLangText(labels_[2], u"IDD_AREASET_DIALOG", u"1001");

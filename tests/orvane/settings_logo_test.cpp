@@ -606,6 +606,14 @@ TEST_F(LogoPageTest, LeavingRestoresTheEditorsAreasAndKeepsTheRectangle) {
             (std::vector<int>{64, 0, 104, 16}));
 }
 
+TEST_F(LogoPageTest, APageDestroyedWhileShownGivesTheAreasBack) {
+  Open();
+  ASSERT_NE(project_.currentAreas(), editorAreas);
+  page.reset();
+  EXPECT_EQ(project_.currentAreas(), editorAreas);
+  EXPECT_EQ(preview->Mode(), PREVIEW_BLANK);
+}
+
 TEST_F(LogoPageTest, TwoItemsAndTheLogoPlayingInThePreview) {
   Open();
   chosen = {Picture("stripes.png", 0xFF0000)};
