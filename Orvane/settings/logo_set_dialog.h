@@ -37,6 +37,8 @@ class Project;
 
 class CLogoSetDialog : public SendPageBase, public LangTextsUser {
   Q_OBJECT
+  // The main window refuses to close while a page is busy.
+  Q_PROPERTY(bool busy READ busy)
  public:
   enum TimerId { TIMER_DISKS = 1, TIMER_SIZE = 2 };
 
