@@ -3,8 +3,7 @@
 // event, progress, clock) and eleven pages stacked in its client area: the
 // editor page is the home page; every other page slides in over the whole
 // client area when a command opens it and slides out when it is left
-// (WM_SHOW_PAGE). Pages that the program does not have yet keep their
-// slot; the guide page stands in for them.
+// (WM_SHOW_PAGE).
 #pragma once
 
 #include <QMainWindow>
