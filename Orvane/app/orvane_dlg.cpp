@@ -597,6 +597,8 @@ void COrvaneDlg::OnUpdateWake() {
   // Ending without a save would lose the operator's edits; the save is cheap.
   // Before the project is loaded there is nothing to save (and a save would
   // write an empty project over its file).
+  // The boot-logo page keeps its rectangle apart until it is left.
+  if (logo_ && logo_->isVisible()) logo_->hide();
   if (projectLoaded_) project_.Save(GetProgramSavePath());
   endProcess(0);
 }

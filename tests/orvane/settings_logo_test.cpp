@@ -720,5 +720,28 @@ TEST_F(LogoMainWindowTest, TheGateLeadsToTheLogoAndBackToTheEditor) {
   EXPECT_EQ(preview->Mode(), editorMode);
 }
 
+// The updater ends the program at once: the logo rectangle edited on the
+// page still reaches the saved project.
+TEST_F(LogoMainWindowTest, TheUpdatersEndSavesTheLogoRectangleBeingEdited) {
+  w->OnCommand(COrvaneDlg::ID_SET_LOGO);
+  w->OnShowPage(PAGE_LOCK, 3);
+  CLogoSetDialog* page = w->logoPage();
+  ASSERT_TRUE(page->isVisible());
+  auto* width = page->findChild<QLineEdit*>(QStringLiteral("c1390"));
+  ASSERT_NE(width, nullptr);
+  width->setText(QStringLiteral("40"));
+  emit width->textEdited(width->text());
+  std::vector<int> ended;
+  w->endProcess = [&](int code) { ended.push_back(code); };
+  w->OnUpdateWake();
+  EXPECT_EQ(ended, std::vector<int>{0});
+
+  Project saved;
+  ASSERT_TRUE(saved.Load(Home() + "project/p.kxprj"));
+  ASSERT_FALSE(saved.screens().empty());
+  const ScreenRecord& screen = saved.screens().front();
+  EXPECT_EQ(screen.LogoRight - screen.LogoLeft, 40);
+}
+
 }  // namespace
 }  // namespace orvane_test
