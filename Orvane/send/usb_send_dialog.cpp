@@ -27,6 +27,7 @@
 #include "send/program_checks.h"
 #include "send/removable_drives.h"
 #include "send/send_icons.h"
+#include "settings/basic_transfer.h"
 #include "settings/power_dialogs.h"
 #include "settings/route_files.h"
 #include "widgets/make_control.h"
@@ -99,13 +100,7 @@ AllSettingsRecord UsbSettingsRecord(const ScreenRecord& s, const UsbExportOption
   if (s.LockState > 0) r.sectionMask |= SECTION_LOCK;
   r.sectionMask |= SECTION_LANGUAGE;
 
-  r.width = s.LedWidth;
-  r.height = s.LedHeight;
-  r.colorType = s.LedColor + 1;
-  r.oePolarity = s.OE;
-  r.dataPolarity = s.DA;
-  r.moduleWidth = s.ModuleWidth;
-  r.moduleHeight = s.ModuleHeight;
+  PutScreenGeometry(s, r);
   r.routeValue = s.RouteValue;
   r.scanType = s.ScanType;
   r.dataHeight = s.DataHeight;

@@ -16,13 +16,7 @@ int BuildBasicSettings(const ScreenRecord& s, int languageIndex, LedSettingInfo&
   r = LedSettingInfo{};
   const bool standard = s.ModuleType == 0;
   const bool fullColour = s.LedType > 0;
-  r.width = s.LedWidth;
-  r.height = s.LedHeight;
-  r.colorType = s.LedColor + 1;
-  r.oePolarity = s.OE;
-  r.dataPolarity = s.DA;
-  r.moduleWidth = s.ModuleWidth;
-  r.moduleHeight = s.ModuleHeight;
+  PutScreenGeometry(s, r);
   r.language = (languageIndex == 1 || languageIndex == 3) ? 0 : 1;
   if (fullColour) {
     r.sectionMask = SECTION_FULL_COLOR | SECTION_BASIC | SECTION_LANGUAGE;

@@ -11,6 +11,20 @@
 
 namespace orvane {
 
+// The screen's size, colour type, polarities and module size, as every
+// settings record the controller takes (LedSettingInfo, AllSettingsRecord)
+// carries them.
+template <class SettingsRecord>
+void PutScreenGeometry(const ScreenRecord& s, SettingsRecord& r) {
+  r.width = s.LedWidth;
+  r.height = s.LedHeight;
+  r.colorType = s.LedColor + 1;
+  r.oePolarity = s.OE;
+  r.dataPolarity = s.DA;
+  r.moduleWidth = s.ModuleWidth;
+  r.moduleHeight = s.ModuleHeight;
+}
+
 // The settings of the basic Set for the screen under the language index
 // (1 and 3 are the Chinese files: the controller then speaks Chinese).
 // Returns 0, or kResultNoDataLineMap when a single- or dual-colour standard
