@@ -1,25 +1,12 @@
 #include "link/usb_link.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
-#include <cerrno>
 
 #include "platform/codepage.h"
 #include "platform/disk_files.h"
 
 namespace tivrel {
 namespace {
-
-bool IsFolder(const std::string& path) {
-  struct stat st;
-  return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-}
-
-bool MakeFolder(const std::string& path) {
-  // Another writer may make the same folder at the same moment.
-  return mkdir(path.c_str(), 0755) == 0 || (errno == EEXIST && IsFolder(path));
-}
 
 // The family folders that a command's family makes sure of.
 std::vector<const char*> FamilyFolders(int family) {
@@ -52,28 +39,6 @@ std::vector<std::string> UsbDiskFiles(uint16_t command, int family, bool* refuse
     case CMD_SET_GAMMA: return {"KX-N/kx_gama.usb"};
     default: return {};
   }
-}
-
-bool CreateFolderPath(std::string_view path) {
-  std::string p(path);
-  if (IsFolder(p)) return true;
-  std::replace(p.begin(), p.end(), '\\', '/');
-  if (!p.empty() && p.back() == '/') p.pop_back();
-  if (p.empty()) return false;
-  // The first piece is the start of the path (empty for an absolute path);
-  // it is not created.
-  size_t end = p.find('/');
-  if (end == std::string::npos) return MakeFolder(p);
-  std::string current = p.substr(0, end);
-  while (end != std::string::npos) {
-    const size_t start = end + 1;
-    end = p.find('/', start);
-    const std::string piece = p.substr(start, end == std::string::npos ? std::string::npos : end - start);
-    if (piece.empty()) continue;  // two separators in a row
-    current += '/' + piece;
-    if (!IsFolder(current) && !MakeFolder(current)) return false;
-  }
-  return true;
 }
 
 int UsbDiskWriteFiles(const LinkCall& call) {

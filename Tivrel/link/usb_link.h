@@ -4,7 +4,6 @@
 #pragma once
 
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "link/links.h"
@@ -15,10 +14,6 @@ namespace tivrel {
 // in the order they are written. Empty for a command that writes nothing;
 // *refused is set for the FPGA image of a family without an FPGA file.
 std::vector<std::string> UsbDiskFiles(uint16_t command, int family, bool* refused);
-
-// Creates every missing folder level of path ("/" or "\" between levels).
-// False as soon as a level cannot be created (the levels made so far stay).
-bool CreateFolderPath(std::string_view path);
 
 // The LINK_USB_DISK branch of SendCommand. 0; -17 when the "zelmar" folder or
 // a family folder cannot be created or is not a real folder on the disk (a

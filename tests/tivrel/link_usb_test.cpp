@@ -187,29 +187,6 @@ TEST_F(UsbLinkTest, LinkedFoldersAndOddFilesAreRefused) {
   EXPECT_TRUE(fs::is_fifo(disk / "zelmar" / "KX-N" / "kx_dat.usb"));
 }
 
-TEST(CreateFolderPath, Levels) {
-  const fs::path base = fs::temp_directory_path() / ("tivrel-folders-" + std::to_string(getpid()));
-  fs::remove_all(base);
-  fs::create_directories(base);
-  { std::ofstream(base / "file") << "x"; }
-  const struct {
-    std::string path;
-    bool result;
-  } cases[] = {
-      {base.string() + "/x/y/", true},
-      {base.string() + "\\x\\z", true},
-      {base.string() + "//x///w", true},
-      {base.string() + "/x/y", true},  // already there
-      {base.string() + "/file/y", false},
-      {"", false},
-  };
-  for (const auto& c : cases) EXPECT_EQ(tivrel::CreateFolderPath(c.path), c.result) << c.path;
-  EXPECT_TRUE(fs::is_directory(base / "x" / "y"));
-  EXPECT_TRUE(fs::is_directory(base / "x" / "z"));
-  EXPECT_TRUE(fs::is_directory(base / "x" / "w"));
-  fs::remove_all(base);
-}
-
 // Runs fn on a thread with a mount namespace of its own, so that what it
 // mounts is seen nowhere else. False (fn not run) when none can be had.
 bool WithOwnMounts(const std::function<void()>& fn, std::string* why) {
