@@ -19,13 +19,9 @@
 
 namespace orvane {
 
-QSize MeasureDigitalClock(const DigitalClockRecord& c) { return MeasureDigitalClockWith(c, common::QtGlyphEngine()); }
-
-QSize MeasureDigitalClockWith(const DigitalClockRecord& c, const common::GlyphEngine& engine) {
-  return ClockTextSize(c, engine);
-}
-
-std::function<QSize(const DigitalClockRecord&)> CAreaSetDialog::clockMeasure = MeasureDigitalClock;
+std::function<QSize(const DigitalClockRecord&)> CAreaSetDialog::clockMeasure = [](const DigitalClockRecord& c) {
+  return ClockTextSize(c);
+};
 
 namespace {
 

@@ -15,17 +15,7 @@ class QLabel;
 class QLineEdit;
 class QTimer;
 
-namespace common {
-class GlyphEngine;
-}
-
 namespace orvane {
-
-// The size in pixels that a digital clock's date, weekday and time need, as
-// the clock area draws them (the fixed text aside).
-QSize MeasureDigitalClock(const DigitalClockRecord& clock);
-// The same with the glyph engine given (a test's fixed-metric font).
-QSize MeasureDigitalClockWith(const DigitalClockRecord& clock, const common::GlyphEngine& engine);
 
 class CAreaSetDialog : public PropertyPane {
   Q_OBJECT
@@ -35,7 +25,8 @@ class CAreaSetDialog : public PropertyPane {
   void LoadLangTexts() override;
   void LoadPane() override;
 
-  // The clock measure in use (MeasureDigitalClock; a test puts its own).
+  // The clock measure in use (ClockTextSize with the Qt glyph engine; a
+  // test puts its own).
   static std::function<QSize(const DigitalClockRecord&)> clockMeasure;
   // The one-shot refresh timer: each width or height change restarts it.
   QTimer* refreshTimer() const { return timer_; }

@@ -128,13 +128,13 @@ TEST_F(AreaPositionPaneTest, ClockGrowsToItsTextsAndRefreshesAtOnce) {
 TEST_F(AreaPositionPaneTest, TheClockMeasureFollowsTheShownFields) {
   tree()->AddArea(AREA_TYPE_DIGITAL_CLOCK);
   DigitalClockRecord clock = std::get<DigitalClockRecord>(tree()->selectedNode()->data.area()->Payload);
-  const QSize all = MeasureDigitalClock(clock);
+  const QSize all = ClockTextSize(clock);
   EXPECT_GT(all.width(), 0);
   EXPECT_GT(all.height(), 0);
   clock.IsShowSecond = 0;
-  EXPECT_LT(MeasureDigitalClock(clock).width(), all.width());
+  EXPECT_LT(ClockTextSize(clock).width(), all.width());
   clock.IsMutleLineShow = 1;
-  EXPECT_GE(MeasureDigitalClock(clock).height(), all.height());
+  EXPECT_GE(ClockTextSize(clock).height(), all.height());
 }
 
 TEST_F(AreaPositionPaneTest, ABurstOfTypingRefreshesOnceAfterTheLast) {

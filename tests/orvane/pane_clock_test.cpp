@@ -77,8 +77,8 @@ TEST_F(ClockPaneTest, DigitalClockSizeColoursAndStylesFitOnlyWhereTheyShould) {
   area->AreaRect_Bottom = 16;
   // The clock measured with fixed-metric glyphs.
   static const test_support::BoxFont box = test_support::BoxFont::Clock();
-  CAreaSetDialog::clockMeasure = [](const DigitalClockRecord& r) { return MeasureDigitalClockWith(r, box); };
-  ASSERT_LE(MeasureDigitalClockWith(*clock, box).width(), 80);
+  CAreaSetDialog::clockMeasure = [](const DigitalClockRecord& r) { return ClockTextSize(r, box); };
+  ASSERT_LE(ClockTextSize(*clock, box).width(), 80);
   QWidget* p = pane(AREA_TYPE_DIGITAL_CLOCK);
   auto* size = In<QComboBox>(p, 1253);
   size->setFocus();
@@ -88,7 +88,7 @@ TEST_F(ClockPaneTest, DigitalClockSizeColoursAndStylesFitOnlyWhereTheyShould) {
   EXPECT_EQ(area->AreaRect_Right, 80);
   Choose(size, size->findText(QStringLiteral("72")));
   EXPECT_EQ(clock->ShowStrFont_FontSize, 72);
-  const QSize need = MeasureDigitalClockWith(*clock, box);
+  const QSize need = ClockTextSize(*clock, box);
   const QRect fitted(QPoint(area->AreaRect_Left, area->AreaRect_Top),
                      QPoint(area->AreaRect_Right - 1, area->AreaRect_Bottom - 1));
   EXPECT_EQ(fitted.width(), need.width());  // picked: refit

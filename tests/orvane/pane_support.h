@@ -11,6 +11,7 @@
 #include <QTest>
 
 #include "editors/area_position_pane.h"
+#include "render/layout_editing.h"
 #include "editors/border_pane.h"
 #include "editors/editor_hooks.h"
 #include "editors/main_dialog.h"
@@ -44,7 +45,7 @@ class PaneTest : public TreeTest {
     page.reset();
     orvane::Hooks() = orvane::DefaultEditorHooks();
     orvane::CProgramDialog::slidePauseMs = 20;
-    orvane::CAreaSetDialog::clockMeasure = [](const orvane::DigitalClockRecord& c) { return orvane::MeasureDigitalClock(c); };
+    orvane::CAreaSetDialog::clockMeasure = [](const orvane::DigitalClockRecord& c) { return orvane::ClockTextSize(c); };
     TreeTest::TearDown();
   }
 
