@@ -573,7 +573,7 @@ void COrvaneDlg::closeEvent(QCloseEvent* event) {
     messageBox(LangText(u"IDD_USBIMPORT_DIALOG", u"1006"), MB_ICONINFORMATION);
     return;
   }
-  if (sending_ || sendPage_->busy() || AnyPageBusy()) {
+  if (sending_ || AnyPageBusy()) {
     // The send's program sets and link records live in the running command.
     messageBox(LangText(u"IDD_ORVANE_DIALOG", u"1072"), MB_ICONINFORMATION);
     return;

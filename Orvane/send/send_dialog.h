@@ -73,6 +73,8 @@ class SendBarDelegate : public QStyledItemDelegate {
 
 class CSendDialog : public SendPageBase, public LangTextsUser {
   Q_OBJECT
+  // The main window refuses to close while a page is busy.
+  Q_PROPERTY(bool busy READ busy)
  public:
   enum Column { COL_NUMBER = 0, COL_NAME, COL_KIND, COL_BAR, COL_STATUS };
   static constexpr int kBarRole = Qt::UserRole + 1;

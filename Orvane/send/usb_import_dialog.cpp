@@ -207,7 +207,6 @@ void CUsbImportDialog::OnReturn() {
 
 void CUsbImportDialog::SetWorking(bool working) {
   busy_ = working;
-  setProperty("busy", working);
   backButton()->setEnabled(!working);
   for (int id : {1297, 1375}) button(id)->setEnabled(!working);
   disks_->setEnabled(!working);

@@ -65,6 +65,8 @@ QString ImportModelText(const QString& ledTypeStr);
 
 class CUsbImportDialog : public SendPageBase, public LangTextsUser {
   Q_OBJECT
+  // The main window refuses to close while a page is busy.
+  Q_PROPERTY(bool busy READ busy)
  public:
   // The eight parameter texts 1376..1383.
   static constexpr int kFirstInfo = 1376;
