@@ -22,6 +22,7 @@
 #include "model/current_screen.h"
 #include "model/project.h"
 #include "send/kx_calls.h"
+#include "send/send_dialog.h"
 #include "settings/screen_edits.h"
 #include "settings/settings_hooks.h"
 #include "support/scoped_env.h"
@@ -348,6 +349,23 @@ TEST_F(MainCommandsTest, OpenAsksFirstAndCloseAndSendWaitForTheSend) {
   EXPECT_EQ(asked[0].first, Text(u"1072"));
   EXPECT_TRUE(w->isEnabled());
   EXPECT_FALSE(w->sending());
+
+  // So is a close while the send page's Send runs.
+  s_closed = true;
+  Kx().MultiSend = [](const CommTarget*, ProgramSet* const*, int* results, int count) {
+    QCloseEvent e;
+    QApplication::sendEvent(s_window, &e);
+    s_closed = e.isAccepted();
+    for (int i = 0; i < count; ++i) results[i] = 0;
+    return 0;
+  };
+  w->OnCommand(COrvaneDlg::ID_TB_SEND);
+  asked.clear();
+  w->sendPage()->button(1101)->click();
+  EXPECT_FALSE(s_closed);
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_EQ(asked[0].first, Text(u"1072"));
+  EXPECT_FALSE(w->sendPage()->busy());
 }
 
 // The toolbar's send to a controller on loopback: the messages of the send
