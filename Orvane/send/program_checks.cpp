@@ -27,11 +27,6 @@ QString CheckResultKey(int result) {
   return {};
 }
 
-FlashPlayerSeam& FlashPlayer() {
-  static FlashPlayerSeam seam;
-  return seam;
-}
-
 namespace {
 
 bool IsBackgroundFileArea(const AreaRecord& a) { return a.AreaType == AREA_TYPE_FILE && a.IsBack; }
@@ -204,8 +199,7 @@ int CheckScreenPrograms(const ScreenPrograms& screen, QStringList* flashItems) {
       if (const int result = CheckArea(**a, fullColour, video)) return result;
     }
   }
-  const FlashPlayerSeam& flash = FlashPlayer();
-  if (flash.canPlay ? flash.canPlay() : FlashHostCanPlay()) return CHECK_OK;
+  if (FlashHostCanPlay()) return CHECK_OK;
   const QStringList names = FlashItemsToRecord(screen);
   if (names.isEmpty()) return CHECK_OK;
   if (flashItems) *flashItems = names;

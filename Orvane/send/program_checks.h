@@ -8,7 +8,6 @@
 #include <QString>
 #include <QStringList>
 #include <cstdint>
-#include <functional>
 
 #include "model/program_records.h"
 
@@ -31,14 +30,6 @@ inline constexpr int64_t kVideoDataLimit = 0x1E000000;
 // "1070"); empty for CHECK_OK and unknown values.
 QString CheckResultKey(int result);
 
-// Whether Flash content can be played (and so recorded into frame files):
-// the Flash host factory's answer (render/flash_host.h). Without a Flash
-// runtime every screen that needs a recording fails its check.
-struct FlashPlayerSeam {
-  std::function<bool()> canPlay;  // unset: FlashHostCanPlay
-};
-FlashPlayerSeam& FlashPlayer();
-
 // True when a build of the screen needs a Flash recording first: a recording
 // job (the screen is modified and holds changed word art, Flash files, or
 // Flash backgrounds marked for recording), or a Flash item whose frame file
@@ -55,8 +46,9 @@ QStringList FlashItemsWithoutFrames(const ScreenPrograms& screen);
 // program no area (-4); per area (voice areas skipped) an overlap with a
 // later area (-1), no content (-2), file videos on a full-colour screen and
 // background videos summed over the screen above the limit (-5); then a
-// recording that nothing can play (-6), whose items are listed in
-// flashItems. Changes nothing.
+// recording that the Flash host cannot play (-6: FlashHostCanPlay of
+// render/flash_host.h; never without a Flash runtime), whose items are
+// listed in flashItems. Changes nothing.
 int CheckScreenPrograms(const ScreenPrograms& screen, QStringList* flashItems = nullptr);
 
 // The message of a failed check: its text; for -6 with items, the text that

@@ -4,12 +4,14 @@
 #include <QDir>
 #include <QFile>
 #include <gtest/gtest.h>
+#include <optional>
 
 #include "Common/framefile.h"
 #include "core/gui_routines.h"
 #include "fixture.h"
 #include "model/project.h"
 #include "send/program_building.h"
+#include "render/flash_host.h"
 #include "send/program_checks.h"
 #include "send/video_estimate.h"
 #include "send_support.h"
@@ -23,10 +25,6 @@ using namespace orvane;
 
 class ProgramChecksTest : public OrvaneTest {
  protected:
-  void TearDown() override {
-    FlashPlayer() = {};
-    OrvaneTest::TearDown();
-  }
   // A file area with one item of the kind.
   static FileItem& AddFile(AreaRecord& area, int32_t kind) {
     auto& items = PayloadOf<std::list<FileItem>>(area);
@@ -192,7 +190,9 @@ TEST_F(ProgramChecksTest, FlashThatNeedsARecordingWithoutAPlayer) {
       ASSERT_TRUE(f.open(QIODevice::ReadWrite));
       ASSERT_TRUE(f.resize(f.size() - 1));
     }
-    FlashPlayer().canPlay = [&] { return c.canPlay; };
+    // The scripted backend plays; the default one cannot.
+    std::optional<ScopedFlashHostFactory> player;
+    if (c.canPlay) player.emplace(ScriptedFlashHostFactory(FlashScript{}));
     TestScreen s;
     s.screen.IsModified = c.modified;
     AreaRecord& area = s.AddArea(AREA_TYPE_FILE, 0, 0, 64, 32);
