@@ -215,7 +215,28 @@ void NewFile::Discard() {
   }
 }
 
-bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& out, size_t maxBytes) {
+namespace {
+
+FileStamp StampOfStat(const struct stat& st) {
+  FileStamp s;
+  s.device = static_cast<uint64_t>(st.st_dev);
+  s.inode = static_cast<uint64_t>(st.st_ino);
+  s.size = static_cast<int64_t>(st.st_size);
+  s.modifiedNs = int64_t(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+  s.changedNs = int64_t(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec;
+  return s;
+}
+
+}  // namespace
+
+bool StampOf(const std::string& path, FileStamp& stamp) {
+  struct stat st;
+  if (stat(path.c_str(), &st) != 0) return false;
+  stamp = StampOfStat(st);
+  return true;
+}
+
+bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& out, size_t maxBytes, FileStamp* stamp) {
   out.clear();
   int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return false;
@@ -225,6 +246,7 @@ bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& out, size_t ma
     errno = EINVAL;
     return false;
   }
+  if (stamp) *stamp = StampOfStat(st);
   if (static_cast<uint64_t>(st.st_size) > maxBytes) {
     close(fd);
     errno = EFBIG;

@@ -4,7 +4,12 @@
 
 #include <cerrno>
 #include <cstdint>
+#include <ctime>
+#include <map>
+#include <memory>
+#include <mutex>
 #include <optional>
+#include <set>
 #include <vector>
 
 #include "platform/codepage.h"
@@ -191,24 +196,122 @@ Location Find(const IniText& t, std::u16string_view section, std::u16string_view
 
 enum class Load { Ok, Missing, Unreadable };
 
-Load LoadFile(const std::string& path, IniText& out) {
+// The folded name, for the index of a parsed file.
+std::u16string Folded(std::u16string_view s) {
+  std::u16string f(s);
+  for (char16_t& c : f) c = FoldAscii(c);
+  return f;
+}
+
+// A parsed file kept between lookups: the settings and language files are
+// read once per change instead of once per text. Every lookup still looks at
+// the file's stamp (one stat), so a change by another process is seen. A
+// stamp alone cannot tell two writes within the file system's clock tick
+// apart, so a file modified shortly before it was read is compared byte for
+// byte on each lookup until it is old enough ("racy" entries, as version
+// control tools call them); that costs a read, but not the decoding.
+struct CachedFile {
+  FileStamp stamp;
+  int64_t readAtNs = 0;
   std::vector<uint8_t> bytes;
-  if (!ReadWholeFile(path, bytes, kMaxIniBytes)) {
+  IniText text;
+  // (folded section, folded key) -> line of the key that counts: the first
+  // key of the name in the first section of the name.
+  std::map<std::pair<std::u16string, std::u16string>, size_t> keys;
+};
+
+// Longer than any file system's clock tick (FAT keeps two seconds).
+constexpr int64_t kRacyNs = 2'000'000'000;
+constexpr size_t kMaxCachedFiles = 16;
+
+int64_t NowNs() {
+  timespec ts{};
+  clock_gettime(CLOCK_REALTIME, &ts);
+  return int64_t(ts.tv_sec) * 1'000'000'000 + ts.tv_nsec;
+}
+
+void IndexKeys(CachedFile& f) {
+  f.keys.clear();
+  std::set<std::u16string> seenSections;
+  bool counting = false;
+  std::u16string section;
+  for (size_t i = 0; i < f.text.lines.size(); ++i) {
+    ParsedLine p = Parse(f.text.lines[i]);
+    if (p.kind == LineKind::Section) {
+      section = Folded(p.name);
+      counting = seenSections.insert(section).second;
+    } else if (p.kind == LineKind::Key && counting) {
+      f.keys.emplace(std::make_pair(section, Folded(p.name)), i);  // the first of a name stays
+    }
+  }
+}
+
+std::mutex& CacheMutex() {
+  static std::mutex m;
+  return m;
+}
+
+std::map<std::string, std::shared_ptr<CachedFile>>& Cache() {
+  static std::map<std::string, std::shared_ptr<CachedFile>> cache;
+  return cache;
+}
+
+void Remember(const std::string& path, std::shared_ptr<CachedFile> f) {
+  auto& cache = Cache();
+  if (cache.size() >= kMaxCachedFiles && !cache.count(path)) cache.clear();
+  cache[path] = std::move(f);
+}
+
+// The file as it is now, from the cache when unchanged. Call with the cache's
+// mutex held.
+Load LoadFile(const std::string& path, std::shared_ptr<CachedFile>& out) {
+  auto& cache = Cache();
+  auto it = cache.find(path);
+  FileStamp now;
+  if (!StampOf(path, now)) {
+    if (it != cache.end()) cache.erase(it);
+    return errno == ENOENT ? Load::Missing : Load::Unreadable;
+  }
+  if (it != cache.end() && it->second->stamp == now && now.modifiedNs + kRacyNs < it->second->readAtNs) {
+    out = it->second;
+    return Load::Ok;
+  }
+  const int64_t readAt = NowNs();
+  std::vector<uint8_t> bytes;
+  FileStamp stamp;
+  if (!ReadWholeFile(path, bytes, kMaxIniBytes, &stamp)) {
+    if (it != cache.end()) cache.erase(it);
     struct stat st;
     return (stat(path.c_str(), &st) != 0 && errno == ENOENT) ? Load::Missing : Load::Unreadable;
   }
-  out = Decode(bytes);
+  if (it != cache.end() && it->second->bytes == bytes) {
+    // Unchanged (a racy entry, or a stamp changed by a touch): keep the parse.
+    it->second->stamp = stamp;
+    it->second->readAtNs = readAt;
+    out = it->second;
+    return Load::Ok;
+  }
+  auto f = std::make_shared<CachedFile>();
+  f->stamp = stamp;
+  f->readAtNs = readAt;
+  f->text = Decode(bytes);
+  f->bytes = std::move(bytes);
+  IndexKeys(*f);
+  Remember(path, f);
+  out = std::move(f);
   return Load::Ok;
 }
 
 std::optional<std::u16string> LookUp(const std::string& path, std::u16string_view section, std::u16string_view key) {
   section = Trim(section);
   key = Trim(key);
-  IniText t;
-  if (key.empty() || LoadFile(path, t) != Load::Ok) return std::nullopt;
-  Location loc = Find(t, section, key);
-  if (loc.key == std::u16string::npos) return std::nullopt;
-  return std::u16string(Parse(t.lines[loc.key]).value);
+  if (key.empty()) return std::nullopt;
+  std::lock_guard lock(CacheMutex());
+  std::shared_ptr<CachedFile> f;
+  if (LoadFile(path, f) != Load::Ok) return std::nullopt;
+  auto it = f->keys.find({Folded(section), Folded(key)});
+  if (it == f->keys.end()) return std::nullopt;
+  return std::u16string(Parse(f->text.lines[it->second]).value);
 }
 
 bool HasLineBreakOrNul(std::u16string_view s) {
@@ -295,9 +398,12 @@ bool WriteProfileString(const std::string& path, std::u16string_view section, st
       key.front() == u'[' || key.front() == u';' || (!section.empty() && section.front() == u';'))
     return false;
 
-  IniText t;
-  Load state = LoadFile(path, t);
+  std::lock_guard lock(CacheMutex());
+  std::shared_ptr<CachedFile> cached;
+  Load state = LoadFile(path, cached);
   if (state == Load::Unreadable) return false;
+  IniText t;
+  if (state == Load::Ok) t = cached->text;
 
   std::u16string keyLine;
   Location loc = Find(t, section, key);
@@ -330,7 +436,23 @@ bool WriteProfileString(const std::string& path, std::u16string_view section, st
     out += Utf16ToUtf8(line);
     out += eol;
   }
-  return WriteFileAtomic(path, out.data(), out.size());
+  const int64_t writtenAt = NowNs();
+  if (!WriteFileAtomic(path, out.data(), out.size())) {
+    Cache().erase(path);
+    return false;
+  }
+  // The next lookup takes what was written without reading it back.
+  auto f = std::make_shared<CachedFile>();
+  if (!StampOf(path, f->stamp)) {
+    Cache().erase(path);
+    return true;
+  }
+  f->readAtNs = writtenAt;
+  f->bytes.assign(out.begin(), out.end());
+  f->text = Decode(f->bytes);  // exactly what a read of the file gives
+  IndexKeys(*f);
+  Remember(path, std::move(f));
+  return true;
 }
 
 }  // namespace plat

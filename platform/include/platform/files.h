@@ -87,7 +87,24 @@ class NewFile {
   std::string finalPath_;
 };
 
-bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& out, size_t maxBytes = SIZE_MAX);
+// What identifies one state of a file without reading it: a rewrite in place
+// changes the times or the size, a replacement also the file number.
+struct FileStamp {
+  uint64_t device = 0;
+  uint64_t inode = 0;
+  int64_t size = 0;
+  int64_t modifiedNs = 0;  // since the epoch
+  int64_t changedNs = 0;   // status change, since the epoch
+  bool operator==(const FileStamp&) const = default;
+};
+
+// The stamp of the file at path; false (errno set) when it cannot be had.
+bool StampOf(const std::string& path, FileStamp& stamp);
+
+// The whole file; stamp, when given, receives the stamp of the file that was
+// read (taken from the open file, so it matches the bytes).
+bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& out, size_t maxBytes = SIZE_MAX,
+                   FileStamp* stamp = nullptr);
 // Writes to a temporary file in the same folder and renames it into place.
 bool WriteFileAtomic(const std::string& path, const void* data, size_t size);
 bool FileExists(const std::string& path);

@@ -12,6 +12,13 @@
 // ANSI code page otherwise (files written by the earlier Windows programs).
 // Writes keep every other line as it was and store the whole file in UTF-8,
 // through a temporary file that is renamed into place.
+// A file is read and parsed once per change and kept for the next lookups and
+// writes of the process; a lookup looks at the file's stamp (device, number,
+// size, modification and status-change times) and reads it again when that
+// changed, so another process's change is seen. A file modified within two
+// seconds of its reading is compared byte for byte instead, since a rewrite
+// within one clock tick of the file system keeps its times. The functions may
+// be called from several threads.
 #pragma once
 
 #include <cstddef>
