@@ -1,5 +1,6 @@
 #include "platform/ini.h"
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -171,6 +172,34 @@ TEST_F(IniTest, WriteRefusesWhatWouldBreakTheFile) {
   fs::create_directories(folder);
   EXPECT_FALSE(plat::WriteProfileString(folder, u"S", u"k", u"v"));
   EXPECT_TRUE(fs::is_directory(folder));
+}
+
+// The parsed file is kept between lookups, yet every change of the file is
+// seen: a rewrite of the same size in place within the file system's clock
+// tick, a rewrite whose modification time is put back, another file renamed
+// over it, and its removal.
+TEST_F(IniTest, ChangesByOthersAreSeenBetweenLookups) {
+  const auto old = fs::file_time_type::clock::now() - std::chrono::hours(1);
+  Put("[s]\nk=1\n");
+  EXPECT_EQ(Read(u"s", u"k"), u"1");
+  Put("[s]\nk=2\n");  // same size, same moment
+  EXPECT_EQ(Read(u"s", u"k"), u"2");
+  fs::last_write_time(path_, old);
+  EXPECT_EQ(Read(u"s", u"k"), u"2");
+  Put("[s]\nk=3\n");
+  fs::last_write_time(path_, old);  // the same size and time again: the status change tells
+  EXPECT_EQ(Read(u"s", u"k"), u"3");
+  {
+    std::ofstream f(path_ + ".new", std::ios::binary);
+    f << "[s]\nk=4\n";
+  }
+  fs::last_write_time(path_ + ".new", old);
+  fs::rename(path_ + ".new", path_);
+  EXPECT_EQ(Read(u"s", u"k"), u"4");
+  ASSERT_TRUE(plat::WriteProfileString(path_, u"s", u"k", u"5"));
+  EXPECT_EQ(Read(u"s", u"k"), u"5");
+  fs::remove(path_);
+  EXPECT_EQ(Read(u"s", u"k"), u"dflt");
 }
 
 }  // namespace
