@@ -36,12 +36,14 @@ void Encode(benchmark::State& state, int colorType, int left, bool virtualPixel)
 }
 
 void BM_Encode_Colour1(benchmark::State& s) { Encode(s, 1, 0, false); }
+void BM_Encode_Colour2(benchmark::State& s) { Encode(s, 2, 0, false); }
 void BM_Encode_Colour3(benchmark::State& s) { Encode(s, 3, 0, false); }
 void BM_Encode_Colour4(benchmark::State& s) { Encode(s, 4, 0, false); }
 void BM_Encode_VirtualPixel(benchmark::State& s) { Encode(s, 1, 0, true); }
 void BM_Encode_Colour3_OddLeft(benchmark::State& s) { Encode(s, 3, 13, false); }
 
 BENCHMARK(BM_Encode_Colour1);
+BENCHMARK(BM_Encode_Colour2);
 BENCHMARK(BM_Encode_Colour3);
 BENCHMARK(BM_Encode_Colour4);
 BENCHMARK(BM_Encode_VirtualPixel);

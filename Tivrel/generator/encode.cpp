@@ -1,5 +1,7 @@
 #include "generator/encode.h"
 
+#include <algorithm>
+#include <bit>
 #include <cstring>
 
 namespace tivrel {
@@ -25,6 +27,70 @@ size_t FrameDataSize(const InclusiveRect& rect, int colorType, int pageCount, si
   return size;
 }
 
+namespace {
+
+// Eight pixels are 24 colour bytes, read as three little-endian words. A
+// byte of 64 or more has bit 7 or bit 6 set; w | w << 1 puts that into bit 7
+// of each byte. The bytes of one colour lie in different byte lanes of the
+// three words (lane L of word k is byte 8k + L), so masking each word to its
+// lanes of that colour and or-ing gives one word with one flag per lane;
+// a product then moves the flag of each lane to the bit of its pixel (no two
+// partial products meet, so nothing carries).
+struct ColourGather {
+  uint64_t lanes[3] = {};  // per word: bit 7 of the lanes that hold the colour
+  uint64_t product = 0;
+  explicit constexpr ColourGather(int colour) {  // byte of the colour in a pixel: 0 blue, 1 green, 2 red
+    for (int word = 0; word < 3; ++word)
+      for (int lane = 0; lane < 8; ++lane) {
+        const int byte = 8 * word + lane;
+        if (byte % 3 != colour) continue;
+        lanes[word] |= uint64_t{0x80} << (8 * lane);
+        product |= uint64_t{1} << (56 + byte / 3 - 8 * lane);
+      }
+  }
+  uint8_t Lit(uint64_t u0, uint64_t u1, uint64_t u2) const {
+    const uint64_t flags = ((u0 & lanes[0]) | (u1 & lanes[1]) | (u2 & lanes[2])) >> 7;
+    return static_cast<uint8_t>((flags * product) >> 56);
+  }
+};
+constexpr ColourGather kRed(2), kGreen(1), kBlue(0);
+
+inline uint64_t TopBits(const uint8_t* p) {
+  uint64_t w;
+  std::memcpy(&w, p, 8);
+  if constexpr (std::endian::native == std::endian::big) w = __builtin_bswap64(w);
+  return w | (w << 1);
+}
+
+// Whole output bytes of one row: eight pixels for each byte of each plane.
+template <int kPlanes>
+void EncodeWholeBytes(const uint8_t* px, int count, uint8_t* const* out) {
+  uint8_t* red = out[0];
+  uint8_t* green = out[kPlanes > 1 ? 1 : 0];
+  uint8_t* blue = out[kPlanes > 2 ? 2 : 0];
+  for (int i = 0; i < count; ++i, px += 24) {
+    const uint64_t u0 = TopBits(px), u1 = TopBits(px + 8), u2 = TopBits(px + 16);
+    red[i] = static_cast<uint8_t>(red[i] & ~kRed.Lit(u0, u1, u2));
+    if constexpr (kPlanes > 1) green[i] = static_cast<uint8_t>(green[i] & ~kGreen.Lit(u0, u1, u2));
+    if constexpr (kPlanes > 2) blue[i] = static_cast<uint8_t>(blue[i] & ~kBlue.Lit(u0, u1, u2));
+  }
+}
+
+// The planes' bytes of pixels x0..x1 (fewer than eight, all in one output
+// byte starting at bit) of one row, pixel by pixel.
+inline void EncodePartialByte(const uint8_t* px, int count, int bit, uint8_t* const* out, int planes) {
+  static const int kChannel[3] = {2, 1, 0};  // red, green, blue in a blue-green-red pixel
+  for (int plane = 0; plane < planes; ++plane) {
+    uint8_t b = *out[plane];
+    const uint8_t* p = px + kChannel[plane];
+    for (int i = 0; i < count; ++i, p += 3)
+      if (*p >= kLit) b = static_cast<uint8_t>(b & ~(1u << (bit + i)));
+    *out[plane] = b;
+  }
+}
+
+}  // namespace
+
 void EncodeBitPlanes(const PixelRows& src, int width, int height, uint8_t* page, size_t planeBytes, int bitOffset,
                      int colorType) {
   if (width <= 0 || height <= 0) return;
@@ -34,47 +100,39 @@ void EncodeBitPlanes(const PixelRows& src, int width, int height, uint8_t* page,
     return;
   }
   if (colorType < 1 || colorType > 3) return;
-  // Channel of each plane in a blue-green-red pixel: red, green, blue.
-  static const int kChannel[3] = {2, 1, 0};
+  // All planes in one pass over the picture: each group of eight pixels is
+  // read once, its lit flags worked out for the three colours at once, and
+  // one byte written to each plane (red, green, blue).
+  const int planes = colorType;
   const size_t rowLen = static_cast<size_t>((bitOffset + width - 1) / 8 + 1);
-  for (int plane = 0; plane < colorType; ++plane) {
-    uint8_t* rowOut = page + planeBytes * static_cast<size_t>(plane);
-    for (int y = 0; y < height; ++y, rowOut += rowLen) {
-      const uint8_t* px = src.top + src.step * y + kChannel[plane];
-      uint8_t* out = rowOut;
-      int bit = bitOffset;
-      int x = 0;
-      // Leading partial byte.
-      if (bit != 0) {
-        uint8_t b = *out;
-        for (; x < width && bit < 8; ++x, ++bit, px += 3)
-          if (*px >= kLit) b = static_cast<uint8_t>(b & ~(1u << bit));
-        *out = b;
-        if (bit == 8) {
-          ++out;
-          bit = 0;
-        }
-      }
-      // Whole bytes, eight pixels at a time.
-      for (; x + 8 <= width; x += 8, px += 24, ++out) {
-        unsigned lit = 0;
-        lit |= (px[0] >= kLit) << 0;
-        lit |= (px[3] >= kLit) << 1;
-        lit |= (px[6] >= kLit) << 2;
-        lit |= (px[9] >= kLit) << 3;
-        lit |= (px[12] >= kLit) << 4;
-        lit |= (px[15] >= kLit) << 5;
-        lit |= (px[18] >= kLit) << 6;
-        lit |= (px[21] >= kLit) << 7;
-        *out = static_cast<uint8_t>(*out & ~lit);
-      }
-      // Trailing partial byte.
-      if (x < width) {
-        uint8_t b = *out;
-        for (; x < width; ++x, ++bit, px += 3)
-          if (*px >= kLit) b = static_cast<uint8_t>(b & ~(1u << bit));
-        *out = b;
-      }
+  for (int y = 0; y < height; ++y) {
+    const uint8_t* px = src.top + src.step * y;
+    uint8_t* out[3];
+    for (int plane = 0; plane < planes; ++plane)
+      out[plane] = page + planeBytes * static_cast<size_t>(plane) + rowLen * static_cast<size_t>(y);
+    int x = 0;
+    // Leading partial byte.
+    if (bitOffset != 0) {
+      x = std::min(width, 8 - bitOffset);
+      EncodePartialByte(px, x, bitOffset, out, planes);
+      px += 3 * x;
+      if (bitOffset + x == 8)
+        for (int plane = 0; plane < planes; ++plane) ++out[plane];
+    }
+    // Whole bytes, eight pixels (24 colour bytes) at a time.
+    const int whole = (width - x) / 8;
+    if (planes == 1)
+      EncodeWholeBytes<1>(px, whole, out);
+    else if (planes == 2)
+      EncodeWholeBytes<2>(px, whole, out);
+    else
+      EncodeWholeBytes<3>(px, whole, out);
+    px += 24 * whole;
+    x += 8 * whole;
+    // Trailing partial byte.
+    if (x < width) {
+      for (int plane = 0; plane < planes; ++plane) out[plane] += whole;
+      EncodePartialByte(px, width - x, 0, out, planes);
     }
   }
 }

@@ -75,6 +75,32 @@ TEST(Encode, RowsRunFromTheTopAndPlanesFollowEachOther) {
   for (size_t i = 1; i <= 10; ++i) EXPECT_EQ(page[i], 0xFF) << i;
 }
 
+// Every left edge, width and colour value, against the rule pixel by pixel:
+// pixel x of a row is bit (left % 8 + x) of the row's bytes, cleared in the
+// plane of each colour (red, green, blue) whose byte is 64 or more.
+TEST(Encode, EveryEdgeWidthAndValueFollowsThePixelRule) {
+  uint32_t seed = 7;
+  for (int colorType = 1; colorType <= 3; ++colorType)
+    for (int left = 0; left < 8; ++left)
+      for (int width : {1, 2, 7, 8, 9, 15, 16, 17, 24, 31, 33, 64, 71}) {
+        const InclusiveRect rect{left, 0, left + width - 1, 2};
+        Dib d(width, 3);
+        for (uint8_t& b : d.bits) b = static_cast<uint8_t>((seed = seed * 1103515245u + 12345u) >> 24);
+        const auto page = Encode(d, rect, colorType);
+        const size_t rowBytes = tivrel::RowBytes(rect);
+        std::vector<uint8_t> want(page.size(), 0xFF);
+        for (int plane = 0; plane < colorType; ++plane)
+          for (int y = 0; y < 3; ++y)
+            for (int x = 0; x < width; ++x) {
+              const uint8_t* px = d.bits.data() + size_t(2 - y) * d.stride + size_t(x) * 3;
+              if (px[2 - plane] < 64) continue;
+              const int bit = left + x;
+              want[rowBytes * size_t(3 * plane + y) + size_t(bit / 8)] &= uint8_t(~(1u << (bit % 8)));
+            }
+        ASSERT_EQ(page, want) << "colour type " << colorType << ", left " << left << ", width " << width;
+      }
+}
+
 TEST(Encode, FullColourCopiesBlueGreenRedRows) {
   const InclusiveRect rect{3, 0, 4, 1};
   Dib d(2, 2);
