@@ -8,6 +8,7 @@
 #include <array>
 #include <atomic>
 #include <cerrno>
+#include <cstring>
 #include <limits>
 #include <type_traits>
 #include <vector>
@@ -149,15 +150,56 @@ class TempFile {
   bool committed_ = false;
 };
 
+constexpr int64_t kSlice = 4 * 16384;  // characters, a multiple of 4
+
+// True when the regular file at path (not a symbolic link) holds exactly the
+// bytes that the trimmed text decodes to. Reading is far cheaper than a new
+// file and a rename, and a load of an unchanged project finds every area's
+// file as it is.
+template <class C>
+bool HoldsDecoded(const C* p, int64_t n, const QString& path, std::vector<uint8_t>& buffer) {
+  const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct Closer {
+    int fd;
+    ~Closer() { ::close(fd); }
+  } closer{fd};
+  struct stat st;
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return false;
+  std::vector<uint8_t> held(buffer.size());
+  int64_t total = 0;
+  for (int64_t at = 0; at < n; at += kSlice) {
+    const Groups g = DecodeGroups(p + at, std::min(kSlice, n - at), buffer.data());
+    if (g.bad) return false;
+    total += g.bytes;
+    if (total > st.st_size) return false;
+    size_t got = 0;
+    while (got < static_cast<size_t>(g.bytes)) {
+      const ssize_t r = ::read(fd, held.data() + got, static_cast<size_t>(g.bytes) - got);
+      if (r < 0 && errno == EINTR) continue;
+      if (r <= 0) return false;
+      got += static_cast<size_t>(r);
+    }
+    if (std::memcmp(held.data(), buffer.data(), got) != 0) return false;
+    if (g.ended) break;
+  }
+  uint8_t more;
+  ssize_t r;
+  while ((r = ::read(fd, &more, 1)) < 0 && errno == EINTR) {
+  }
+  return total == st.st_size && r == 0;
+}
+
 // Decodes the whole text into a temporary file beside path, a slice at a
-// time, and renames it into place; nothing is touched when the text is bad.
+// time, and renames it into place; nothing is touched when the text is bad,
+// nor when the file already holds the decoded bytes.
 template <class C>
 int DecodeToFile(const C* p, int64_t n, const QString& path) {
   if (!Trim(p, n)) return 0;
+  std::vector<uint8_t> buffer(kSlice / 4 * 3);
+  if (HoldsDecoded(p, n, path, buffer)) return 1;
   TempFile file(path);
   if (!file.ok()) return 0;
-  constexpr int64_t kSlice = 4 * 16384;  // characters, a multiple of 4
-  std::vector<uint8_t> buffer(kSlice / 4 * 3);
   for (int64_t at = 0; at < n; at += kSlice) {
     const Groups g = DecodeGroups(p + at, std::min(kSlice, n - at), buffer.data());
     if (g.bad) return 0;  // the temporary file goes with `file`

@@ -34,7 +34,8 @@ int64_t Base64Decode(uint8_t* out, int64_t count, const char16_t* text);
 int FileToBase64(const QString& path, QString& out);
 
 // 1 when the text decodes and the file at path was replaced with the decoded
-// bytes (written to a temporary file that is renamed into place); 0 when the
+// bytes (written to a temporary file that is renamed into place) or already
+// held exactly those bytes (it is then left untouched); 0 when the
 // text is not valid base64 (no file is touched) or the file cannot be
 // written (the old file stays).
 int Base64ToFile(QStringView text, const QString& path);

@@ -1,6 +1,8 @@
 // The project file: the default project byte for byte, every area kind and
 // payload saved and loaded back, the quirks that stored files rely on, and
 // failures that must lose nothing.
+#include <sys/stat.h>
+
 #include <QFile>
 #include <map>
 #include <random>
@@ -337,6 +339,43 @@ TEST_F(ProjectRoundTrip, EveryKindAndPayload) {
   nodes_.swap(loaded_);
   ASSERT_EQ(SaveProject(nodes_, Path("again.kxprj")), 1);
   EXPECT_EQ(ReadFile("again.kxprj"), ReadFile("every.kxprj"));
+}
+
+// A load of an unchanged project leaves the area files as they are (same file,
+// same modification time); a file that differs is written again.
+TEST_F(ProjectRoundTrip, SecondLoadRewritesNoTextFile) {
+  BuildEveryKind();
+  ASSERT_EQ(SaveProject(nodes_, Path("every.kxprj")), 1);
+  const auto loadAgain = [this] {
+    DeleteProgramRecords(loaded_);
+    g_screenList().clear();
+    g_screenGroups().clear();
+    ASSERT_EQ(LoadProject(Path("every.kxprj"), loaded_), 1);
+  };
+  loadAgain();
+  const auto stamps = [this] {
+    std::map<std::string, std::pair<uintmax_t, int64_t>> s;
+    for (const std::string& f : FilesUnder(root_ / "UserData")) {
+      struct stat st;
+      EXPECT_EQ(stat((root_ / "UserData" / f).c_str(), &st), 0) << f;
+      s[f] = {st.st_ino, int64_t(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec};
+    }
+    return s;
+  };
+  const auto first = stamps();
+  ASSERT_GT(first.size(), 5u);
+  const std::string changed = "UserData/" + first.begin()->first;
+  const std::string bytes = ReadFile(changed);
+  WriteFile(changed, bytes + "x");
+
+  loadAgain();
+  EXPECT_EQ(ReadFile(changed), bytes);
+  auto second = stamps();
+  EXPECT_NE(second[first.begin()->first], first.begin()->second);
+  second.erase(first.begin()->first);
+  auto unchanged = first;
+  unchanged.erase(first.begin()->first);
+  EXPECT_EQ(second, unchanged);
 }
 
 // ---------------------------------------------------------------------------
