@@ -111,27 +111,65 @@ bool FrameFileReader::ReadStripPiece(bool alignRight, StripPiece* piece) {
 // ---------------------------------------------------------------------------
 // Writer
 
+namespace {
+
+// Frames are gathered into blocks of this size before they are written: a
+// text of many small pages makes one write per block, not one per page.
+constexpr size_t kWriteBlockBytes = size_t(2) << 20;
+
+}  // namespace
+
+// The block of one file being filled, written out with one call when full.
+struct FrameFileWriter::Blocks {
+  Blocks(QSaveFile& f, size_t capacity) : file(f) { fill.reserve(capacity); }
+
+  // Writes the filled block out; false once a write failed.
+  bool Hand() {
+    const qint64 n = static_cast<qint64>(fill.size());
+    if (failed || n == 0) return !failed;
+    failed = file.write(reinterpret_cast<const char*>(fill.data()), n) != n;
+    fill.clear();
+    return !failed;
+  }
+
+  QSaveFile& file;
+  std::vector<uint8_t> fill;
+  bool failed = false;
+};
+
 FrameFileWriter::FrameFileWriter() = default;
 FrameFileWriter::~FrameFileWriter() = default;  // an unfinished file is discarded
 
 bool FrameFileWriter::Create(const QString& path, int width, int height, uint32_t backColor) {
+  blocks_.reset();
   file_.reset();
   if (width < 1 || height < 1 || width > kMaxFrameSide || height > kMaxFrameSide) return false;
   header_ = FrameFileHeader{kFrameFileMagic, width, height, backColor, 0, width};
   auto file = std::make_unique<QSaveFile>(path);
-  if (!file->open(QIODevice::WriteOnly)) return false;
-  uint8_t raw[kFrameFileHeaderSize];
-  PutFrameFileHeader(header_, raw);
-  if (file->write(reinterpret_cast<const char*>(raw), kFrameFileHeaderSize) != kFrameFileHeaderSize) return false;
-  row_.assign(static_cast<size_t>(FrameStride(width)), 0);
+  if (!file->open(QIODevice::WriteOnly | QIODevice::Unbuffered)) return false;
   file_ = std::move(file);
+  blocks_ = std::make_unique<Blocks>(
+      *file_, std::max(kWriteBlockBytes, static_cast<size_t>(kFrameFileHeaderSize + FrameBytes(width, height))));
+  // The header (with a count of 0) goes out with the first block.
+  blocks_->fill.resize(kFrameFileHeaderSize);
+  PutFrameFileHeader(header_, blocks_->fill.data());
   return true;
+}
+
+uint8_t* FrameFileWriter::NextFrame() {
+  std::vector<uint8_t>& fill = blocks_->fill;
+  const size_t n = static_cast<size_t>(FrameBytes(header_.width, header_.height));
+  if (fill.size() + n > fill.capacity() && !blocks_->Hand()) return nullptr;
+  const size_t at = fill.size();
+  fill.resize(at + n);
+  return fill.data() + at;
 }
 
 bool FrameFileWriter::AppendFrame(const uint8_t* bottomUpRows) {
   if (!file_ || !bottomUpRows || header_.frameCount >= kMaxFrameCount) return false;
-  const qint64 n = FrameBytes(header_.width, header_.height);
-  if (file_->write(reinterpret_cast<const char*>(bottomUpRows), n) != n) return false;
+  uint8_t* frame = NextFrame();
+  if (!frame) return false;
+  std::memcpy(frame, bottomUpRows, static_cast<size_t>(FrameBytes(header_.width, header_.height)));
   ++header_.frameCount;
   return true;
 }
@@ -142,12 +180,13 @@ bool FrameFileWriter::AppendFrame(const QImage& picture) {
   const QImage bgr = picture.format() == QImage::Format_BGR888 ? picture
                                                                 : picture.convertToFormat(QImage::Format_BGR888);
   if (bgr.isNull()) return false;
+  uint8_t* frame = NextFrame();
+  if (!frame) return false;
+  const size_t stride = static_cast<size_t>(FrameStride(header_.width));
   const size_t rowLen = static_cast<size_t>(header_.width) * 3;
-  for (int y = header_.height - 1; y >= 0; --y) {
-    std::memcpy(row_.data(), bgr.constScanLine(y), rowLen);  // the padding stays zero
-    if (file_->write(reinterpret_cast<const char*>(row_.data()), static_cast<qint64>(row_.size())) !=
-        static_cast<qint64>(row_.size()))
-      return false;
+  for (int y = header_.height - 1; y >= 0; --y, frame += stride) {
+    std::memcpy(frame, bgr.constScanLine(y), rowLen);
+    std::memset(frame + rowLen, 0, stride - rowLen);  // the padding is zero
   }
   ++header_.frameCount;
   return true;
@@ -160,9 +199,12 @@ bool FrameFileWriter::Finish(int lastExtent, int storedCount) {
   if (storedCount > 0) stored.frameCount = std::min(storedCount, header_.frameCount);
   uint8_t raw[kFrameFileHeaderSize];
   PutFrameFileHeader(stored, raw);
-  const bool ok = file_->seek(0) &&
+  // The last block, then the header with the count; the save file's commit
+  // syncs the file once and renames it into place.
+  const bool ok = blocks_->Hand() && file_->seek(0) &&
                   file_->write(reinterpret_cast<const char*>(raw), kFrameFileHeaderSize) == kFrameFileHeaderSize &&
                   file_->commit();
+  blocks_.reset();
   file_.reset();
   return ok;
 }

@@ -106,9 +106,10 @@ class FrameFileReader {
 };
 
 // Writes a frame file: the header with a count of 0 first, then the frames,
-// then the header again with the final count. The file takes its name only
-// when Finish succeeds, so a render that stops half-way leaves the previous
-// file (or none) in place.
+// then the header again with the final count. Frames are gathered into
+// blocks of a few megabytes, each written with one call, and the file is
+// synced once, when Finish puts it in place. The file takes its name only when Finish succeeds, so a render that
+// stops half-way leaves the previous file (or none) in place.
 class FrameFileWriter {
  public:
   FrameFileWriter();
@@ -129,9 +130,14 @@ class FrameFileWriter {
   int frameCount() const { return header_.frameCount; }
 
  private:
+  // Room for one more frame at the end of the block being filled (a full
+  // block written out first); null once a write failed.
+  uint8_t* NextFrame();
+
+  struct Blocks;
   std::unique_ptr<QSaveFile> file_;
+  std::unique_ptr<Blocks> blocks_;  // declared after file_: ends before it
   FrameFileHeader header_;
-  std::vector<uint8_t> row_;
 };
 
 // True when the frame file at path must be rendered again: it does not exist,
