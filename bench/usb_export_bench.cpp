@@ -1,9 +1,9 @@
 // The USB-disk export of a 10-program screen (a picture and a video in each)
 // into a temporary folder standing for the disk. The program data is
 // generated before the timed export (the export then reuses it), and the
-// document's making under "Temp" is timed on its own and taken off, so that
-// what remains is the writing: settings, program data, document and its
-// copy, through the guarded disk writes. It is set against one plain write
+// document's making (its pieces dropped) is timed on its own and taken off,
+// so that what remains is the writing: settings, program data and document,
+// through the guarded disk writes. It is set against one plain write
 // of the same files' bytes (open, write, fsync, close per file; the export's
 // atomic writes must fsync too) in the same run.
 //   write_per_plain: the export's writing / the plain write (goal <= 1.5)
@@ -145,15 +145,13 @@ void BM_UsbExport(benchmark::State& state) {
   for (auto _ : state) {
     if (!exportOnce(&oneExport)) return state.SkipWithError("the export failed");
     exportS += oneExport;
-    // The document alone, made where the export makes it.
+    // The document's making alone (the export writes it straight onto the
+    // disk), its pieces dropped.
     ScreenPrograms programs;
     CollectCheckedPrograms(s, programs, 0);
-    const QString temp = home.path() + QStringLiteral("/Temp/bench-document");
-    QDir().mkpath(home.path() + QStringLiteral("/Temp"));
     auto start = Clock::now();
-    WriteScreenDocument(programs, temp);
+    WriteScreenDocument(programs, [](std::string_view) { return true; });
     documentS += Since(start);
-    QFile::remove(temp);
 
     // The same files written plainly.
     std::vector<std::pair<fs::path, std::vector<char>>> files;

@@ -14,14 +14,28 @@ using attributes::LedLayout;
 using xml::ChildCursor;
 using xml::Flavour;
 
-int WriteScreenDocument(const ScreenPrograms& programs, const QString& path) {
-  if (!programs.screen) return 0;
-  XmlOut out(path);
+namespace {
+
+int WriteDocument(const ScreenPrograms& programs, XmlOut& out) {
   xml::OpenScreen(out, *programs.screen, LedLayout::Document);
   for (const ProgramAreas& p : programs.programs)
     xml::WriteProgram(out, *p.program, p.program->ProgramCheck, p.areas, Flavour::Document);
   out.Close();
   return out.Commit() ? 1 : 0;
+}
+
+}  // namespace
+
+int WriteScreenDocument(const ScreenPrograms& programs, const QString& path) {
+  if (!programs.screen) return 0;
+  XmlOut out(path);
+  return WriteDocument(programs, out);
+}
+
+int WriteScreenDocument(const ScreenPrograms& programs, const std::function<bool(std::string_view)>& write) {
+  if (!programs.screen) return 0;
+  XmlOut out(write);
+  return WriteDocument(programs, out);
 }
 
 namespace {

@@ -7,6 +7,8 @@
 
 #include <QByteArray>
 #include <QString>
+#include <functional>
+#include <string_view>
 
 #include "model/program_records.h"
 
@@ -18,6 +20,9 @@ namespace orvane {
 // has no screen or the document could not be written whole (the old file
 // then stays).
 int WriteScreenDocument(const ScreenPrograms& programs, const QString& path);
+// The same document handed to write piece by piece (where the caller puts
+// it, e.g. straight onto a removable disk); 0 when write refused a piece.
+int WriteScreenDocument(const ScreenPrograms& programs, const std::function<bool(std::string_view)>& write);
 
 // Reads the document at path into the empty record: a new screen (no logo,
 // no lock state, an empty guid) and a ProgramAreas with new program and area

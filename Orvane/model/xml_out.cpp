@@ -15,6 +15,10 @@ XmlOut::XmlOut(const QString& path) : file_(path) {
   Put("<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n");
 }
 
+XmlOut::XmlOut(std::function<bool(std::string_view)> write) : write_(std::move(write)) {
+  Put("<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n");
+}
+
 XmlOut::~XmlOut() = default;  // an uncommitted QSaveFile removes its temporary file
 
 void XmlOut::Put(std::string_view s) {
@@ -23,9 +27,12 @@ void XmlOut::Put(std::string_view s) {
 }
 
 void XmlOut::Flush() {
-  if (ok_ && !buffer_.empty() &&
-      file_.write(buffer_.data(), static_cast<qint64>(buffer_.size())) != static_cast<qint64>(buffer_.size()))
-    ok_ = false;
+  if (ok_ && !buffer_.empty()) {
+    if (write_)
+      ok_ = write_(buffer_);
+    else if (file_.write(buffer_.data(), static_cast<qint64>(buffer_.size())) != static_cast<qint64>(buffer_.size()))
+      ok_ = false;
+  }
   buffer_.clear();
 }
 
@@ -100,6 +107,7 @@ void XmlOut::Close() {
 bool XmlOut::Commit() {
   while (!levels_.empty()) Close();
   Flush();
+  if (write_) return ok_;
   return ok_ && file_.commit();
 }
 

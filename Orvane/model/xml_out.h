@@ -2,13 +2,15 @@
 // documents are made of: UTF-8, the declaration line, one element per line (CR
 // LF), attributes in the order they are given, and element contents (base64)
 // written piece by piece, so that an embedded file is never held whole. The
-// document goes to a temporary file that Commit renames into place.
+// document goes to a temporary file that Commit renames into place, or to
+// the caller's writer.
 #pragma once
 
 #include <QSaveFile>
 #include <QString>
 #include <QStringView>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,6 +21,9 @@ class XmlOut {
  public:
   // Opens the temporary file beside path and writes the declaration line.
   explicit XmlOut(const QString& path);
+  // Hands the document to write in pieces of about 64 KB instead; Commit
+  // then only says whether every piece was taken.
+  explicit XmlOut(std::function<bool(std::string_view)> write);
   ~XmlOut();
   XmlOut(const XmlOut&) = delete;
   XmlOut& operator=(const XmlOut&) = delete;
@@ -50,6 +55,7 @@ class XmlOut {
   void Flush();
 
   QSaveFile file_;
+  std::function<bool(std::string_view)> write_;  // set: no file
   std::string buffer_;
   std::vector<Level> levels_;
   bool ok_ = true;

@@ -72,14 +72,6 @@ bool ReadRouteTable(const QString& path, RouteTable& out) {
   return true;
 }
 
-// The document is made under "Temp" (a folder of the program's own) and then
-// put on the disk through the disk's guarded writes.
-QString TemporaryDocumentPath() {
-  CreateFolderPath(AppDirPath(AppDir::Temp));
-  return AppFilePath(AppDir::Temp,
-                     {QStringLiteral("usb-%1-%2").arg(QCoreApplication::applicationPid()).arg(kDocumentName)});
-}
-
 }  // namespace
 
 UsbSendHooks& UsbSendSeams() {
@@ -250,12 +242,15 @@ UsbExportResult WriteScreenToDisk(ScreenPrograms& programs, ProgramSet* set, con
   const QString mount = o.mountPath;
   const QString folder = UsbDocumentFolder(s.LedType);
   const qint64 size = std::max<qint64>(disk::FileSize(mount, UsbProgramDataFile(s.LedType)), 0);
-  const QString temp = TemporaryDocumentPath();
-  bool written = WriteScreenDocument(programs, temp) == 1 &&
-                 disk::CopyIntoDisk(temp, mount, ZelmarPath(folder, QString::fromLatin1(kDocumentName)));
+  // The document is made straight onto the disk (one write and one sync);
+  // the second family folder gets a copy of it.
+  const QString document = ZelmarPath(folder, QString::fromLatin1(kDocumentName));
+  bool written = disk::StreamFile(mount, document, [&](const plat::DiskWrite& write) {
+    return WriteScreenDocument(programs, [&](std::string_view piece) { return write(piece.data(), piece.size()); }) ==
+           1;
+  });
   if (written && s.LedType == 0)
-    written = disk::CopyIntoDisk(temp, mount, ZelmarPath(QStringLiteral("KX-R"), QString::fromLatin1(kDocumentName)));
-  QFile::remove(temp);
+    written = disk::CopyFile(mount, document, ZelmarPath(QStringLiteral("KX-R"), QString::fromLatin1(kDocumentName)));
   if (!written) return {8, KX_ERR_OPEN_FILE};
   for (const char* other : kDocumentFolders) {
     const QString name = QString::fromLatin1(other);

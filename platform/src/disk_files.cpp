@@ -253,6 +253,16 @@ bool WriteDiskFile(const std::string& mount, const std::string& relativeFile, co
          });
 }
 
+bool StreamDiskFile(const std::string& mount, const std::string& relativeFile,
+                    const std::function<bool(const DiskWrite& write)>& produce) {
+  std::string name;
+  Fd folder = OpenFileFolder(mount, relativeFile, true, &name);
+  return folder.ok() && WriteInFolder(folder.get(), name, [&](int fd) {
+           return produce(
+               [fd](const void* data, size_t size) { return WriteAll(fd, static_cast<const uint8_t*>(data), size); });
+         });
+}
+
 bool CopyIntoDisk(const std::string& source, const std::string& mount, const std::string& relativeFile) {
   Fd from(open(source.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
   struct stat st;
@@ -283,8 +293,19 @@ int64_t DiskFileSize(const std::string& mount, const std::string& relativeFile) 
 }
 
 bool CopyDiskFile(const std::string& mount, const std::string& from, const std::string& to, size_t maxBytes) {
-  std::vector<uint8_t> bytes;
-  return ReadDiskFile(mount, from, bytes, maxBytes) && WriteDiskFile(mount, to, bytes.data(), bytes.size());
+  std::string fromName, toName;
+  Fd fromFolder = OpenFileFolder(mount, from, false, &fromName);
+  if (!fromFolder.ok()) return false;
+  // O_NONBLOCK: a FIFO of that name must not hold the caller up.
+  Fd source(openat(fromFolder.get(), fromName.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+  struct stat st;
+  if (!source.ok() || fstat(source.get(), &st) != 0) return false;
+  if (!S_ISREG(st.st_mode) || static_cast<uint64_t>(st.st_size) > maxBytes) {
+    errno = S_ISREG(st.st_mode) ? EFBIG : EINVAL;
+    return false;
+  }
+  Fd toFolder = OpenFileFolder(mount, to, true, &toName);
+  return toFolder.ok() && WriteInFolder(toFolder.get(), toName, [&](int fd) { return CopyAll(source.get(), fd); });
 }
 
 bool RemoveDiskFile(const std::string& mount, const std::string& relativeFile) {

@@ -35,6 +35,14 @@ bool IsDiskFolder(const std::string& mount, const std::string& relative);
 bool WriteDiskFile(const std::string& mount, const std::string& relativeFile, const void* data, size_t size,
                    bool makeFolders = true);
 
+// Writes mount/relativeFile as WriteDiskFile writes, with the bytes that
+// produce hands to its write function piece by piece (made as they are
+// written, so that a large file is never held whole). False from produce or
+// from a write: nothing changed.
+using DiskWrite = std::function<bool(const void* data, size_t size)>;
+bool StreamDiskFile(const std::string& mount, const std::string& relativeFile,
+                    const std::function<bool(const DiskWrite& write)>& produce);
+
 // Writes the regular file source (a path of the computer's own, read as it
 // is) as mount/relativeFile, as WriteDiskFile writes, without holding it
 // whole.
@@ -49,7 +57,8 @@ bool ReadDiskFile(const std::string& mount, const std::string& relativeFile, std
 int64_t DiskFileSize(const std::string& mount, const std::string& relativeFile);
 
 // Copies the regular file from onto to (both below mount) as WriteDiskFile
-// writes; false when from is no regular file or to cannot be written.
+// writes, without holding it whole; false when from is no regular file, is
+// larger than maxBytes, or to cannot be written.
 bool CopyDiskFile(const std::string& mount, const std::string& from, const std::string& to, size_t maxBytes = SIZE_MAX);
 
 // Deletes mount/relativeFile when it is a regular file. True when no regular
