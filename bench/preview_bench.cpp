@@ -5,7 +5,9 @@
 // playlist view, where the program player composes areas over their
 // backgrounds; each at 100 % (client of the screen's size) and at 800 %
 // (client 1280 x 720, the visible part enlarged, with the LED dots).
-// Reports the time of a tick and its share of the 30 ms frame timer.
+// Reports the time of a tick and its share of the 30 ms frame timer; the
+// TickPaint cases also run the event loop after each tick, so that the
+// widget paints into its surface, and report the paint's time apart.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -90,9 +92,39 @@ void BM_LayoutTick_800(benchmark::State& state) { Tick(state, 8.0f, 1280, 720, f
 void BM_PlaylistTick_100(benchmark::State& state) { Tick(state, 1.0f, kWidth, kHeight, true); }
 void BM_PlaylistTick_800(benchmark::State& state) { Tick(state, 8.0f, 1280, 720, true); }
 
+// The tick and then the event loop run, which paints what the tick asked to
+// be shown into the widget's surface: what a frame of the preview costs.
+void TickAndPaint(benchmark::State& state, float zoom, int clientWidth, int clientHeight, bool playlist) {
+  Scene scene(zoom, clientWidth, clientHeight, playlist);
+  QCoreApplication::processEvents();
+  double tickSeconds = 0, paintSeconds = 0;
+  for (auto _ : state) {
+    const auto start = std::chrono::steady_clock::now();
+    scene.preview->Tick();
+    const auto ticked = std::chrono::steady_clock::now();
+    QCoreApplication::processEvents();
+    const auto painted = std::chrono::steady_clock::now();
+    tickSeconds += std::chrono::duration<double>(ticked - start).count();
+    paintSeconds += std::chrono::duration<double>(painted - ticked).count();
+  }
+  const double n = static_cast<double>(state.iterations());
+  state.counters["ms_per_tick"] = tickSeconds / n * 1e3;
+  state.counters["ms_per_paint"] = paintSeconds / n * 1e3;
+  state.counters["share_of_30ms"] = (tickSeconds + paintSeconds) / n / 0.030;
+}
+
+void BM_LayoutTickPaint_100(benchmark::State& state) { TickAndPaint(state, 1.0f, kWidth, kHeight, false); }
+void BM_LayoutTickPaint_800(benchmark::State& state) { TickAndPaint(state, 8.0f, 1280, 720, false); }
+void BM_PlaylistTickPaint_100(benchmark::State& state) { TickAndPaint(state, 1.0f, kWidth, kHeight, true); }
+void BM_PlaylistTickPaint_800(benchmark::State& state) { TickAndPaint(state, 8.0f, 1280, 720, true); }
+
 BENCHMARK(BM_LayoutTick_100)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LayoutTick_800)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlaylistTick_100)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlaylistTick_800)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LayoutTickPaint_100)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LayoutTickPaint_800)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlaylistTickPaint_100)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlaylistTickPaint_800)->Unit(benchmark::kMillisecond);
 
 }  // namespace

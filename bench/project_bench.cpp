@@ -1,6 +1,7 @@
 // The project files: saving and loading a project of 10 screens x 20
 // programs x 10 areas (each single-line and picture-and-text area with a
-// small rich text to embed), and a one-screen document that carries a
+// small rich text to embed), the same loaded by Project::Load into a
+// project that a project tree shows, and a one-screen document that carries a
 // 200 MB video, written and read back. peak_rss_mb is the growth of the
 // process's peak resident memory during the runs (so several copies of the
 // video in memory would show as several hundred MB each).
@@ -8,8 +9,10 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QFile>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -18,6 +21,7 @@
 #include <vector>
 
 #include "core/gui_routines.h"
+#include "editors/project_tree.h"
 #include "model/program_records.h"
 #include "model/project.h"
 #include "model/project_file.h"
@@ -120,6 +124,46 @@ void BM_LoadProject(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_LoadProject)->Unit(benchmark::kMillisecond);
+
+// What opening the project costs the operator: Project::Load into a project
+// that a project tree shows, the tree's nodes built from the load's signals
+// and the events they post handled. The area files of the project are
+// already there from an earlier load (as when the program starts again).
+void BM_ProjectLoadWithTree(benchmark::State& state) {
+  Home();
+  if (!QApplication::instance()) {
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    static int argc = 1;
+    static char name[] = "project_bench";
+    static char* argv[] = {name, nullptr};
+    new QApplication(argc, argv);  // kept for the whole run
+  }
+  {
+    ProjectNodes nodes;
+    MakeProject(nodes);
+    SaveProject(nodes, Path("tree.kxprj"));
+    ClearLoaded(nodes);
+  }
+  const auto loadOnce = [] {
+    Project project;
+    ProjectTree tree(nullptr, &project);
+    tree.show();
+    QCoreApplication::processEvents();
+    const auto start = std::chrono::steady_clock::now();
+    const int ok = project.Load(Path("tree.kxprj"));
+    QCoreApplication::processEvents();
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    return ok == 1 && tree.topLevelItemCount() == 10 ? seconds : -1.0;
+  };
+  if (loadOnce() < 0) return state.SkipWithError("load failed");
+  for (auto _ : state) {
+    const double seconds = loadOnce();
+    if (seconds < 0) return state.SkipWithError("load failed");
+    state.SetIterationTime(seconds);
+  }
+  state.counters["areas"] = 10 * 20 * 10;
+}
+BENCHMARK(BM_ProjectLoadWithTree)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // One screen, one program, one file area holding a 200 MB video.
 constexpr size_t kVideoBytes = 200u << 20;

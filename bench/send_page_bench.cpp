@@ -1,9 +1,10 @@
 // The send page's Send of one program to 1, 4 and 16 controller simulators
 // on loopback, as the operator starts it: the time from the click to the
 // last row's result against the protocol's floor (blocks x 10 ms, the pause
-// before each block), the first send (program data generated) and the next
-// (the data reused), and the longest gap between ticks of a 5 ms timer on
-// the user-interface thread while the send runs.
+// before each block), the first send (program data generated) and seven more
+// (the data reused: their median, fastest and slowest), and the longest gap
+// between ticks of a 5 ms timer on the user-interface thread while the send
+// runs.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -14,6 +15,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QTreeWidget>
+#include <algorithm>
 #include <chrono>
 #include <memory>
 #include <random>
@@ -112,22 +114,33 @@ void BM_SendPageSend(benchmark::State& state) {
     *gap = gaps.Stop();
   };
   double cold = 0, warm = 0;
-  qint64 coldGap = 0, warmGap = 0;
+  qint64 coldGap = 0, warmGap = 0, longestWarmGap = 0;
   send(&cold, &coldGap);
-  for (auto _ : state) send(&warm, &warmGap);
+  std::vector<double> warms;
+  for (auto _ : state) {
+    send(&warm, &warmGap);
+    warms.push_back(warm);
+    longestWarmGap = std::max(longestWarmGap, warmGap);
+  }
   for (int row = 0; row < count; ++row)
     if (page.rowStatus(row) != RowStatus{RowStatus::Code, 0}) return state.SkipWithError("a row failed");
   const qint64 bytes = QFileInfo(QString::fromStdString(run.path().string()) + QStringLiteral("/tivrel/bench-0.kxtmp")).size();
   const double blocks = double((bytes + 511) / 512);
   state.counters["kib"] = double(bytes) / 1024;
   state.counters["blocks"] = blocks;
+  std::sort(warms.begin(), warms.end());
+  const double median = warms.empty()      ? 0
+                        : warms.size() % 2 ? warms[warms.size() / 2]
+                                           : (warms[warms.size() / 2 - 1] + warms[warms.size() / 2]) / 2;
   state.counters["cold_s"] = cold;
-  state.counters["warm_s"] = warm;
-  state.counters["warm_per_floor"] = warm / (blocks * 0.010);
-  state.counters["ui_gap_ms"] = double(std::max(coldGap, warmGap));
+  state.counters["warm_median_s"] = median;
+  state.counters["warm_min_s"] = warms.empty() ? 0 : warms.front();
+  state.counters["warm_max_s"] = warms.empty() ? 0 : warms.back();
+  state.counters["warm_per_floor"] = median / (blocks * 0.010);
+  state.counters["ui_gap_ms"] = double(std::max(coldGap, longestWarmGap));
   for (auto& s : sims) s->Stop();
   Project::SetCurrent(nullptr);
 }
-BENCHMARK(BM_SendPageSend)->Arg(1)->Arg(4)->Arg(16)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_SendPageSend)->Arg(1)->Arg(4)->Arg(16)->Iterations(7)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

@@ -1,12 +1,15 @@
 // Text pages of long texts with real fonts: multi-line pages, a continuous
 // tall strip and a continuous wide strip, the multi-line pages drawn without
 // encoding, plus one drawn background; beside them Orvane's frame-file
-// writers for the same texts and sizes (pages and a moving strip). Reports
-// the time, the pages made and the process's peak resident memory (run one
-// benchmark per process, with --benchmark_filter, to read a case's own peak).
+// writers for the same texts and sizes (pages and a moving strip), with
+// their wall time over the SDK's generation of the same text beside them
+// (vs_sdk). Reports the time, the pages made and the process's peak resident
+// memory (run one benchmark per process, with --benchmark_filter, to read a
+// case's own peak).
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
+#include <chrono>
 #include <string>
 
 #include <QFileInfo>
@@ -97,16 +100,42 @@ void WriteFrames(benchmark::State& state, bool strip) {
     if (!orvane::SaveRichEditRtf(doc, rtf)) state.SkipWithError("cannot write the source");
   }
   orvane::TextFrameStyle style;
+  // The SDK's generation of the same text into the same size (pages, or a
+  // strip moving left), run beside each write so that both see the same
+  // load: vs_sdk is the writer's wall time over the SDK's.
+  const tivrel::InclusiveRect rect{0, 0, width - 1, width / 4 - 1};
+  tivrel::ImageTextItem item;
+  item.contentKind = strip ? 1 : 0;
+  item.isText = 1;
+  item.text = LongText(chars, !strip);
+  item.fontFace = u"DejaVu Sans";
+  item.fontSize = 12;
+  item.fontColor = 0x0000FF;
+  item.headToTail = 1;
+  item.playParams = ItemPlayParams{strip ? 97 : 1, 0, 1, 0};
+  using Clock = std::chrono::steady_clock;
+  double writerS = 0, sdkS = 0;
   int frames = 0;
   for (auto _ : state) {
+    const auto start = Clock::now();
     frames = strip ? orvane::RenderSingleLineFrames(rtf, pak, width, width / 4, 1, true, style)
                    : orvane::RenderTextFrames(rtf, pak, width, width / 4, style, false);
+    writerS += std::chrono::duration<double>(Clock::now() - start).count();
     if (frames <= 0) {
       state.SkipWithError("render failed");
       break;
     }
+    state.PauseTiming();
+    const auto sdkStart = Clock::now();
+    if (tivrel::RenderTextItem(item, rect, tivrel::GenContext{256, 64, 1, false}) != 0) {
+      state.SkipWithError("the SDK's render failed");
+      break;
+    }
+    sdkS += std::chrono::duration<double>(Clock::now() - sdkStart).count();
+    state.ResumeTiming();
   }
   const double bytes = static_cast<double>(QFileInfo(pak).size());
+  state.counters["vs_sdk"] = sdkS > 0 ? writerS / sdkS : 0;
   state.counters["frames"] = strip ? static_cast<double>(frames) / width : frames;
   state.counters["MB/s"] = benchmark::Counter(bytes / 1e6, benchmark::Counter::kIsIterationInvariantRate);
   state.counters["peak_MB"] = PeakMegabytes();
