@@ -1,7 +1,9 @@
 // The updater's package work on a 100 MB deflated package: the digest
 // against plain EVP MD5, the extraction against plain zlib inflate of the
-// same data, the longest gap between two event dispatches of each, and the
-// time of the signature check.
+// same data, both together against the plain pair, the longest gap between
+// two event dispatches of each, and the time of the whole verification
+// (MD5, SHA-256 and the signature). And the refusal of an overlapping-entry
+// bomb (tests/update/make_packages.py) with what it wrote.
 #include <benchmark/benchmark.h>
 #include <openssl/evp.h>
 #include <openssl/pem.h>
@@ -11,6 +13,8 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QProcess>
+#include <filesystem>
 #include <random>
 
 #include "bench_folder.h"
@@ -78,6 +82,7 @@ void BM_HashFile(benchmark::State& state) {
 BENCHMARK(BM_HashFile)->Unit(benchmark::kMillisecond);
 
 void BM_PlainMd5(benchmark::State& state) {
+  F();  // made before the clock starts
   for (auto _ : state) {
     unsigned char digest[EVP_MAX_MD_SIZE];
     unsigned int n = 0;
@@ -89,6 +94,7 @@ void BM_PlainMd5(benchmark::State& state) {
 BENCHMARK(BM_PlainMd5)->Unit(benchmark::kMillisecond);
 
 void BM_ExtractPackage(benchmark::State& state) {
+  F();  // made before the clock starts
   GapPump gaps;
   for (auto _ : state) {
     if (!update::ExtractPackage(F().package, F().staging, gaps.pump()).ok()) state.SkipWithError("extract failed");
@@ -99,6 +105,7 @@ void BM_ExtractPackage(benchmark::State& state) {
 BENCHMARK(BM_ExtractPackage)->Unit(benchmark::kMillisecond);
 
 void BM_PlainInflate(benchmark::State& state) {
+  F();  // made before the clock starts
   QByteArray out(static_cast<qsizetype>(kSize), '\0');
   for (auto _ : state) {
     uLongf n = kSize;
@@ -110,13 +117,47 @@ void BM_PlainInflate(benchmark::State& state) {
 }
 BENCHMARK(BM_PlainInflate)->Unit(benchmark::kMillisecond);
 
-void BM_SignatureCheck(benchmark::State& state) {
+// What the updater does with a downloaded package before it moves anything:
+// the digest the description names, then the extraction into staging.
+void BM_Md5AndExtract(benchmark::State& state) {
+  F();  // made before the clock starts
+  GapPump gaps;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(update::Md5Text(F().package.data(), F().package.size(), gaps.pump()));
+    if (!update::ExtractPackage(F().package, F().staging, gaps.pump()).ok()) state.SkipWithError("extract failed");
+  }
+  state.counters["longest_gap_ms"] = static_cast<double>(gaps.longest);
+  state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(kSize));
+}
+BENCHMARK(BM_Md5AndExtract)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_PlainMd5AndInflate(benchmark::State& state) {
+  F();  // made before the clock starts
+  QByteArray out(static_cast<qsizetype>(kSize), '\0');
+  for (auto _ : state) {
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned int n = 0;
+    EVP_Digest(F().package.data(), F().package.size(), digest, &n, EVP_md5(), nullptr);
+    benchmark::DoNotOptimize(digest);
+    uLongf size = kSize;
+    uncompress(reinterpret_cast<Bytef*>(out.data()), &size, reinterpret_cast<const Bytef*>(F().compressed.constData()),
+               static_cast<uLong>(F().compressed.size()));
+    benchmark::DoNotOptimize(out.data());
+  }
+  state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(kSize));
+}
+BENCHMARK(BM_PlainMd5AndInflate)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_VerifyPackage(benchmark::State& state) {
+  F();  // made before the clock starts
   EVP_PKEY* key = EVP_PKEY_Q_keygen(nullptr, nullptr, "ED25519");
+  const QByteArray sha256 = update::Sha256Hex(F().package.data(), F().package.size());
+  const QByteArray message = update::SignedMessage(QStringLiteral("6.1"), sha256);
   unsigned char sig[64];
   size_t len = sizeof sig;
   EVP_MD_CTX* ctx = EVP_MD_CTX_new();
   EVP_DigestSignInit(ctx, nullptr, nullptr, nullptr, key);
-  EVP_DigestSign(ctx, sig, &len, F().package.data(), F().package.size());
+  EVP_DigestSign(ctx, sig, &len, reinterpret_cast<const unsigned char*>(message.constData()), message.size());
   EVP_MD_CTX_free(ctx);
   BIO* bio = BIO_new(BIO_s_mem());
   PEM_write_bio_PUBKEY(bio, key);
@@ -125,14 +166,39 @@ void BM_SignatureCheck(benchmark::State& state) {
   const QByteArray publicPem(pem, n);
   BIO_free(bio);
   EVP_PKEY_free(key);
-  const QString b64 = QString::fromLatin1(QByteArray(reinterpret_cast<char*>(sig), 64).toBase64());
+  const update::PackageClaim claim{QStringLiteral("6.1"), update::Md5Text(F().package.data(), F().package.size()),
+                                   QString::fromLatin1(QByteArray(reinterpret_cast<char*>(sig), 64).toBase64())};
   GapPump gaps;
   for (auto _ : state)
-    if (!update::VerifySignature(F().package.data(), F().package.size(), b64, publicPem, gaps.pump()))
-      state.SkipWithError("signature refused");
+    if (!update::VerifyPackage(F().package, claim, QStringLiteral("6.0"), publicPem, gaps.pump()))
+      state.SkipWithError("package refused");
   state.counters["longest_gap_ms"] = static_cast<double>(gaps.longest);
+  state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(F().package.size()));
 }
-BENCHMARK(BM_SignatureCheck)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_VerifyPackage)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Some 100 KB whose nested entries would unpack to some fifty megabytes.
+void BM_RefuseOverlapBomb(benchmark::State& state) {
+  BenchFolder folder("update-bomb");
+  QProcess python;
+  python.start(QStringLiteral("python3"), {QStringLiteral(ORVANE_SOURCE_DIR "/tests/update/make_packages.py"),
+                                           QString::fromStdString(folder.path().string()), QStringLiteral("overlap_bomb")});
+  if (!python.waitForFinished(120000) || python.exitCode() != 0) return state.SkipWithError("no bomb made");
+  update::PackageFile bomb;
+  if (!bomb.Open(QString::fromStdString((folder.path() / "overlap_bomb.zip").string())))
+    return state.SkipWithError("no bomb");
+  const std::filesystem::path staging = folder.path() / "staging";
+  uintmax_t written = 0;
+  for (auto _ : state) {
+    if (update::ExtractPackage(bomb, QString::fromStdString(staging.string())).ok()) state.SkipWithError("installed");
+    if (std::filesystem::exists(staging))
+      for (const auto& e : std::filesystem::recursive_directory_iterator(staging))
+        if (e.is_regular_file()) written += e.file_size();
+  }
+  state.counters["bomb_bytes"] = static_cast<double>(bomb.size());
+  state.counters["written_bytes"] = static_cast<double>(written);
+}
+BENCHMARK(BM_RefuseOverlapBomb)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

@@ -148,7 +148,13 @@ void RegisterFileAssociation(const QString& exePath, const QString& iconPath, co
 
 // ---- The updater's files
 
-QString UpdaterPath() { return ProgramFilesFolder() + QStringLiteral("update"); }
+QString UpdaterPath() {
+  // An installation's bin/ is shared with other software, so the updater is
+  // installed there as "orvane-update" (its resources lie apart from the
+  // executables); a build tree or a portable folder calls it "update".
+  if (InstalledResourceFolder() != ExecutableFolder()) return ExecutableFolder() + QStringLiteral("orvane-update");
+  return ProgramFilesFolder() + QStringLiteral("update");
+}
 QString UpdaterReplacementPath() { return ProgramFilesFolder() + QStringLiteral("update._exe"); }
 
 bool PromoteUpdaterFile() {

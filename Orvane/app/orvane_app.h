@@ -62,7 +62,7 @@ QString DesktopExecLine(const QString& exePath);
 
 // ---- The updater's files beside Orvane's executable (ProgramFilesFolder).
 
-QString UpdaterPath();             // + "update"
+QString UpdaterPath();             // + "update" ("orvane-update" in an installation's bin/)
 QString UpdaterReplacementPath();  // + "update._exe"
 
 // Renames "update._exe" over "update" (atomically) when it is a regular file

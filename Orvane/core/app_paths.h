@@ -53,7 +53,7 @@ QString InstalledResourceFolder();
 // does that. Worked out once.
 bool IsInstalledProgram();
 
-// The folder of the programs' own executables ("orvane", "update"), with a
+// The folder of the programs' own executables ("orvane", the updater), with a
 // trailing '/': the executable's folder for an installed program, else the
 // program folder.
 QString ProgramFilesFolder();

@@ -6,13 +6,15 @@
 #include <openssl/pem.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
-#include <unzip.h>
+#include <zlib.h>
 
 #include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QHash>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStringDecoder>
@@ -25,6 +27,7 @@
 
 #include "core/fetch.h"
 #include "core/update_files.h"
+#include "core/zip_layout.h"
 #include "platform/codepage.h"
 #include "core/app_paths.h"
 
@@ -68,60 +71,6 @@ class Fd {
 };
 
 InstallResult Fail(InstallError error, const QString& detail) { return {error, detail}; }
-
-// ---- The archive read from the mapped package.
-
-struct MemStream {
-  const uchar* data;
-  ZPOS64_T size;
-  ZPOS64_T pos;
-};
-
-voidpf ZCALLBACK MemOpen(voidpf opaque, const void*, int mode) {
-  if ((mode & ZLIB_FILEFUNC_MODE_READWRITEFILTER) != ZLIB_FILEFUNC_MODE_READ) return nullptr;
-  const auto* package = static_cast<const PackageFile*>(opaque);
-  return new MemStream{package->data(), package->size(), 0};
-}
-uLong ZCALLBACK MemRead(voidpf, voidpf stream, void* buf, uLong size) {
-  auto* s = static_cast<MemStream*>(stream);
-  const ZPOS64_T n = std::min<ZPOS64_T>(size, s->size - s->pos);
-  if (n) std::memcpy(buf, s->data + s->pos, n);
-  s->pos += n;
-  return static_cast<uLong>(n);
-}
-uLong ZCALLBACK MemWrite(voidpf, voidpf, const void*, uLong) { return 0; }
-ZPOS64_T ZCALLBACK MemTell(voidpf, voidpf stream) { return static_cast<MemStream*>(stream)->pos; }
-long ZCALLBACK MemSeek(voidpf, voidpf stream, ZPOS64_T offset, int origin) {
-  auto* s = static_cast<MemStream*>(stream);
-  ZPOS64_T base = 0;
-  if (origin == ZLIB_FILEFUNC_SEEK_CUR)
-    base = s->pos;
-  else if (origin == ZLIB_FILEFUNC_SEEK_END)
-    base = s->size;
-  if (offset > s->size - base) return -1;
-  s->pos = base + offset;
-  return 0;
-}
-int ZCALLBACK MemClose(voidpf, voidpf stream) {
-  delete static_cast<MemStream*>(stream);
-  return 0;
-}
-int ZCALLBACK MemError(voidpf, voidpf) { return 0; }
-
-// minizip refuses an archive that holds nothing but its end record: no
-// entries, an empty central folder and the record's own comment.
-bool IsEmptyArchive(const PackageFile& package) {
-  const uchar* d = package.data();
-  const size_t n = package.size();
-  if (n < 22 || std::memcmp(d, "PK\x05\x06", 4) != 0) return false;
-  for (int i = 4; i < 20; ++i)
-    if (d[i]) return false;
-  return size_t(d[20] | d[21] << 8) == n - 22;
-}
-
-struct ZipCloser {
-  void operator()(void* zf) const { unzClose(zf); }
-};
 
 // The entry name as text; empty when its bytes are not valid text.
 QString EntryName(const char* bytes, size_t size, bool utf8) {
@@ -180,66 +129,104 @@ bool WriteAll(int fd, const char* data, size_t size) {
   return true;
 }
 
-struct timespec EntryTime(const tm_unz& t) {
-  const QDateTime when(QDate(static_cast<int>(t.tm_year), static_cast<int>(t.tm_mon) + 1, static_cast<int>(t.tm_mday)),
-                       QTime(static_cast<int>(t.tm_hour), static_cast<int>(t.tm_min), static_cast<int>(t.tm_sec)));
+// An entry's DOS date and time, taken as local time.
+struct timespec EntryTime(uint16_t date, uint16_t time) {
+  const QDateTime when(QDate((date >> 9) + 1980, (date >> 5) & 15, date & 31),
+                       QTime(time >> 11, (time >> 5) & 63, (time & 31) * 2));
   struct timespec ts{};
   ts.tv_sec = when.isValid() ? static_cast<time_t>(when.toSecsSinceEpoch()) : 0;
   return ts;
 }
 
-InstallResult ExtractEntry(unzFile zf, int staging, quint64* total, PumpClock& clock) {
-  unz_file_info64 info;
-  char nameBytes[kMaxEntryNameBytes + 1];
-  if (unzGetCurrentFileInfo64(zf, &info, nameBytes, sizeof nameBytes, nullptr, 0, nullptr, 0) != UNZ_OK)
-    return Fail(InstallError::Archive, {});
-  if (info.size_filename > static_cast<uLong>(kMaxEntryNameBytes))
-    return Fail(InstallError::Entry, QString::fromLatin1(nameBytes, kMaxEntryNameBytes) + QStringLiteral("..."));
-  const QString name = EntryName(nameBytes, info.size_filename, (info.flag & 0x800) != 0);
-  const QString shown = name.isEmpty() ? QStringLiteral("?") : name;
-  QStringList parts;
-  bool folder = false;
-  if (!SplitEntryName(name, &parts, &folder)) return Fail(InstallError::Entry, shown);
-  if (info.flag & 1) return Fail(InstallError::Entry, shown);  // encrypted
-  const bool unixHost = (info.version >> 8) == 3;
-  const mode_t unixMode = static_cast<mode_t>(info.external_fa >> 16);
-  if (unixHost && S_ISLNK(unixMode)) return Fail(InstallError::Entry, shown);
-  *total += info.uncompressed_size;
-  if (*total > kMaxExtractedBytes) return Fail(InstallError::Entry, shown);
+// What an entry becomes in the staging folder.
+struct PlannedEntry {
+  const ZipEntryLayout* zip;
+  QStringList parts;  // folders and the file's name
+  bool folder;
+  QString shown;  // the name in messages
+  mode_t mode;    // of a file
+};
 
-  if (folder) {
-    Fd dir(OpenFolders(staging, parts, true));
-    return dir.ok() ? InstallResult{} : Fail(InstallError::Write, shown);
-  }
-  const QString leaf = parts.takeLast();
-  Fd dir(OpenFolders(staging, parts, true));
-  if (!dir.ok()) return Fail(InstallError::Write, shown);
-  // Files keep the owner's and the readers' execute bits of a Unix entry;
-  // nobody but the owner may write them.
-  const mode_t mode = unixHost && unixMode ? ((unixMode & 0755) | 0600) : 0644;
-  Fd out(openat(dir.get(), LocalName(leaf).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, mode));
-  if (!out.ok() || fchmod(out.get(), mode) != 0) return Fail(InstallError::Write, shown);
-  if (unzOpenCurrentFile(zf) != UNZ_OK) return Fail(InstallError::Archive, shown);
-  std::vector<char> buffer(64 * 1024);
-  quint64 written = 0;
-  bool ok = true;
-  for (;;) {
-    const int n = unzReadCurrentFile(zf, buffer.data(), static_cast<unsigned>(buffer.size()));
-    if (n == 0) break;
-    if (n < 0 || (written += static_cast<quint64>(n)) > info.uncompressed_size ||
-        !WriteAll(out.get(), buffer.data(), static_cast<size_t>(n))) {
-      ok = false;
-      break;
+// The checks of every entry before anything is written: names that stay in
+// the folder, no links or encrypted entries, and no two entries that the
+// extraction would write to the same place (the same file twice, or a file
+// where another entry needs a folder).
+InstallResult PlanEntries(const ZipLayout& layout, std::vector<PlannedEntry>* plan) {
+  enum class Place { None, File, Folder, ImpliedFolder };
+  QHash<QString, Place> places;
+  plan->reserve(layout.entries.size());
+  for (const ZipEntryLayout& zip : layout.entries) {
+    if (zip.name.size() > static_cast<size_t>(kMaxEntryNameBytes))
+      return Fail(InstallError::Entry, QString::fromLatin1(zip.name.data(), kMaxEntryNameBytes) + QStringLiteral("..."));
+    PlannedEntry entry{&zip, {}, false, {}, 0644};
+    const QString name = EntryName(zip.name.data(), zip.name.size(), (zip.flags & 0x800) != 0);
+    entry.shown = name.isEmpty() ? QStringLiteral("?") : name;
+    if (!SplitEntryName(name, &entry.parts, &entry.folder)) return Fail(InstallError::Entry, entry.shown);
+    if (zip.flags & 1) return Fail(InstallError::Entry, entry.shown);  // encrypted
+    const bool unixHost = (zip.versionMadeBy >> 8) == 3;
+    const mode_t unixMode = static_cast<mode_t>(zip.externalAttributes >> 16);
+    if (unixHost && S_ISLNK(unixMode)) return Fail(InstallError::Entry, entry.shown);
+    // Files keep the owner's and the readers' execute bits of a Unix entry;
+    // nobody but the owner may write them.
+    if (unixHost && unixMode) entry.mode = (unixMode & 0755) | 0600;
+
+    // The folders on the way may not be files; the place itself may be taken
+    // only by a folder that an earlier name implied.
+    QString path;
+    for (qsizetype i = 0; i + 1 < entry.parts.size(); ++i) {
+      path += entry.parts[i];
+      if (places.value(path) == Place::File) return Fail(InstallError::Archive, entry.shown);
+      if (!places.contains(path)) places.insert(path, Place::ImpliedFolder);
+      path += u'/';
     }
-    clock.Tick();
+    if (!entry.parts.isEmpty()) path += entry.parts.last();
+    const Place taken = places.value(path, Place::None);
+    if (taken == Place::File || taken == Place::Folder || (taken == Place::ImpliedFolder && !entry.folder))
+      return Fail(InstallError::Archive, entry.shown);
+    places.insert(path, entry.folder ? Place::Folder : Place::File);
+    plan->push_back(std::move(entry));
   }
-  // Closing checks the CRC once the whole declared size has been read.
-  const int closed = unzCloseCurrentFile(zf);
-  if (!ok || written != info.uncompressed_size || closed != UNZ_OK) return Fail(InstallError::Archive, shown);
-  const struct timespec t = EntryTime(info.tmu_date);
-  const struct timespec times[2] = {t, t};
-  futimens(out.get(), times);
   return {};
+}
+
+// Writes the entry's data, inflated when it is deflated, to fd: exactly its
+// declared size, with the CRC it declares. buffer holds the inflated bytes
+// on their way.
+bool Unpack(const uchar* archive, const ZipEntryLayout& zip, int fd, std::vector<char>& buffer, PumpClock& clock) {
+  const uchar* in = archive + zip.dataOffset;
+  uLong crc = crc32(0, nullptr, 0);
+  auto put = [&](const char* bytes, size_t n) {
+    crc = crc32_z(crc, reinterpret_cast<const Bytef*>(bytes), n);
+    clock.Tick();
+    return WriteAll(fd, bytes, n);
+  };
+  if (zip.method == 0) {
+    for (uint64_t at = 0; at < zip.uncompressedSize; at += buffer.size())
+      if (!put(reinterpret_cast<const char*>(in) + at, std::min<uint64_t>(buffer.size(), zip.uncompressedSize - at)))
+        return false;
+    return crc == zip.crc;
+  }
+  z_stream z{};
+  if (inflateInit2(&z, -MAX_WBITS) != Z_OK) return false;
+  std::unique_ptr<z_stream, decltype(&inflateEnd)> end(&z, inflateEnd);
+  uint64_t inLeft = zip.compressedSize, outLeft = zip.uncompressedSize;
+  for (;;) {
+    if (z.avail_in == 0 && inLeft) {
+      z.next_in = const_cast<Bytef*>(in + (zip.compressedSize - inLeft));
+      z.avail_in = static_cast<uInt>(std::min<uint64_t>(inLeft, 1u << 30));
+      inLeft -= z.avail_in;
+    }
+    // One byte more than the entry may still give tells data beyond its size.
+    z.next_out = reinterpret_cast<Bytef*>(buffer.data());
+    z.avail_out = static_cast<uInt>(std::min<uint64_t>(buffer.size(), outLeft + 1));
+    const int r = inflate(&z, Z_NO_FLUSH);
+    const size_t made = static_cast<size_t>(reinterpret_cast<char*>(z.next_out) - buffer.data());
+    if ((r != Z_OK && r != Z_STREAM_END) || made > outLeft) return false;
+    if (made && !put(buffer.data(), made)) return false;
+    outLeft -= made;
+    if (r == Z_STREAM_END) return outLeft == 0 && crc == zip.crc;
+    if (made == 0 && z.avail_in == 0 && inLeft == 0) return false;  // the data ends early
+  }
 }
 
 // With check set nothing moves: it only finds what the move would fail on (a
@@ -281,19 +268,43 @@ bool MoveTree(int from, int to, const QString& prefix, bool check, InstallResult
 
 }  // namespace
 
-QString Md5Text(const uchar* data, size_t size, const Pump& pump) {
+namespace {
+
+// The digest of the bytes by md, fed a piece at a time with the pump between.
+QByteArray Digest(const EVP_MD* md, const uchar* data, size_t size, const Pump& pump) {
   std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> ctx(EVP_MD_CTX_new(), EVP_MD_CTX_free);
-  if (!ctx || EVP_DigestInit_ex(ctx.get(), EVP_md5(), nullptr) != 1) return {};
+  if (!ctx || EVP_DigestInit_ex(ctx.get(), md, nullptr) != 1) return {};
   PumpClock clock(pump);
   constexpr size_t kStep = 1 << 20;
   for (size_t at = 0; at < size; at += kStep) {
-    EVP_DigestUpdate(ctx.get(), data + at, std::min(kStep, size - at));
+    if (EVP_DigestUpdate(ctx.get(), data + at, std::min(kStep, size - at)) != 1) return {};
     clock.Tick();
   }
   unsigned char digest[EVP_MAX_MD_SIZE];
   unsigned int length = 0;
   if (EVP_DigestFinal_ex(ctx.get(), digest, &length) != 1) return {};
-  return QString::fromLatin1(QByteArray(reinterpret_cast<const char*>(digest), length).toHex().toUpper());
+  return QByteArray(reinterpret_cast<const char*>(digest), length).toHex();
+}
+
+// A version text that may stand in the signed message: not empty, one line
+// without control characters.
+bool IsPlainVersion(const QString& version) {
+  if (version.isEmpty()) return false;
+  for (QChar c : version)
+    if (c.unicode() < 0x20 || c.unicode() == 0x7F) return false;
+  return true;
+}
+
+}  // namespace
+
+QString Md5Text(const uchar* data, size_t size, const Pump& pump) {
+  return QString::fromLatin1(Digest(EVP_md5(), data, size, pump).toUpper());
+}
+
+QByteArray Sha256Hex(const uchar* data, size_t size, const Pump& pump) { return Digest(EVP_sha256(), data, size, pump); }
+
+QByteArray SignedMessage(const QString& version, const QByteArray& sha256Hex) {
+  return "orvane-update\nversion=" + version.toUtf8() + "\nsha256=" + sha256Hex + "\n";
 }
 
 bool PackageFile::Open(const QString& path) {
@@ -333,8 +344,7 @@ QString HashFile(const QString& path, const Pump& pump) {
   return Md5Text(file.data(), file.size(), pump);
 }
 
-bool VerifySignature(const uchar* data, size_t size, const QString& signatureBase64, const QByteArray& publicKeyPem,
-                     const Pump& pump) {
+bool VerifySignature(const QByteArray& message, const QString& signatureBase64, const QByteArray& publicKeyPem) {
   const auto decoded =
       QByteArray::fromBase64Encoding(signatureBase64.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
   if (!decoded || decoded.decoded.size() != 64) return false;
@@ -344,59 +354,76 @@ bool VerifySignature(const uchar* data, size_t size, const QString& signatureBas
   std::unique_ptr<EVP_PKEY, decltype(&EVP_PKEY_free)> key(PEM_read_bio_PUBKEY(bio.get(), nullptr, nullptr, nullptr),
                                                            EVP_PKEY_free);
   if (!key || EVP_PKEY_id(key.get()) != EVP_PKEY_ED25519) return false;
+  std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> ctx(EVP_MD_CTX_new(), EVP_MD_CTX_free);
+  return ctx && EVP_DigestVerifyInit(ctx.get(), nullptr, nullptr, nullptr, key.get()) == 1 &&
+         EVP_DigestVerify(ctx.get(), reinterpret_cast<const uchar*>(decoded.decoded.constData()), 64,
+                          reinterpret_cast<const uchar*>(message.constData()), static_cast<size_t>(message.size())) == 1;
+}
 
-  static const uchar kNothing = 0;
+bool VerifyPackage(const PackageFile& package, const PackageClaim& claim, const QString& installedVersion,
+                   const QByteArray& publicKeyPem, const Pump& pump) {
+  if (!package.isOpen() || claim.md5.isEmpty() || !IsPlainVersion(claim.version)) return false;
+  if (!installedVersion.isEmpty() && CompareVersions(claim.version, installedVersion) <= 0) return false;
+  // The SHA-256 digest is worked out beside this thread while the MD5 digest
+  // is worked out here, with the pump between its pieces.
   std::atomic<bool> done{false};
-  bool valid = false;
-  // Ed25519 reads the whole message in one call; it runs beside this thread
-  // so that the window keeps answering.
+  QByteArray sha256;
   std::thread worker([&] {
-    std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> ctx(EVP_MD_CTX_new(), EVP_MD_CTX_free);
-    valid = ctx && EVP_DigestVerifyInit(ctx.get(), nullptr, nullptr, nullptr, key.get()) == 1 &&
-            EVP_DigestVerify(ctx.get(), reinterpret_cast<const uchar*>(decoded.decoded.constData()), 64,
-                             size ? data : &kNothing, size) == 1;
+    sha256 = Sha256Hex(package.data(), package.size());
     done = true;
   });
+  const QString md5 = Md5Text(package.data(), package.size(), pump);
   PumpClock clock(pump);
   while (!done) {
     std::this_thread::sleep_for(std::chrono::milliseconds(2));
     clock.Tick();
   }
   worker.join();
-  return valid;
-}
-
-bool VerifyPackage(const PackageFile& package, const QString& expectedMd5, const QString& signatureBase64,
-                   const QByteArray& publicKeyPem, const Pump& pump) {
-  if (!package.isOpen() || expectedMd5.isEmpty()) return false;
-  if (Md5Text(package.data(), package.size(), pump) != expectedMd5) return false;
-  return VerifySignature(package.data(), package.size(), signatureBase64, publicKeyPem, pump);
+  if (md5 != claim.md5 || sha256.isEmpty()) return false;
+  return VerifySignature(SignedMessage(claim.version, sha256), claim.signature, publicKeyPem);
 }
 
 InstallResult ExtractPackage(const PackageFile& package, const QString& stagingDir, const Pump& pump) {
+  if (!package.isOpen()) return Fail(InstallError::Archive, {});
+  // Everything is checked before the first byte is written: the layout, the
+  // names, and the room that the entries need.
+  ZipLayout layout;
+  if (!ReadZipLayout(package.data(), package.size(), &layout)) return Fail(InstallError::Archive, {});
+  std::vector<PlannedEntry> plan;
+  if (InstallResult r = PlanEntries(layout, &plan); !r.ok()) return r;
+  if (layout.totalUncompressed > MaxExtractedBytes(package.size())) return Fail(InstallError::Archive, {});
+
   QDir(stagingDir).removeRecursively();
   if (!QDir().mkpath(stagingDir)) return Fail(InstallError::Write, stagingDir);
   Fd staging(open(LocalName(stagingDir).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
   if (!staging.ok()) return Fail(InstallError::Write, stagingDir);
+  // Each file may take a block more than its bytes.
+  const quint64 needed = layout.totalUncompressed + 4096 * quint64(plan.size());
+  struct statvfs disk;
+  if (fstatvfs(staging.get(), &disk) == 0 && quint64(disk.f_bavail) * disk.f_frsize < needed)
+    return Fail(InstallError::Space, QStringLiteral("%1 MB").arg((needed + (1 << 20) - 1) >> 20));
 
-  zlib_filefunc64_def io{MemOpen, MemRead, MemWrite, MemTell, MemSeek, MemClose, MemError,
-                         const_cast<PackageFile*>(&package)};
-  if (!package.isOpen()) return Fail(InstallError::Archive, {});
-  std::unique_ptr<void, ZipCloser> zf(unzOpen2_64("package", &io));
-  if (!zf) return IsEmptyArchive(package) ? InstallResult{} : Fail(InstallError::Archive, {});
-  unz_global_info64 global;
-  if (unzGetGlobalInfo64(zf.get(), &global) != UNZ_OK) return Fail(InstallError::Archive, {});
-  if (global.number_entry == 0) return {};
-  if (unzGoToFirstFile(zf.get()) != UNZ_OK) return Fail(InstallError::Archive, {});
   PumpClock clock(pump);
-  quint64 total = 0;
-  for (;;) {
-    InstallResult r = ExtractEntry(zf.get(), staging.get(), &total, clock);
-    if (!r.ok()) return r;
-    const int next = unzGoToNextFile(zf.get());
-    if (next == UNZ_END_OF_LIST_OF_FILE) return {};
-    if (next != UNZ_OK) return Fail(InstallError::Archive, {});
+  std::vector<char> buffer(kUnpackBufferBytes);
+  for (const PlannedEntry& entry : plan) {
+    if (entry.folder) {
+      Fd dir(OpenFolders(staging.get(), entry.parts, true));
+      if (!dir.ok()) return Fail(InstallError::Write, entry.shown);
+      continue;
+    }
+    QStringList folders = entry.parts;
+    const QString leaf = folders.takeLast();
+    Fd dir(OpenFolders(staging.get(), folders, true));
+    if (!dir.ok()) return Fail(InstallError::Write, entry.shown);
+    Fd out(openat(dir.get(), LocalName(leaf).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC,
+                  entry.mode));
+    if (!out.ok() || fchmod(out.get(), entry.mode) != 0) return Fail(InstallError::Write, entry.shown);
+    if (!Unpack(package.data(), *entry.zip, out.get(), buffer, clock)) return Fail(InstallError::Archive, entry.shown);
+    const struct timespec t = EntryTime(entry.zip->dosDate, entry.zip->dosTime);
+    const struct timespec times[2] = {t, t};
+    futimens(out.get(), times);
   }
+  return {};
 }
 
 InstallResult MoveIntoPlace(const QString& stagingDir, const QString& targetDir) {

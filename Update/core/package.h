@@ -21,6 +21,15 @@ using Pump = std::function<void()>;
 // The MD5 digest of the bytes as 32 upper-case hexadecimal digits.
 QString Md5Text(const uchar* data, size_t size, const Pump& pump = {});
 
+// The SHA-256 digest of the bytes as 64 lower-case hexadecimal digits.
+QByteArray Sha256Hex(const uchar* data, size_t size, const Pump& pump = {});
+
+// What the signature of a package covers: the version that the description
+// announces and the package's SHA-256 digest, as the text
+//   "orvane-update\nversion=<Version>\nsha256=<64 lower-case hex digits>\n"
+// (UTF-8). scripts/sign-update signs the same text.
+QByteArray SignedMessage(const QString& version, const QByteArray& sha256Hex);
+
 // An opened package, mapped for reading: a regular file (not a link) of at
 // most kMaxPackageBytes.
 class PackageFile {
@@ -46,14 +55,25 @@ class PackageFile {
 // be read.
 QString HashFile(const QString& path, const Pump& pump = {});
 
-// True when the base64 text is a valid Ed25519 signature of the bytes by the
-// public key (PEM). The check runs on a worker thread while pump runs here.
-bool VerifySignature(const uchar* data, size_t size, const QString& signatureBase64, const QByteArray& publicKeyPem,
-                     const Pump& pump = {});
+// True when the base64 text is a valid Ed25519 signature of the message by
+// the public key (PEM).
+bool VerifySignature(const QByteArray& message, const QString& signatureBase64, const QByteArray& publicKeyPem);
 
-// The package is what the description names: its digest equals expectedMd5
-// exactly (a non-empty text, upper case) and the signature is valid.
-bool VerifyPackage(const PackageFile& package, const QString& expectedMd5, const QString& signatureBase64,
+// What the description ("updates/update.ini") says about the package.
+struct PackageClaim {
+  QString version;    // "Version"
+  QString md5;        // "MD5"
+  QString signature;  // "Signature"
+};
+
+// The package is what the description names and may be installed: the
+// version is a plain text (no control character) newer than
+// installedVersion (CompareVersions; any version when that is empty), the
+// package's digest equals claim.md5 exactly (a non-empty text, upper case),
+// and claim.signature signs SignedMessage(claim.version, the package's
+// SHA-256). So an older signed package offered under a newer version is
+// refused. The two digests are computed side by side while pump runs here.
+bool VerifyPackage(const PackageFile& package, const PackageClaim& claim, const QString& installedVersion,
                    const QByteArray& publicKeyPem, const Pump& pump = {});
 
 // Why an install failed.
@@ -63,6 +83,7 @@ enum class InstallError {
   Entry,    // an entry that may not be installed (detail: its name)
   Write,    // a file or folder cannot be written (detail: its name)
   Script,   // the setup script failed (detail: its exit status)
+  Space,    // the disk lacks room to unpack the package (detail: what it needs)
 };
 
 struct InstallResult {
@@ -71,17 +92,29 @@ struct InstallResult {
   bool ok() const { return error == InstallError::None; }
 };
 
-// Bounds of an extraction.
+// Bounds of an extraction: the entries of a package together unpack to at
+// most 100 times its size and never more than 2 GiB.
 inline constexpr int kMaxEntryNameBytes = 260;
-inline constexpr quint64 kMaxExtractedBytes = quint64(4) * 1024 * 1024 * 1024;
+inline constexpr quint64 kMaxExtractedBytes = quint64(2) * 1024 * 1024 * 1024;
+inline constexpr quint64 kMaxExpansion = 100;
+inline constexpr quint64 MaxExtractedBytes(quint64 packageBytes) {
+  return packageBytes > kMaxExtractedBytes / kMaxExpansion ? kMaxExtractedBytes : packageBytes * kMaxExpansion;
+}
+// The piece of inflated data written at a time.
+inline constexpr size_t kUnpackBufferBytes = size_t(1) << 20;
 
 // Writes every entry into the folder stagingDir (created, emptied first).
-// Entry names take '/' or '\' between folders; refused are names that are
+// Before anything is written, the archive's layout is checked (ReadZipLayout:
+// ZIP64 and a prefix that the offsets count are fine, entries that share
+// bytes or run into the central directory are not), and so is every entry:
+// entry names take '/' or '\' between folders; refused are names that are
 // absolute, begin with a drive ("C:"), hold a ".." part or a control
-// character, are longer than kMaxEntryNameBytes bytes; links, encrypted
-// entries, entries whose data exceed their declared size or whose CRC fails,
-// and archives that inflate to more than kMaxExtractedBytes. Files keep the
-// entries' times.
+// character, are longer than kMaxEntryNameBytes bytes; two entries that
+// would be written to the same place (names equal once split into parts);
+// links, encrypted entries, and archives whose entries declare more than
+// MaxExtractedBytes in all or more than the staging disk has free. While
+// writing, an entry whose data exceed its declared size, end early or fail
+// their CRC stops it. Files keep the entries' times.
 InstallResult ExtractPackage(const PackageFile& package, const QString& stagingDir, const Pump& pump = {});
 
 // Renames every file of stagingDir into the same place under targetDir,

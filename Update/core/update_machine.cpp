@@ -34,6 +34,9 @@ QString InstallErrorText(const InstallResult& r) {
     case InstallError::Script:
       reason = LangText(u"UPDATE", u"1033");
       break;
+    case InstallError::Space:
+      reason = LangText(u"UPDATE", u"1035");
+      break;
     case InstallError::None:
       break;
   }
@@ -264,8 +267,10 @@ void UpdateMachine::DownloadAndInstall() {
   Pause();
   const bool verified =
       package_.Open(AppPath(kUpdateZip)) &&
-      VerifyPackage(package_, ReadAppIniString(u"UPDATE", u"MD5", kUpdateIni),
-                    ReadAppIniString(u"UPDATE", u"Signature", kUpdateIni), publicKey_, pump());
+      VerifyPackage(package_,
+                    {ReadAppIniString(u"UPDATE", u"Version", kUpdateIni), ReadAppIniString(u"UPDATE", u"MD5", kUpdateIni),
+                     ReadAppIniString(u"UPDATE", u"Signature", kUpdateIni)},
+                    ReadAppIniString(u"UPDATE", u"Version", kUpdateCfg), publicKey_, pump());
   if (!verified) {
     package_.Close();
     state_ = UPD_VERIFY_FAILED;

@@ -4,7 +4,7 @@
 # that come from the linked libraries.
 set -euo pipefail
 build=$(cd "$1" && pwd)
-for tool in cpack dpkg-deb dpkg-shlibdeps file; do
+for tool in cpack dpkg-deb dpkg-shlibdeps dpkg-architecture file; do
   command -v "$tool" >/dev/null || { echo "SKIP: no $tool"; exit 77; }
 done
 tmp=$(mktemp -d)
@@ -20,9 +20,9 @@ debs=("$tmp"/*.deb)
 deb=${debs[0]}
 
 contents=$(dpkg-deb --contents "$deb" | awk '{ $1 = $2 = $3 = $4 = $5 = ""; sub(/^ +/, ""); print }')
-# lib/ or, for a build configured for /usr, lib/<multiarch>/.
-lib=$(grep -o '^\./usr/lib/\(.*/\)\?libtivrel\.so\.1\.0\.0$' <<<"$contents" | head -n1) || fail "no libtivrel.so.1.0.0"
-lib=${lib%/*}
+# The package installs into /usr: the library goes to the multiarch folder
+# whatever prefix the build was configured for.
+lib=./usr/lib/$(dpkg-architecture -qDEB_HOST_MULTIARCH)
 for want in \
   "$lib/libtivrel.so.1.0.0" \
   "$lib/libtivrel.so.1 -> libtivrel.so.1.0.0" \
@@ -34,7 +34,7 @@ for want in \
   "$lib/cmake/Tivrel/TivrelConfigVersion.cmake" \
   "$lib/cmake/Tivrel/TivrelTargets.cmake" \
   "./usr/bin/orvane" \
-  "./usr/bin/update" \
+  "./usr/bin/orvane-update" \
   "./usr/bin/orvane_xlsreader" \
   "./usr/share/applications/orvane.desktop" \
   "./usr/share/mime/packages/orvane.xml" \
@@ -50,6 +50,7 @@ for want in \
   grep -qxF -- "$want" <<<"$contents" || { echo "$contents"; fail "the package lacks $want"; }
 done
 if grep -q '\.py$' <<<"$contents"; then fail "the package carries the resource scripts"; fi
+if grep -q '^\./usr/bin/update$' <<<"$contents"; then fail "the package claims /usr/bin/update"; fi
 dpkg-deb --fsys-tarfile "$deb" | tar -xOf - "$lib/pkgconfig/tivrel.pc" | grep -qx 'prefix=/usr' ||
   fail "tivrel.pc does not name /usr"
 

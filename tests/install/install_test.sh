@@ -14,7 +14,7 @@ end_updater() {
   local p
   [[ -n $root ]] || return 0
   for p in /proc/[0-9]*; do
-    [[ $(readlink "$p/exe" 2>/dev/null) == "$root/bin/update" ]] && { kill "${p#/proc/}" 2>/dev/null || true; }
+    [[ $(readlink "$p/exe" 2>/dev/null) == "$root/bin/orvane-update" ]] && { kill "${p#/proc/}" 2>/dev/null || true; }
   done
   return 0
 }
@@ -43,37 +43,55 @@ echo "left by another version" >"$english"
 DESTDIR="$dest" cmake --install "$build" --prefix "$prefix" >"$tmp/install2.log"
 cmp -s "$english" "$build/bin/language/english.ini" || fail "the second install did not replace english.ini"
 
-# ---- The SDK as installed (in lib/, or lib/<multiarch>/ for a build made for /usr).
-library=$(find "$root/lib" -name libtivrel.so.1.0.0 | head -n1)
-[[ -n $library ]] || fail "libtivrel.so.1.0.0 missing"
-lib=${library%/*}
-[[ $(readlink "$lib/libtivrel.so.1") == libtivrel.so.1.0.0 ]] || fail "libtivrel.so.1 is not the SONAME link"
-[[ $(readlink "$lib/libtivrel.so") == libtivrel.so.1 ]] || fail "libtivrel.so is not the link for linkers"
-readelf -d "$lib/libtivrel.so.1.0.0" | grep -q 'Library soname: \[libtivrel.so.1\]' || fail "SONAME"
-for f in "$lib/libtivrel.so.1.0.0" "$root/bin/orvane" "$root/bin/update" "$root/bin/orvane_xlsreader"; do
-  if readelf -d "$f" | grep -Eq 'RUNPATH|RPATH'; then fail "$f keeps a RUNPATH"; fi
-done
-for f in "$root/include/tivrel.h" "$root/include/tivrel_cxx.h" "$lib/pkgconfig/tivrel.pc" \
-  "$lib/cmake/Tivrel/TivrelConfig.cmake" "$lib/cmake/Tivrel/TivrelConfigVersion.cmake"; do
-  [[ -f $f ]] || fail "$f missing"
-done
+# The library folder as GNUInstallDirs gives it on Debian: lib/<multiarch>/
+# under /usr, lib/ under any other prefix, whatever prefix the build was
+# configured for.
+multiarch=
+if [[ -f /etc/debian_version ]]; then
+  multiarch=$(gcc -print-multiarch 2>/dev/null || dpkg-architecture -qDEB_HOST_MULTIARCH 2>/dev/null || true)
+fi
 
-# The C99 client of the SDK's own tests: only tivrel.h and the library, and a
-# set whose program-data file it checks byte by byte.
-client_dir=$(cd "$here/../tivrel" && pwd)
-client_src="$client_dir/c_client.c"
-# Through pkg-config. tivrel.pc names the prefix; as the tree lies in a
-# DESTDIR, --define-prefix takes the prefix from where the file lies. Its
-# output escapes spaces and other bytes with '\', which eval undoes.
-grep -qxF "prefix=$prefix" "$lib/pkgconfig/tivrel.pc" || fail "tivrel.pc does not name the prefix"
-export PKG_CONFIG_PATH="$lib/pkgconfig"
-[[ $(pkg-config --modversion tivrel) == 1.0.0 ]] || fail "pkg-config version"
-eval "cc -std=c99 -pedantic -Wall -Wextra -Werror -I\"\$client_dir\" -o \"\$tmp/client_pc\" \"\$client_src\" \
-  $(pkg-config --define-prefix --cflags --libs tivrel)"
+# check_tree <installed prefix in DESTDIR> <prefix> <library folder>: the
+# executables under their installed names and the SDK as installed.
+check_tree() {
+  local root=$1 prefix=$2 lib=$1/$3 f
+  [[ -x $root/bin/orvane-update && ! -e $root/bin/update ]] || fail "the updater is not installed as orvane-update"
+  [[ -f $lib/libtivrel.so.1.0.0 ]] || fail "libtivrel.so.1.0.0 is not in $lib"
+  [[ $(readlink "$lib/libtivrel.so.1") == libtivrel.so.1.0.0 ]] || fail "libtivrel.so.1 is not the SONAME link"
+  [[ $(readlink "$lib/libtivrel.so") == libtivrel.so.1 ]] || fail "libtivrel.so is not the link for linkers"
+  readelf -d "$lib/libtivrel.so.1.0.0" | grep -q 'Library soname: \[libtivrel.so.1\]' || fail "SONAME"
+  for f in "$lib/libtivrel.so.1.0.0" "$root/bin/orvane" "$root/bin/orvane-update" "$root/bin/orvane_xlsreader"; do
+    if readelf -d "$f" | grep -Eq 'RUNPATH|RPATH'; then fail "$f keeps a RUNPATH"; fi
+  done
+  for f in "$root/include/tivrel.h" "$root/include/tivrel_cxx.h" "$lib/pkgconfig/tivrel.pc" \
+    "$lib/cmake/Tivrel/TivrelConfig.cmake" "$lib/cmake/Tivrel/TivrelConfigVersion.cmake" \
+    "$lib/cmake/Tivrel/TivrelTargets.cmake"; do
+    [[ -f $f ]] || fail "$f missing"
+  done
+  grep -qxF "prefix=$prefix" "$lib/pkgconfig/tivrel.pc" || fail "tivrel.pc does not name the prefix"
+  grep -qxF "libdir=\${prefix}/${lib#"$root/"}" "$lib/pkgconfig/tivrel.pc" || fail "tivrel.pc does not name $lib"
 
-# Through find_package(Tivrel).
-mkdir -p "$tmp/cmake_client"
-cat >"$tmp/cmake_client/CMakeLists.txt" <<CMAKE
+  # The C99 client of the SDK's own tests: only tivrel.h and the library,
+  # and a set whose program-data file it checks byte by byte.
+  local client_dir client_src work=$tmp/client-${3//\//_}
+  client_dir=$(cd "$here/../tivrel" && pwd)
+  client_src="$client_dir/c_client.c"
+  mkdir -p "$work"
+  # Through pkg-config. tivrel.pc names the prefix; as the tree lies in a
+  # DESTDIR, --define-prefix takes the prefix from where the file lies in
+  # <prefix>/lib/pkgconfig (not under lib/<multiarch>/, where the prefix is
+  # given). Its output escapes spaces and other bytes with '\', which eval
+  # undoes.
+  local pc_prefix=(--define-prefix)
+  [[ $3 == lib ]] || pc_prefix=(--define-variable=prefix="$root")
+  export PKG_CONFIG_PATH="$lib/pkgconfig"
+  [[ $(pkg-config --modversion tivrel) == 1.0.0 ]] || fail "pkg-config version"
+  eval "cc -std=c99 -pedantic -Wall -Wextra -Werror -I\"\$client_dir\" -o \"\$work/client_pc\" \"\$client_src\" \
+    $(pkg-config "${pc_prefix[@]}" --cflags --libs tivrel)"
+
+  # Through find_package(Tivrel).
+  mkdir -p "$work/cmake_client"
+  cat >"$work/cmake_client/CMakeLists.txt" <<CMAKE
 cmake_minimum_required(VERSION 3.16)
 project(c_client C)
 find_package(Tivrel 1.0 REQUIRED)
@@ -83,18 +101,28 @@ target_compile_options(client_cmake PRIVATE -pedantic -Werror)
 target_include_directories(client_cmake PRIVATE "$client_dir")
 target_link_libraries(client_cmake PRIVATE Tivrel::tivrel)
 CMAKE
-cmake -S "$tmp/cmake_client" -B "$tmp/cmake_client/build" -DCMAKE_PREFIX_PATH="$root" \
-  -DCMAKE_C_COMPILER_LAUNCHER= >"$tmp/cmake_client.log" || { cat "$tmp/cmake_client.log"; fail "find_package(Tivrel)"; }
-cmake --build "$tmp/cmake_client/build" >>"$tmp/cmake_client.log" || { cat "$tmp/cmake_client.log"; fail "build"; }
+  cmake -S "$work/cmake_client" -B "$work/cmake_client/build" -DCMAKE_PREFIX_PATH="$root" \
+    -DCMAKE_C_COMPILER_LAUNCHER= >"$work/cmake_client.log" || { cat "$work/cmake_client.log"; fail "find_package(Tivrel)"; }
+  cmake --build "$work/cmake_client/build" >>"$work/cmake_client.log" || { cat "$work/cmake_client.log"; fail "build"; }
 
-# Each runs with the installed library only: no build folder on any path.
-for client in "$tmp/client_pc" "$tmp/cmake_client/build/client_cmake"; do
-  name=$(basename "$client")
-  found=$(env -u LD_LIBRARY_PATH LD_LIBRARY_PATH="$lib" ldd "$client" | grep libtivrel)
-  [[ $found == *"$lib/libtivrel.so.1 "* ]] || fail "$name finds $found"
-  [[ $found != *"$build"* ]] || fail "$name reaches the build folder"
-  env -u LD_LIBRARY_PATH LD_LIBRARY_PATH="$lib" "$client" || fail "$name failed"
-done
+  # Each runs with the installed library only: no build folder on any path.
+  local client name found
+  for client in "$work/client_pc" "$work/cmake_client/build/client_cmake"; do
+    name=$(basename "$client")
+    found=$(env -u LD_LIBRARY_PATH LD_LIBRARY_PATH="$lib" ldd "$client" | grep libtivrel)
+    [[ $found == *"$lib/libtivrel.so.1 "* ]] || fail "$name finds $found"
+    [[ $found != *"$build"* ]] || fail "$name reaches the build folder"
+    env -u LD_LIBRARY_PATH LD_LIBRARY_PATH="$lib" "$client" || fail "$name failed"
+  done
+}
+
+check_tree "$root" "$prefix" lib
+lib=$root/lib
+
+# The same build installed for /usr puts the library into the multiarch folder.
+usr_dest="$tmp/usr-dest"  # pkg-config leaves spaces in a prefix given to it unescaped
+DESTDIR="$usr_dest" cmake --install "$build" --prefix /usr >"$tmp/install_usr.log"
+check_tree "$usr_dest/usr" /usr "lib${multiarch:+/$multiarch}"
 
 # ---- The installed Orvane under Xvfb with an empty HOME.
 for tool in Xvfb xdotool xwd python3; do

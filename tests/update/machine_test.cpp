@@ -286,7 +286,13 @@ TEST_F(MachineTest, VerificationFailuresExtractNothing) {
        [](const QByteArray&) { return QString(); }},
       {"empty MD5", [](const QByteArray&) { return QStringLiteral(""); }, [](const QByteArray&) { return QString(); }},
       {"bad signature", [](const QByteArray&) { return QString(); },
-       [](const QByteArray& z) { return Sign(MakeKeyPair(), z); }},
+       [](const QByteArray& z) { return SignRelease(MakeKeyPair(), QStringLiteral("6.1.0"), z); }},
+      // A genuine older release (6.0.5) offered as 6.1.0: its signature
+      // names the version it was made for.
+      {"older release announced as newer", [](const QByteArray&) { return QString(); },
+       [this](const QByteArray& z) { return SignRelease(key_, QStringLiteral("6.0.5"), z); }},
+      {"signature of the bytes alone", [](const QByteArray&) { return QString(); },
+       [this](const QByteArray& z) { return Sign(key_, z); }},
   };
   const auto before = Snapshot();
   for (const Case& c : cases) {

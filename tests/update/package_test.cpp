@@ -52,47 +52,72 @@ TEST_F(PackageTest, HashFileOfEmptyAndMissingFiles) {
   EXPECT_EQ(HashFile(Home() + "link"), QString());  // the package is never read through a link
 }
 
-TEST_F(PackageTest, VerificationNeedsTheExactDigestAndAValidSignature) {
+TEST_F(PackageTest, VerificationNeedsTheDigestASignatureOfVersionAndPackageAndANewerVersion) {
   const QByteArray zip = MakeZip({{"a.txt", "hello"}});
   Package(zip);
   const QString md5 = QString::fromLatin1(QCryptographicHash::hash(zip, QCryptographicHash::Md5).toHex().toUpper());
-  const QString good = Sign(key_, zip);
+  const QString v = QStringLiteral("6.1.0");
+  const QString good = SignRelease(key_, v, zip);
   QString flipped = good;
   flipped[3] = flipped[3] == u'A' ? u'B' : u'A';
   const KeyPair other = MakeKeyPair();
   struct Case {
     const char* name;
-    QString md5, signature;
+    PackageClaim claim;
+    QString installed;
     QByteArray key;
     bool expected;
   } cases[] = {
-      {"valid", md5, good, key_.publicPem, true},
-      {"lower-case MD5", md5.toLower(), good, key_.publicPem, false},
-      {"empty MD5", QString(), good, key_.publicPem, false},
-      {"no signature", md5, QString(), key_.publicPem, false},
-      {"changed signature", md5, flipped, key_.publicPem, false},
-      {"another key", md5, good, other.publicPem, false},
-      {"not base64", md5, QStringLiteral("!!!"), key_.publicPem, false},
-      {"no key", md5, good, QByteArray(), false},
+      {"valid", {v, md5, good}, QStringLiteral("6.0.9"), key_.publicPem, true},
+      {"valid, nothing installed", {v, md5, good}, QString(), key_.publicPem, true},
+      {"lower-case MD5", {v, md5.toLower(), good}, {}, key_.publicPem, false},
+      {"empty MD5", {v, QString(), good}, {}, key_.publicPem, false},
+      {"no signature", {v, md5, QString()}, {}, key_.publicPem, false},
+      {"changed signature", {v, md5, flipped}, {}, key_.publicPem, false},
+      {"another key", {v, md5, good}, {}, other.publicPem, false},
+      {"not base64", {v, md5, QStringLiteral("!!!")}, {}, key_.publicPem, false},
+      {"no key", {v, md5, good}, {}, QByteArray(), false},
+      {"signed for an older version", {v, md5, SignRelease(key_, QStringLiteral("6.0.5"), zip)}, {}, key_.publicPem,
+       false},
+      {"signature of the bytes alone", {v, md5, Sign(key_, zip)}, {}, key_.publicPem, false},
+      {"no version", {QString(), md5, SignRelease(key_, QString(), zip)}, {}, key_.publicPem, false},
+      {"version with a line break", {v + QStringLiteral("\nx"), md5, SignRelease(key_, v + QStringLiteral("\nx"), zip)},
+       {}, key_.publicPem, false},
+      {"same as installed", {v, md5, good}, v, key_.publicPem, false},
+      {"older than installed", {v, md5, good}, QStringLiteral("6.1.10"), key_.publicPem, false},
   };
-  for (const Case& c : cases) EXPECT_EQ(VerifyPackage(package_, c.md5, c.signature, c.key), c.expected) << c.name;
+  for (const Case& c : cases)
+    EXPECT_EQ(VerifyPackage(package_, c.claim, c.installed, c.key), c.expected) << c.name;
 }
 
-TEST_F(PackageTest, SignUpdateScriptWritesTheDescriptionValues) {
+TEST_F(PackageTest, SignUpdateScriptSignsVersionAndPackage) {
   const QByteArray zip = MakeZip({{"a.txt", "signed by the script"}});
   WriteFile("updates/update.zip", zip.toStdString());
   WriteFile("release.key", key_.privatePem.toStdString());
   QProcess sign;
-  sign.start(QStringLiteral(ORVANE_SOURCE_DIR "/scripts/sign-update"), {Home() + "release.key", AppPath(kUpdateZip)});
+  sign.start(QStringLiteral(ORVANE_SOURCE_DIR "/scripts/sign-update"),
+             {Home() + "release.key", QStringLiteral("6.2.1"), AppPath(kUpdateZip)});
   ASSERT_TRUE(sign.waitForFinished(20000));
   ASSERT_EQ(sign.exitCode(), 0) << sign.readAllStandardError().toStdString();
-  QString md5, signature;
+  PackageClaim claim;
   for (const QString& line : QString::fromLatin1(sign.readAllStandardOutput()).split(u'\n')) {
-    if (line.startsWith(u"MD5=")) md5 = line.mid(4);
-    if (line.startsWith(u"Signature=")) signature = line.mid(10);
+    if (line.startsWith(u"Version=")) claim.version = line.mid(8);
+    if (line.startsWith(u"MD5=")) claim.md5 = line.mid(4);
+    if (line.startsWith(u"Signature=")) claim.signature = line.mid(10);
   }
+  EXPECT_EQ(claim.version, QStringLiteral("6.2.1"));
+  EXPECT_EQ(claim.signature, SignRelease(key_, QStringLiteral("6.2.1"), zip));  // Ed25519 signs deterministically
   ASSERT_TRUE(package_.Open(AppPath(kUpdateZip)));
-  EXPECT_TRUE(VerifyPackage(package_, md5, signature, key_.publicPem));
+  EXPECT_TRUE(VerifyPackage(package_, claim, QStringLiteral("6.2"), key_.publicPem));
+  claim.version = QStringLiteral("6.3");
+  EXPECT_FALSE(VerifyPackage(package_, claim, QStringLiteral("6.2"), key_.publicPem));
+
+  // A version that cannot stand on one line of the description is refused.
+  sign.start(QStringLiteral(ORVANE_SOURCE_DIR "/scripts/sign-update"),
+             {Home() + "release.key", QStringLiteral("6.2\nsha256=0"), AppPath(kUpdateZip)});
+  ASSERT_TRUE(sign.waitForFinished(20000));
+  EXPECT_NE(sign.exitCode(), 0);
+  EXPECT_TRUE(sign.readAllStandardOutput().isEmpty());
 }
 
 TEST_F(PackageTest, InstallWritesNestedAndUtf8NamesWithTheirTimes) {
@@ -168,6 +193,67 @@ TEST_F(PackageTest, HostilePackagesLeaveTheFolderAsItWas) {
     EXPECT_FALSE(fs::exists(root_.parent_path() / "escape.txt")) << c.name;
   }
   EXPECT_FALSE(fs::exists("/tmp/escape.txt"));
+}
+
+// The bytes of every file under the folder (0 when there is none).
+uintmax_t BytesUnder(const fs::path& folder) {
+  uintmax_t bytes = 0;
+  if (fs::exists(folder))
+    for (const auto& e : fs::recursive_directory_iterator(folder))
+      if (e.is_regular_file()) bytes += e.file_size();
+  return bytes;
+}
+
+TEST_F(PackageTest, ZipToolsPackagesInstallExactlyDamagedAndHostileOnesWriteNothing) {
+  // Written by tests/update/make_packages.py: Python's zipfile, and bytes
+  // laid out by hand where no tool writes them.
+  const fs::path made = root_ / "made";
+  QProcess python;
+  python.start(QStringLiteral("python3"),
+               {QStringLiteral(ORVANE_SOURCE_DIR "/tests/update/make_packages.py"), QString::fromStdString(made)});
+  ASSERT_TRUE(python.waitForFinished(60000));
+  ASSERT_EQ(python.exitCode(), 0) << python.readAllStandardError().toStdString();
+  QByteArray c_bin;
+  for (int i = 0; i < 64; ++i)
+    for (int b = 0; b < 256; ++b) c_bin += static_cast<char>(b);
+  const std::string expected_a = QByteArray("first file\n").repeated(300).toStdString();
+
+  struct Case {
+    const char* name;
+    InstallError error;  // None: installs
+  } cases[] = {
+      {"zip64_entries", InstallError::None},        // ZIP64 extra fields on every entry
+      {"zip64_end", InstallError::None},            // and the ZIP64 end records
+      {"prefix", InstallError::None},               // a stub before the first entry, counted by the offsets
+      {"zip64_prefix", InstallError::None},         // both
+      {"prefix_not_counted", InstallError::Archive},  // offsets that do not count the stub
+      {"duplicate", InstallError::Archive},
+      {"duplicate_spelling", InstallError::Archive},  // "d/x.txt" and "d\\./x.txt"
+      {"duplicate_folder", InstallError::Archive},
+      {"file_over_folder", InstallError::Archive},    // "d/x.txt", then a file "d"
+      {"overlapping", InstallError::Archive},         // one entry inside another's data
+      {"into_central", InstallError::Archive},        // data running into the central directory
+      {"ratio_bomb", InstallError::Archive},          // 1000 times its size
+  };
+  const fs::path staging = root_ / "updates" / "staging";
+  for (const Case& c : cases) {
+    const std::string zip = ReadFile(fs::path("made") / (std::string(c.name) + ".zip"));
+    ASSERT_FALSE(zip.empty()) << c.name;
+    Package(QByteArray::fromStdString(zip));
+    if (c.error == InstallError::None) {
+      EXPECT_TRUE(InstallPackage(package_).ok()) << c.name;
+      EXPECT_EQ(ReadFile("a.txt"), expected_a) << c.name;
+      EXPECT_EQ(ReadFile("b/c.bin"), c_bin.toStdString()) << c.name;
+      fs::remove(root_ / "a.txt");
+      fs::remove_all(root_ / "b");
+      continue;
+    }
+    const auto before = Snapshot();
+    EXPECT_EQ(ExtractPackage(package_, AppPath(kStagingFolder)).error, c.error) << c.name;
+    EXPECT_EQ(BytesUnder(staging), 0u) << c.name;
+    EXPECT_EQ(InstallPackage(package_).error, c.error) << c.name;
+    EXPECT_EQ(Snapshot(), before) << c.name;
+  }
 }
 
 TEST_F(PackageTest, NotAnArchive) {

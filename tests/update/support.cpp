@@ -70,6 +70,11 @@ QString Sign(const KeyPair& pair, const QByteArray& data) {
   return QString::fromLatin1(QByteArray(reinterpret_cast<const char*>(sig), static_cast<qsizetype>(len)).toBase64());
 }
 
+QString SignRelease(const KeyPair& key, const QString& version, const QByteArray& zip) {
+  const QByteArray sha256 = QCryptographicHash::hash(zip, QCryptographicHash::Sha256).toHex();
+  return Sign(key, "orvane-update\nversion=" + version.toUtf8() + "\nsha256=" + sha256 + "\n");
+}
+
 const TestCertificate& LoopbackCertificate() {
   static const TestCertificate made = [] {
     EVP_PKEY* key = EVP_PKEY_Q_keygen(nullptr, nullptr, "EC", "P-256");
@@ -219,7 +224,7 @@ QByteArray UpdateTest::Description(const QString& version, const QString& zipUrl
                                    const QString& md5, const QString& signature) const {
   const QString digest =
       md5.isNull() ? QString::fromLatin1(QCryptographicHash::hash(zip, QCryptographicHash::Md5).toHex().toUpper()) : md5;
-  const QString sig = signature.isNull() ? Sign(key_, zip) : signature;
+  const QString sig = signature.isNull() ? SignRelease(key_, version, zip) : signature;
   return ("[UPDATE]\nVersion=" + version + "\nMessage=Fixes^More speed\nURL=" + zipUrl + "\nMD5=" + digest +
           "\nSignature=" + sig + "\n")
       .toUtf8();

@@ -40,6 +40,9 @@ struct KeyPair {
 };
 KeyPair MakeKeyPair();
 QString Sign(const KeyPair& key, const QByteArray& data);  // base64
+// The signature of a release: version and package as scripts/sign-update
+// signs them.
+QString SignRelease(const KeyPair& key, const QString& version, const QByteArray& zip);
 
 struct TestCertificate {
   QSslCertificate certificate;
@@ -102,7 +105,8 @@ class UpdateTest : public orvane_test::OrvaneTest {
 
   // Writes update.cfg with this address and installed version.
   void WriteConfig(const QString& url, const QString& version = QStringLiteral("6.0.1"));
-  // The description of a package: version, its address, its MD5 and signature.
+  // The description of a package: version, its address, its MD5 and
+  // signature (by default of this version and package).
   QByteArray Description(const QString& version, const QString& zipUrl, const QByteArray& zip,
                          const QString& md5 = {}, const QString& signature = {}) const;
   // Every regular file under the program folder but "updates", with its bytes.

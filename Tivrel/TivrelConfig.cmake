@@ -1,6 +1,4 @@
 # The Tivrel LED display SDK: find_package(Tivrel) gives the imported target
 # Tivrel::tivrel (libtivrel.so with tivrel.h and tivrel_cxx.h).
-@PACKAGE_INIT@
-
 include("${CMAKE_CURRENT_LIST_DIR}/TivrelTargets.cmake")
-check_required_components(Tivrel)
+set(Tivrel_FOUND TRUE)
