@@ -3,7 +3,8 @@
 //    save, reload, show in the grid view) against the floor of writing and
 //    reading the same 11.4 MB;
 //  - the import of a 1000 x 50 worksheet, .xls (through the reader helper,
-//    the workbook written at start by the fixture script with python3-xlwt)
+//    the workbook with formulas written at start by the fixture script with
+//    python3-xlwt; and the least memory limit the helper reads it under)
 //    and .xlsx (written at start with minizip), read and put into the grid.
 #include <benchmark/benchmark.h>
 #include <zip.h>
@@ -175,7 +176,25 @@ void Import(benchmark::State& state, const QString& path, bool (*write)(const QS
   state.counters["KB"] = QFileInfo(path).size() / 1e3;
 }
 
-void BM_ImportXls1000x50(benchmark::State& state) { Import(state, Path("sheet.xls"), WriteXls); }
+// The least address space, in MB, that the reader helper needs for the
+// workbook (found by halving between 1 MB and its usual limit): its peak
+// memory, as the limit it runs under counts it.
+double HelperPeakMegabytes(const QString& path) {
+  int64_t fails = int64_t{1} << 20, works = XlsReaderLimits{}.memoryBytes;
+  while (works - fails > (int64_t{1} << 19)) {
+    XlsReaderLimits limits;
+    limits.memoryBytes = fails + (works - fails) / 2;
+    Worksheet sheet;
+    (ReadXlsWorksheet(path, &sheet, limits).error == WorksheetError::None ? works : fails) = limits.memoryBytes;
+  }
+  return works / double(1 << 20);
+}
+
+void BM_ImportXls1000x50(benchmark::State& state) {
+  const QString path = Path("sheet.xls");
+  Import(state, path, WriteXls);
+  state.counters["helper_peak_MB"] = HelperPeakMegabytes(path);
+}
 BENCHMARK(BM_ImportXls1000x50)->Unit(benchmark::kMillisecond);
 
 void BM_ImportXlsx1000x50(benchmark::State& state) { Import(state, Path("sheet.xlsx"), WriteXlsx); }

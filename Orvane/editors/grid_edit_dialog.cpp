@@ -3,6 +3,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QIntValidator>
 #include <QLabel>
@@ -88,7 +89,7 @@ class CellDelegate : public QStyledItemDelegate {
   }
 };
 
-QString WorksheetErrorText(const WorksheetResult& r) {
+QString WorksheetReason(const WorksheetResult& r) {
   switch (r.error) {
     case WorksheetError::CannotOpen: return LangText(u"IDD_GRIDEDIT_DIALOG", u"1034");
     case WorksheetError::UnknownFormat:
@@ -99,8 +100,14 @@ QString WorksheetErrorText(const WorksheetResult& r) {
       return LangText(u"IDD_GRIDEDIT_DIALOG", u"1033").arg(r.usedRows).arg(r.usedCols);
     case WorksheetError::ReaderMissing: return LangText(u"IDD_GRIDEDIT_DIALOG", u"1035");
     case WorksheetError::ReaderStopped: return LangText(u"IDD_GRIDEDIT_DIALOG", u"1036");
+    case WorksheetError::PartTooLarge: return LangText(u"IDD_GRIDEDIT_DIALOG", u"1039");
     default: return LangText(u"IDD_GRIDEDIT_DIALOG", u"1032");
   }
+}
+
+// Why the workbook at path was refused, naming the file.
+QString WorksheetErrorText(const QString& path, const WorksheetResult& r) {
+  return LangText(u"IDD_GRIDEDIT_DIALOG", u"1038").arg(QFileInfo(path).fileName()) + u'\n' + WorksheetReason(r);
 }
 
 QString ItemName(const ImageWordItem& item) {
@@ -560,7 +567,7 @@ void CGridEditDialog::OnOpen() {
     overlay.DestroyWindow();
     if (result.error == WorksheetError::Cancelled) return;
     if (result.error != WorksheetError::None) {
-      Message(WorksheetErrorText(result));
+      Message(WorksheetErrorText(path, result));
       return;
     }
     ImportWorksheetToGrid(grid_, sheet);

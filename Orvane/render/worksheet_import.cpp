@@ -3,6 +3,7 @@
 #include <QFile>
 #include <cstdio>
 
+#include "render/number_format.h"
 #include "render/table_model.h"
 
 namespace orvane {
@@ -22,35 +23,22 @@ QString FormatWorksheetNumber(double value) {
   return text;
 }
 
-bool IsBuiltInDateFormat(int id) {
-  return (id >= 14 && id <= 22) || (id >= 27 && id <= 36) || (id >= 45 && id <= 47) || (id >= 50 && id <= 58);
-}
-
 bool IsDateFormatCode(QStringView code) {
-  bool quoted = false;
-  int bracket = 0;
-  for (qsizetype i = 0; i < code.size(); ++i) {
-    const QChar c = code[i];
-    if (c == u'\\' || c == u'_' || c == u'*') {  // the next character is shown or spaced, not a code
-      ++i;
-    } else if (c == u'"') {
-      quoted = !quoted;
-    } else if (!quoted && c == u'[') {
-      ++bracket;
-    } else if (!quoted && c == u']') {
-      bracket = std::max(0, bracket - 1);
-    } else if (!quoted && bracket == 0) {
-      const QChar l = c.toLower();
-      if (l == u'y' || l == u'm' || l == u'd' || l == u'h' || l == u's') return true;
-    }
-  }
-  return false;
+  return IsDateFormatCodeUnits(code.utf16(), static_cast<size_t>(code.size()));
 }
 
 bool ParseCellReference(QStringView ref, int* row, int* col) {
   qsizetype i = 0;
   int64_t c = 0, r = 0;
-  while (i < ref.size() && ref[i] >= u'A' && ref[i] <= u'Z' && i < 3) c = c * 26 + (ref[i++].unicode() - u'A' + 1);
+  for (; i < ref.size() && i < 3; ++i) {
+    const char16_t l = ref[i].unicode();
+    if (l >= u'A' && l <= u'Z')
+      c = c * 26 + (l - u'A' + 1);
+    else if (l >= u'a' && l <= u'z')
+      c = c * 26 + (l - u'a' + 1);
+    else
+      break;
+  }
   if (i == 0) return false;
   const qsizetype digits = i;
   while (i < ref.size() && ref[i] >= u'0' && ref[i] <= u'9' && i - digits < 8) r = r * 10 + (ref[i++].unicode() - u'0');

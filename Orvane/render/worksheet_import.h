@@ -15,6 +15,8 @@
 #include <functional>
 #include <vector>
 
+#include "render/number_format.h"
+
 namespace orvane {
 
 class TableModel;
@@ -22,7 +24,7 @@ class TableModel;
 enum class WorksheetError {
   None,
   CannotOpen,        // missing or unreadable
-  UnknownFormat,     // neither a compound document nor a ZIP archive
+  UnknownFormat,     // neither a compound document nor a ZIP archive holding a workbook
   OldFormat,         // a workbook form before BIFF5
   Protected,         // an .xls protected by a password
   NoWorksheet,       // no workbook part, no sheet, or its part is missing
@@ -51,8 +53,8 @@ struct WorksheetResult {
 };
 
 // ".xls" files are read by the helper orvane_xlsreader in a process of its
-// own (libfreexl is not safe on hostile input), started with an argument
-// vector, within these limits.
+// own, so that a hostile workbook cannot harm the program, started with an
+// argument vector, within these limits.
 struct XlsReaderLimits {
   QString helper;                        // empty: XlsReaderPath()
   int timeoutMs = 10000;                 // wall time, then the helper is killed
@@ -78,12 +80,11 @@ WorksheetResult ReadXlsxWorksheet(const QString& path, Worksheet* out);
 
 // "%f" of value without trailing "0" characters and then "." characters.
 QString FormatWorksheetNumber(double value);
-// Number formats that show dates or times: the built-in ones, and codes
-// with y, m, d, h or s outside quotes and brackets.
-bool IsBuiltInDateFormat(int numFmtId);
+// Number format codes that show dates or times: y, m, d, h or s outside
+// quotes and brackets (the built-in ones: render/number_format.h).
 bool IsDateFormatCode(QStringView code);
-// "B3" -> row 3, column 2 (from 1); false for anything that names no cell of
-// a sheet of 1048576 rows and 16384 columns.
+// "B3" (or "b3") -> row 3, column 2 (from 1); false for anything that names
+// no cell of a sheet of 1048576 rows and 16384 columns.
 bool ParseCellReference(QStringView ref, int* row, int* col);
 
 // A used range that no table may hold (see kMaxTableSide, kMaxTableCells).

@@ -1,4 +1,4 @@
-// ".xls" import through the helper process orvane_xlsreader.
+// ".xls" import through the helper process orvane_xlsreader (xlsreader/).
 #include <signal.h>
 #include <sys/resource.h>
 
@@ -79,6 +79,7 @@ WorksheetResult ParseXlsReaderAnswer(QByteArrayView answer, Worksheet* out) {
     case kXlsProtected: return in.AtEnd() ? Fail(WorksheetError::Protected) : Fail(WorksheetError::Damaged);
     case kXlsOldFormat: return in.AtEnd() ? Fail(WorksheetError::OldFormat) : Fail(WorksheetError::Damaged);
     case kXlsNoWorksheet: return in.AtEnd() ? Fail(WorksheetError::NoWorksheet) : Fail(WorksheetError::Damaged);
+    case kXlsNotWorkbook: return in.AtEnd() ? Fail(WorksheetError::UnknownFormat) : Fail(WorksheetError::Damaged);
     default: return Fail(WorksheetError::Damaged);
   }
   uint32_t rows = 0, cols = 0;

@@ -1,10 +1,13 @@
-// The ".xlsx" reader: minizip walks the archive, pugixml reads its parts.
-// Part names from the relationships are only looked up among the archive's
-// entries; they never become paths.
+// The ".xlsx" reader: minizip walks the archive, pugixml reads its parts,
+// found through the package's relationships (root -> workbook -> first
+// worksheet, shared strings, styles). Part names are only looked up among
+// the archive's entries; they never become paths.
 #include <unzip.h>
 
 #include <QFile>
 #include <QStringList>
+#include <QUrl>
+#include <algorithm>
 #include <cstring>
 #include <map>
 #include <optional>
@@ -16,20 +19,57 @@ namespace orvane {
 
 namespace {
 
+// The archive's entries by part name: compared without regard to case and
+// with either slash, as the package format says.
+std::string PartKey(std::string_view name) {
+  std::string key = QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())).toLower().toStdString();
+  std::replace(key.begin(), key.end(), '\\', '/');
+  const size_t start = key.find_first_not_of('/');
+  return start == std::string::npos ? std::string() : key.substr(start);
+}
+
 class Archive {
  public:
-  explicit Archive(const QString& path) : zip_(unzOpen64(QFile::encodeName(path).constData())) {}
+  explicit Archive(const QString& path) : zip_(unzOpen64(QFile::encodeName(path).constData())) {
+    if (!zip_) return;
+    // Every entry once; two entries with one part name make the package
+    // ambiguous, so it is damaged.
+    unz_global_info64 global{};
+    if (unzGetGlobalInfo64(zip_, &global) != UNZ_OK) {
+      broken_ = true;
+      return;
+    }
+    int at = unzGoToFirstFile(zip_);
+    for (uint64_t i = 0; at == UNZ_OK && i < global.number_entry; ++i, at = unzGoToNextFile(zip_)) {
+      char name[1 << 16];
+      unz_file_info64 info{};
+      unz64_file_pos pos{};
+      if (unzGetCurrentFileInfo64(zip_, &info, name, sizeof name, nullptr, 0, nullptr, 0) != UNZ_OK ||
+          unzGetFilePos64(zip_, &pos) != UNZ_OK) {
+        broken_ = true;
+        return;
+      }
+      const size_t length = std::min<size_t>(info.size_filename, sizeof name - 1);
+      if (!entries_.emplace(PartKey(std::string_view(name, length)), pos).second) duplicate_ = true;
+    }
+    if (at != UNZ_OK && at != UNZ_END_OF_LIST_OF_FILE) broken_ = true;
+  }
   ~Archive() {
     if (zip_) unzClose(zip_);
   }
   Archive(const Archive&) = delete;
   Archive& operator=(const Archive&) = delete;
-  bool ok() const { return zip_ != nullptr; }
+  bool ok() const { return zip_ != nullptr && !broken_; }
+  bool duplicate() const { return duplicate_; }
+  bool Has(const std::string& part) const { return entries_.count(PartKey(part)) != 0; }
 
-  // The entry's bytes; nullopt when it is missing or unreadable, tooLarge
+  // The part's bytes; nullopt when it is missing or unreadable, tooLarge
   // set when it unpacks to more than the limit (whatever its header says).
-  std::optional<std::string> Read(const std::string& name, bool* tooLarge) {
-    if (unzLocateFile(zip_, name.c_str(), 1) != UNZ_OK) return std::nullopt;
+  std::optional<std::string> Read(const std::string& part, bool* tooLarge) {
+    const auto entry = entries_.find(PartKey(part));
+    if (entry == entries_.end()) return std::nullopt;
+    unz64_file_pos pos = entry->second;
+    if (unzGoToFilePos64(zip_, &pos) != UNZ_OK) return std::nullopt;
     unz_file_info64 info{};
     if (unzGetCurrentFileInfo64(zip_, &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK) return std::nullopt;
     if (info.uncompressed_size > static_cast<uint64_t>(kMaxWorksheetPartBytes)) {
@@ -54,6 +94,8 @@ class Archive {
 
  private:
   unzFile zip_;
+  std::map<std::string, unz64_file_pos> entries_;
+  bool broken_ = false, duplicate_ = false;
 };
 
 // Names without their namespace prefix, so that "x:row" is "row".
@@ -68,25 +110,56 @@ pugi::xml_node Child(const pugi::xml_node& parent, const char* local) {
   return {};
 }
 
+// Characters the format writes as _xHHHH_ (a control character, or "_x005F_"
+// for an underscore that would otherwise start one) become themselves.
+QString DecodeEscapes(const char* utf8) {
+  const QString in = QString::fromUtf8(utf8);
+  if (!in.contains(u"_x")) return in;
+  QString out;
+  out.reserve(in.size());
+  for (qsizetype i = 0; i < in.size(); ++i) {
+    if (in[i] == u'_' && i + 6 < in.size() && in[i + 1] == u'x' && in[i + 6] == u'_') {
+      const auto hex = [](QChar c) {
+        return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F');
+      };
+      bool ok = false;
+      const uint unit = QStringView(in).mid(i + 2, 4).toUInt(&ok, 16);
+      if (ok && std::all_of(in.begin() + i + 2, in.begin() + i + 6, hex)) {
+        out += QChar(static_cast<char16_t>(unit));
+        i += 6;
+        continue;
+      }
+    }
+    out += in[i];
+  }
+  return out;
+}
+
 // The text of a shared or inline string: its text, or its runs joined;
 // phonetic runs are left out.
 QString RunText(const pugi::xml_node& si) {
   QString text;
   for (pugi::xml_node n : si.children()) {
     if (Is(n, "t"))
-      text += QString::fromUtf8(n.text().get());
+      text += DecodeEscapes(n.text().get());
     else if (Is(n, "r"))
-      text += QString::fromUtf8(Child(n, "t").text().get());
+      text += DecodeEscapes(Child(n, "t").text().get());
   }
   return text;
 }
 
-// A relationship target as an entry name: relative to "xl/", or from the
-// archive's root when it starts with '/'; "." and ".." parts are folded.
-std::string EntryName(const std::string& target) {
+// A relationship's target as a part name: from the package's root when it
+// starts with a slash, else from the folder of the part whose relationships
+// name it; percent escapes decoded, "." and ".." folded, either slash.
+std::string ResolvePart(const std::string& source, const std::string& target) {
+  QString t = QUrl::fromPercentEncoding(QByteArray::fromStdString(target));
+  t.replace(u'\\', u'/');
+  QString full = t;
+  if (!t.startsWith(u'/')) {
+    const QString from = QString::fromStdString(source);
+    full = from.left(from.lastIndexOf(u'/') + 1) + t;
+  }
   QStringList parts;
-  const QString t = QString::fromUtf8(target.c_str());
-  const QString full = t.startsWith(u'/') ? t.mid(1) : QStringLiteral("xl/") + t;
   for (const QString& part : full.split(u'/', Qt::SkipEmptyParts)) {
     if (part == u".") continue;
     if (part == u"..") {
@@ -98,22 +171,34 @@ std::string EntryName(const std::string& target) {
   return parts.join(u'/').toStdString();
 }
 
-struct Rels {
-  std::map<std::string, std::string> byId;    // Id -> entry name
-  std::map<std::string, std::string> byType;  // last part of Type -> entry name
+// Where the relationships of a part are: "dir/_rels/name.rels".
+std::string RelsPartOf(const std::string& part) {
+  const size_t slash = part.rfind('/');
+  const std::string folder = slash == std::string::npos ? std::string() : part.substr(0, slash + 1);
+  const std::string name = slash == std::string::npos ? part : part.substr(slash + 1);
+  return folder + "_rels/" + name + ".rels";
+}
+
+struct Relationship {
+  std::string id, type, part;  // type: the last segment of its URI
 };
 
-Rels ReadRels(const pugi::xml_document& doc) {
-  Rels rels;
+std::vector<Relationship> ReadRels(const pugi::xml_document& doc, const std::string& source) {
+  std::vector<Relationship> rels;
   for (pugi::xml_node r : Child(doc, "Relationships").children()) {
-    if (!Is(r, "Relationship")) continue;
-    const std::string entry = EntryName(r.attribute("Target").value());
-    rels.byId[r.attribute("Id").value()] = entry;
+    if (!Is(r, "Relationship") || std::strcmp(r.attribute("TargetMode").value(), "External") == 0) continue;
     const std::string type = r.attribute("Type").value();
     const auto slash = type.rfind('/');
-    rels.byType.emplace(slash == std::string::npos ? type : type.substr(slash + 1), entry);
+    rels.push_back({r.attribute("Id").value(), slash == std::string::npos ? type : type.substr(slash + 1),
+                    ResolvePart(source, r.attribute("Target").value())});
   }
   return rels;
+}
+
+const Relationship* RelOfType(const std::vector<Relationship>& rels, const char* type) {
+  for (const Relationship& r : rels)
+    if (r.type == type) return &r;
+  return nullptr;
 }
 
 struct CellValue {
@@ -126,27 +211,44 @@ class XlsxReader {
   explicit XlsxReader(const QString& path) : zip_(path) {}
 
   WorksheetResult Read(Worksheet* out) {
-    if (!zip_.ok()) return Fail(WorksheetError::NoWorksheet);
-    pugi::xml_document workbook, relsDoc;
-    if (!Parse("xl/workbook.xml", workbook) || !Parse("xl/_rels/workbook.xml.rels", relsDoc))
-      return Fail(error_ == WorksheetError::None ? WorksheetError::NoWorksheet : error_);
-    const Rels rels = ReadRels(relsDoc);
-    pugi::xml_node sheet;
-    for (pugi::xml_node n : Child(Child(workbook, "workbook"), "sheets").children())
-      if (Is(n, "sheet")) {
-        sheet = n;
+    if (!zip_.ok() || zip_.duplicate()) return Fail(WorksheetError::Damaged);
+    // The package's relationships name its main part; a package without
+    // them is read at the usual place.
+    std::string book = "xl/workbook.xml";
+    pugi::xml_document doc;
+    if (Parse("_rels/.rels", doc)) {
+      const std::vector<Relationship> rels = ReadRels(doc, "");
+      if (const Relationship* main = RelOfType(rels, "officeDocument")) book = main->part;
+    } else if (error_ != WorksheetError::None) {
+      return Fail(error_);
+    }
+    pugi::xml_document workbook;
+    if (!Parse(book, workbook) || !Child(workbook, "workbook"))
+      return Fail(error_ != WorksheetError::None ? error_ : WorksheetError::UnknownFormat);
+    if (!Parse(RelsPartOf(book), doc))
+      return Fail(error_ != WorksheetError::None ? error_ : WorksheetError::NoWorksheet);
+    const std::vector<Relationship> rels = ReadRels(doc, book);
+
+    // The first sheet of the workbook's list that is a worksheet (charts
+    // and dialogs are not).
+    const Relationship* sheet = nullptr;
+    for (pugi::xml_node n : Child(Child(workbook, "workbook"), "sheets").children()) {
+      if (!Is(n, "sheet")) continue;
+      std::string id;
+      for (pugi::xml_attribute a : n.attributes()) {
+        const std::string name = a.name();
+        if (name == "id" || (name.size() > 3 && name.ends_with(":id"))) id = a.value();
+      }
+      const auto rel = std::find_if(rels.begin(), rels.end(), [&](const Relationship& r) { return r.id == id; });
+      if (!id.empty() && rel != rels.end() && rel->type == "worksheet") {
+        sheet = &*rel;
         break;
       }
-    std::string id;
-    for (pugi::xml_attribute a : sheet.attributes()) {
-      const std::string name = a.name();
-      if (name == "id" || (name.size() > 3 && name.ends_with(":id"))) id = a.value();
     }
-    const auto target = rels.byId.find(id);
-    if (id.empty() || target == rels.byId.end()) return Fail(WorksheetError::NoWorksheet);
+    if (!sheet) return Fail(WorksheetError::NoWorksheet);
     if (!ReadSharedStrings(rels) || !ReadStyles(rels)) return Fail(error_);
     pugi::xml_document sheetDoc;
-    if (!Parse(target->second, sheetDoc))
+    if (!Parse(sheet->part, sheetDoc))
       return Fail(error_ == WorksheetError::None ? WorksheetError::NoWorksheet : error_);
     return ReadCells(sheetDoc, out);
   }
@@ -154,39 +256,43 @@ class XlsxReader {
  private:
   static WorksheetResult Fail(WorksheetError e) { return {e, 0, 0}; }
 
-  // A missing part gives false with no error; a part too large or not XML
-  // sets the error.
-  bool Parse(const std::string& entry, pugi::xml_document& doc) {
+  // A missing part gives false with no error; a part too large, not XML or
+  // with a document type (whose entities no part needs) sets the error.
+  bool Parse(const std::string& part, pugi::xml_document& doc) {
     bool tooLarge = false;
-    const auto bytes = zip_.Read(entry, &tooLarge);
+    const auto bytes = zip_.Read(part, &tooLarge);
     if (tooLarge) error_ = WorksheetError::PartTooLarge;
     if (!bytes) return false;
-    if (!doc.load_buffer(bytes->data(), bytes->size())) {
+    const unsigned options = pugi::parse_default | pugi::parse_doctype | pugi::parse_ws_pcdata_single;
+    if (!doc.load_buffer(bytes->data(), bytes->size(), options)) {
       error_ = WorksheetError::Damaged;
       return false;
     }
+    for (pugi::xml_node n : doc.children())
+      if (n.type() == pugi::node_doctype) {
+        error_ = WorksheetError::Damaged;
+        return false;
+      }
     return true;
   }
 
   // Optional parts: missing is fine, damaged is not.
-  bool ParseOptional(const Rels& rels, const char* type, const char* fallback, pugi::xml_document& doc) {
-    const auto it = rels.byType.find(type);
-    const std::string entry = it != rels.byType.end() ? it->second : fallback;
-    Parse(entry, doc);
+  bool ParseOptional(const std::vector<Relationship>& rels, const char* type, pugi::xml_document& doc) {
+    if (const Relationship* r = RelOfType(rels, type)) Parse(r->part, doc);
     return error_ == WorksheetError::None;
   }
 
-  bool ReadSharedStrings(const Rels& rels) {
+  bool ReadSharedStrings(const std::vector<Relationship>& rels) {
     pugi::xml_document doc;
-    if (!ParseOptional(rels, "sharedStrings", "xl/sharedStrings.xml", doc)) return false;
+    if (!ParseOptional(rels, "sharedStrings", doc)) return false;
     for (pugi::xml_node si : Child(doc, "sst").children())
       if (Is(si, "si")) shared_.push_back(RunText(si));
     return true;
   }
 
-  bool ReadStyles(const Rels& rels) {
+  bool ReadStyles(const std::vector<Relationship>& rels) {
     pugi::xml_document doc;
-    if (!ParseOptional(rels, "styles", "xl/styles.xml", doc)) return false;
+    if (!ParseOptional(rels, "styles", doc)) return false;
     const pugi::xml_node sheet = Child(doc, "styleSheet");
     std::map<int, bool> custom;
     for (pugi::xml_node f : Child(sheet, "numFmts").children())
@@ -221,6 +327,9 @@ class XlsxReader {
         } else if (++col > 16384) {
           return Fail(WorksheetError::BadCellReference);
         }
+        // The used range is that of the cells that hold something: a
+        // formatted empty cell far away does not widen it.
+        if (!Child(c, "v") && !Child(c, "is") && !Child(c, "f")) continue;
         rows = std::max<int64_t>(rows, r);
         cols = std::max<int64_t>(cols, col);
         QString text;
@@ -251,7 +360,7 @@ class XlsxReader {
     } else if (type == "inlineStr") {
       *text = RunText(Child(c, "is"));
     } else if (type == "str") {
-      *text = QString::fromUtf8(v.text().get());
+      *text = DecodeEscapes(v.text().get());
     } else if (type.empty() || type == "n") {
       const unsigned style = c.attribute("s").as_uint(0);
       if (style < dateStyles_.size() && dateStyles_[style]) return true;

@@ -28,6 +28,7 @@ enum XlsWireStatus : uint8_t {
   kXlsOldFormat = 3,
   kXlsNoWorksheet = 4,
   kXlsTooLarge = 5,
+  kXlsNotWorkbook = 6,  // a compound file without a workbook stream
 };
 
 enum XlsWireKind : uint8_t { kXlsEmpty = 0, kXlsInt = 1, kXlsDouble = 2, kXlsText = 3 };

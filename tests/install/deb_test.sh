@@ -57,7 +57,7 @@ dpkg-deb --fsys-tarfile "$deb" | tar -xOf - "$lib/pkgconfig/tivrel.pc" | grep -q
 info=$(dpkg-deb --info "$deb")
 depends=$(sed -n 's/^ Depends: //p' <<<"$info")
 for lib in libqt6core6 libqt6gui6 libqt6widgets6 libqt6network6 libavcodec libavformat libswscale libavutil \
-  libpugixml1v5 libminizip1 libfreexl1 qt6-qpa-plugins; do
+  libpugixml1v5 libminizip1 qt6-qpa-plugins; do
   grep -q "\b$lib" <<<"$depends" || { echo "$info"; fail "no dependency on $lib"; }
 done
 echo "$(basename "$deb"): $(stat -c %s "$deb") bytes; installed size $(sed -n 's/^ Installed-Size: //p' <<<"$info") KiB"

@@ -2,6 +2,7 @@
 // checks found by their "c<id>" names, with the message box and the file
 // choosers replaced.
 #include <QAction>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
@@ -9,9 +10,9 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include "core/lang.h"
 #include "editors/editor_hooks.h"
 #include "editors/grid_edit_dialog.h"
-#include "core/lang.h"
 #include "editors/new_grid_dialog.h"
 #include "model/area_payloads.h"
 #include "render/table_file.h"
@@ -225,13 +226,17 @@ TEST_F(TableEditorTest, WorksheetsImportAndRefusalsLeaveTheGrid) {
   Open();
   const QString data = QString::fromLocal8Bit(qgetenv("ORVANE_TEST_DATA")) + "/worksheet/";
   WriteFile("bad.xlsx", "PK\x03\x04 not really");
-  const QString refused[] = {Home() + "bad.xlsx", data + "regression_freexl_stack_underflow.xls"};
-  for (const QString& path : refused) {
+  // The message names the file and says why.
+  const std::pair<QString, const char16_t*> refused[] = {{Home() + "bad.xlsx", u"1032"},
+                                                         {data + "regression_freexl_stack_underflow.xls", u"1029"}};
+  for (const auto& [path, reason] : refused) {
     SCOPED_TRACE(path.toStdString());
     messages_.clear();
     chosen_ = path;
     Press(editor_.get(), 32996);
-    EXPECT_EQ(messages_.size(), 1);
+    ASSERT_EQ(messages_.size(), 1);
+    EXPECT_EQ(messages_[0], LangText(u"IDD_GRIDEDIT_DIALOG", u"1038").arg(QFileInfo(path).fileName()) + u'\n' +
+                                LangText(u"IDD_GRIDEDIT_DIALOG", reason));
     EXPECT_EQ(editor_->Grid().rowCount(), 5);
   }
 

@@ -4,6 +4,7 @@
 #include <zip.h>
 
 #include <QFile>
+#include <cstring>
 #include <functional>
 #include <map>
 
@@ -26,8 +27,10 @@ struct Entry {
   uint64_t declaredSize = 0;  // when set, written raw with this unpacked size
 };
 
-// A ZIP archive of the entries, written with minizip.
-void WriteZip(const QString& path, const std::map<std::string, Entry>& entries) {
+using Entries = std::vector<std::pair<std::string, Entry>>;
+
+// A ZIP archive of the entries in their order, written with minizip.
+void WriteZip(const QString& path, const Entries& entries) {
   zipFile zf = zipOpen64(QFile::encodeName(path).constData(), APPEND_STATUS_CREATE);
   ASSERT_NE(zf, nullptr);
   for (const auto& [name, e] : entries) {
@@ -70,18 +73,29 @@ const std::string kB3D5 = Sheet(
 
 class TableImportTest : public OrvaneGuiTest {
  protected:
+  // The usual package with the sheet, entries replaced by extra; entries
+  // named "-" + name are left out.
   QString Xlsx(const std::string& sheet, std::map<std::string, Entry> extra = {}) {
-    std::map<std::string, Entry> e = {{"xl/workbook.xml", {kWorkbook}},
-                                      {"xl/_rels/workbook.xml.rels", {kRels}},
-                                      {"xl/sharedStrings.xml", {kShared}},
-                                      {"xl/styles.xml", {kStyles}},
-                                      {"xl/worksheets/sheet1.xml", {sheet}},
-                                      {"xl/worksheets/sheet2.xml", {Sheet("")}}};
-    for (auto& [k, v] : extra) e[k] = v;
-    const QString path = Home() + "book.xlsx";
+    std::map<std::string, Entry> e = {{"xl/workbook.xml", {kWorkbook}},      {"xl/_rels/workbook.xml.rels", {kRels}},
+                                      {"xl/sharedStrings.xml", {kShared}},   {"xl/styles.xml", {kStyles}},
+                                      {"xl/worksheets/sheet1.xml", {sheet}}, {"xl/worksheets/sheet2.xml", {Sheet("")}}};
+    for (auto& [k, v] : extra) {
+      if (k.starts_with('-'))
+        e.erase(k.substr(1));
+      else
+        e[k] = v;
+    }
+    return Zip("book.xlsx", Entries(e.begin(), e.end()));
+  }
+  QString Zip(const char* name, const Entries& entries) {
+    const QString path = Home() + name;
     QFile::remove(path);
-    WriteZip(path, e);
+    WriteZip(path, entries);
     return path;
+  }
+  QString Bytes(const char* name, const std::string& bytes) {
+    WriteFile(name, bytes);
+    return Home() + name;
   }
 };
 
@@ -92,8 +106,7 @@ TEST_F(TableImportTest, UsedRangeB3D5ImportsFromTheFirstRowAndColumn) {
     std::vector<std::vector<const char*>> rows;  // rows 3 to 5, columns B to D
   };
   const Case cases[] = {
-      // libfreexl reports an .xls boolean as the integer it stores.
-      {"xls", DataFile("used_b3_d5.xls"), {{"2.5", "7", "0"}, {"", "text", "1"}, {"last", "", "-1.25"}}},
+      {"xls", DataFile("used_b3_d5.xls"), {{"2.5", "7", "0"}, {"", "text", ""}, {"last", "", "-1.25"}}},
       {"xlsx", Xlsx(kB3D5), {{"2.5", "7", "0"}, {"", "two runs", ""}, {"inline", "cached", ""}}},
   };
   for (const Case& c : cases) {
@@ -133,7 +146,9 @@ TEST_F(TableImportTest, NumbersAndFormatsReadAsTheTableShowsThem) {
   int r = 0, c = 0;
   EXPECT_TRUE(ParseCellReference(u"XFD1048576", &r, &c));
   EXPECT_EQ(c, 16384);
-  for (const char16_t* bad : {u"A0", u"XFE1", u"A1048577", u"a1", u"1A", u"A", u"A01", u"AAAA1", u"B3x"})
+  EXPECT_TRUE(ParseCellReference(u"ab12", &r, &c));
+  EXPECT_EQ(c, 28);
+  for (const char16_t* bad : {u"A0", u"XFE1", u"A1048577", u"1A", u"A", u"A01", u"AAAA1", u"B3x", u"A-1"})
     EXPECT_FALSE(ParseCellReference(bad, &r, &c)) << QString::fromUtf16(bad).toStdString();
 }
 
@@ -152,7 +167,7 @@ TEST_F(TableImportTest, FilesThatAreRefused) {
          WriteZip(Home() + "o.ods", {{"content.xml", {"<office:document-content/>"}}});
          return Home() + "o.ods";
        },
-       WorksheetError::NoWorksheet},
+       WorksheetError::UnknownFormat},
       {"rels without the first sheet",
        [&] {
          return Xlsx(kB3D5, {{"xl/_rels/workbook.xml.rels",
@@ -190,6 +205,372 @@ TEST_F(TableImportTest, FilesThatAreRefused) {
       EXPECT_EQ(result.usedRows, 1048576);
       EXPECT_EQ(result.usedCols, 16384);
     }
+  }
+}
+
+// ---- .xls workbooks made here, byte by byte.
+
+std::string Le16(unsigned v) { return {static_cast<char>(v & 0xFF), static_cast<char>(v >> 8 & 0xFF)}; }
+std::string Le32(uint32_t v) { return Le16(v & 0xFFFF) + Le16(v >> 16); }
+std::string F64(double v) {
+  uint64_t bits;
+  std::memcpy(&bits, &v, sizeof bits);
+  return Le32(static_cast<uint32_t>(bits)) + Le32(static_cast<uint32_t>(bits >> 32));
+}
+std::string Rec(unsigned type, const std::string& data) { return Le16(type) + Le16(data.size()) + data; }
+std::string Cell(unsigned row, unsigned col, unsigned xf = 0) { return Le16(row) + Le16(col) + Le16(xf); }
+// A BIFF8 text: count, flag byte, Latin 1 bytes (or UTF-16 when wide).
+std::string Str8(const std::string& latin1) { return Le16(latin1.size()) + '\0' + latin1; }
+std::string Wide8(const std::u16string& text) {
+  std::string s = Le16(text.size()) + '\1';
+  for (char16_t c : text) s += Le16(c);
+  return s;
+}
+std::string Bof(unsigned version, unsigned kind) {
+  return Rec(0x0809, Le16(version) + Le16(kind) + std::string(4, '\0'));
+}
+const std::string kEofRecord = Rec(0x000A, "");
+// A formula cell (its expression left empty) whose cached result is the
+// eight bytes given.
+std::string Formula(unsigned row, unsigned col, const std::string& result, unsigned xf = 0) {
+  return Rec(0x0006, Cell(row, col, xf) + result + Le16(0) + Le32(0) + Le16(0));
+}
+std::string FormulaResult(int type) { return std::string{static_cast<char>(type)} + std::string(5, '\0') + "\xFF\xFF"; }
+
+struct BiffSheet {
+  int type;             // 0 a worksheet, 2 a chart
+  std::string records;  // between its BOF and EOF
+};
+
+// A workbook stream: the globals, one BOUNDSHEET per sheet (named "S" and
+// its number, in the code page's bytes for BIFF5), then the sheets.
+std::string Workbook(unsigned version, const std::string& globals, const std::vector<BiffSheet>& sheets) {
+  const bool biff8 = version == 0x0600;
+  auto boundSheet = [&](uint32_t at, const BiffSheet& sheet, size_t i) {
+    const std::string name = "S" + std::to_string(i);
+    return Rec(0x0085, Le32(at) + '\0' + static_cast<char>(sheet.type) +
+                           (biff8 ? std::string{static_cast<char>(name.size()), '\0'} + name
+                                  : static_cast<char>(name.size()) + name));
+  };
+  std::string head = Bof(version, 0x0005) + globals;
+  size_t at = head.size() + kEofRecord.size();
+  for (size_t i = 0; i < sheets.size(); ++i) at += boundSheet(0, sheets[i], i).size();
+  std::string body;
+  for (size_t i = 0; i < sheets.size(); ++i) {
+    head += boundSheet(static_cast<uint32_t>(at + body.size()), sheets[i], i);
+    body += Bof(version, sheets[i].type == 2 ? 0x0020 : 0x0010) + sheets[i].records + kEofRecord;
+  }
+  return head + kEofRecord + body;
+}
+
+// A compound file (512-byte sectors) holding one stream. Streams under
+// 4096 bytes go to the mini stream, as the format says, unless padded.
+std::string CompoundFile(const std::u16string& name, std::string stream, bool padToRegular = true) {
+  constexpr uint32_t kEnd = 0xFFFFFFFE, kFree = 0xFFFFFFFF, kFatSector = 0xFFFFFFFD;
+  if (padToRegular && stream.size() < 4096) stream.resize(4096, '\0');
+  const bool mini = stream.size() < 4096;
+  std::vector<uint32_t> fat = {kFatSector, kEnd};  // sector 0 the table, 1 the directory
+  std::string sectors;
+  auto chain = [](std::vector<uint32_t>& table, size_t first, size_t count) {
+    for (size_t i = 0; i < count; ++i) table.push_back(i + 1 < count ? static_cast<uint32_t>(first + i + 1) : kEnd);
+  };
+  uint32_t streamStart = 2, rootStart = kEnd, miniFatStart = kEnd, rootSize = 0;
+  std::string data = stream;
+  if (mini) {
+    std::vector<uint32_t> minifat;
+    const size_t miniSectors = (stream.size() + 63) / 64;
+    chain(minifat, 0, miniSectors);
+    minifat.resize(128, kFree);
+    std::string minifatBytes;
+    for (uint32_t v : minifat) minifatBytes += Le32(v);
+    chain(fat, 2, 1);  // the mini table, sector 2
+    miniFatStart = 2;
+    streamStart = 0;
+    rootStart = 3;
+    rootSize = static_cast<uint32_t>(miniSectors * 64);
+    data.resize(rootSize, '\0');
+    sectors = minifatBytes;
+  }
+  const size_t dataSectors = (data.size() + 511) / 512;
+  chain(fat, fat.size(), dataSectors);
+  data.resize(dataSectors * 512, '\0');
+  sectors += data;
+  fat.resize(128, kFree);
+
+  std::string header = std::string("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8) + std::string(16, '\0') + Le16(0x3E) +
+                       Le16(3) + Le16(0xFFFE) + Le16(9) + Le16(6) + std::string(6, '\0') + Le32(0) + Le32(1) + Le32(1) +
+                       Le32(0) + Le32(4096) + Le32(miniFatStart) + Le32(mini ? 1 : 0) + Le32(kEnd) + Le32(0) + Le32(0);
+  while (header.size() < 512) header += Le32(kFree);
+  auto entry = [](const std::u16string& entryName, int type, uint32_t child, uint32_t start, uint32_t size) {
+    std::string e;
+    for (char16_t c : entryName) e += Le16(c);
+    e.resize(64, '\0');
+    e += Le16((entryName.size() + 1) * 2) + static_cast<char>(type) + '\1' + Le32(kFree) + Le32(kFree) + Le32(child) +
+         std::string(36, '\0') + Le32(start) + Le32(size) + Le32(0);
+    return e;
+  };
+  std::string dir = entry(u"Root Entry", 5, 1, rootStart, rootSize) +
+                    entry(name, 2, kFree, streamStart, static_cast<uint32_t>(stream.size()));
+  dir.resize(512, '\0');
+  std::string fatBytes;
+  for (uint32_t v : fat) fatBytes += Le32(v);
+  return header + fatBytes + dir + sectors;
+}
+
+// BIFF8 values of every kind in A1:D4, and cells that do not widen the
+// range (formatted empty ones far away).
+std::string Biff8Values() {
+  const std::string globals = Rec(0x0042, Le16(1200)) +                      // code page: UTF-16
+                              Rec(0x041E, Le16(164) + Str8("yyyy-mm-dd")) +  // a date format
+                              Rec(0x00E0, Le16(0) + Le16(0) + std::string(16, '\0')) +
+                              Rec(0x00E0, Le16(0) + Le16(164) + std::string(16, '\0')) +
+                              Rec(0x00E0, Le16(0) + Le16(2) + std::string(16, '\0')) +
+                              Rec(0x00FC, Le32(1) + Le32(1) + Str8("shared"));
+  const std::string cells =
+      Rec(0x0203, Cell(0, 0) + F64(2.5)) +             // A1 NUMBER
+      Rec(0x027E, Cell(0, 1) + Le32(7 << 2 | 2)) +     // B1 RK integer
+      Rec(0x027E, Cell(0, 2) + Le32(125 << 2 | 3)) +   // C1 RK integer / 100
+      Rec(0x027E, Cell(0, 3, 2) + Le32(0x3FF80000)) +  // D1 RK double 1.5, format "0.00"
+      Formula(1, 0, F64(3.0)) +                        // A2 cached number
+      Formula(1, 1, FormulaResult(0)) + Rec(0x04BC, "shared formula") +
+      Rec(0x0207, Le16(3) + '\1' + Le16(u'Ω') + Le16('k') + Le16('!')) +                   // B2 cached text
+      Formula(1, 2, FormulaResult(3)) +                                                    // C2 cached empty text
+      Formula(1, 3, FormulaResult(1)) +                                                    // D2 cached boolean
+      Rec(0x0205, Cell(2, 0) + "\1\0") +                                                   // A3 boolean
+      Rec(0x0203, Cell(2, 1, 1) + F64(45000)) +                                            // B3 a date
+      Rec(0x00FD, Cell(2, 2) + Le32(0)) +                                                  // C3 shared string
+      Rec(0x0204, Cell(2, 3) + Wide8(u"ünï")) +                                            // D3 LABEL
+      Rec(0x00BD, Cell(3, 0) + Le32(1 << 2 | 2) + Le16(0) + Le32(2 << 2 | 2) + Le16(1)) +  // A4:B4 MULRK
+      Rec(0x00D6, Cell(3, 3) + Str8("rich") + Le16(0)) +                                   // D4 RSTRING
+      Rec(0x0201, Cell(900, 200)) +                                                        // BLANK far away
+      Rec(0x00BE, Cell(800, 10) + Le16(0) + Le16(11)) +                                    // MULBLANK
+      Bof(0x0600, 0x0020) + Rec(0x0203, Cell(500, 50) + F64(9)) + kEofRecord;  // an embedded chart's own records
+  return Workbook(0x0600, globals, {{0, cells}});
+}
+
+// A shared-string table over three CONTINUE records: a string whose
+// characters run on (the new record starts with its flag byte, here
+// switching to two bytes a character), one whose formatting runs and
+// phonetic block run on (no flag byte), and an empty CONTINUE at the end.
+std::string Biff8SplitStrings() {
+  const std::string sst = Rec(0x00FC, Le32(4) + Le32(3) + Str8("first") + Le16(6) + '\0' + "spl");
+  const std::string c1 = Rec(0x003C, std::string("\1") + Le16('i') + Le16('t') + Le16(0x4E2D) + Le16(3) + '\x0C' +
+                                         Le16(1) + Le32(4) + "abc" + Le16(0));
+  const std::string c2 = Rec(0x003C, Le16(1) + "ruby");
+  const std::string c3 = Rec(0x003C, "");
+  const std::string cells =
+      Rec(0x00FD, Cell(0, 0) + Le32(0)) + Rec(0x00FD, Cell(0, 1) + Le32(1)) + Rec(0x00FD, Cell(1, 0) + Le32(2));
+  return Workbook(0x0600, sst + c1 + c2 + c3, {{0, cells}});
+}
+
+// BIFF5: texts in the code page's bytes (none given: Windows Latin 1).
+std::string Biff5(const std::string& codePage, const std::string& text) {
+  const std::string cells = Rec(0x0204, Cell(0, 0) + Le16(text.size()) + text) +
+                            Rec(0x00D6, Cell(0, 1) + Le16(text.size()) + text + '\0') +
+                            Formula(1, 0, FormulaResult(0)) + Rec(0x0207, Le16(text.size()) + text) +
+                            Rec(0x027E, Cell(1, 1) + Le32(42 << 2 | 2));
+  return Workbook(0x0500, codePage.empty() ? "" : Rec(0x0042, codePage), {{0, cells}});
+}
+
+std::string Encrypted(unsigned version, const std::string& filePass) {
+  return Workbook(version, Rec(0x002F, filePass), {{0, Rec(0x0203, Cell(0, 0) + F64(1))}});
+}
+
+const std::string kOneCell = Workbook(0x0600, "", {{0, Rec(0x0203, Cell(0, 0) + F64(1))}});
+
+// ---- .xlsx packages.
+
+const char* kRootRels =
+    R"(<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships"><Relationship Id="rId1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument" Target="xl/workbook.xml"/></Relationships>)";
+
+// A workbook whose sheets are a chart, then the worksheet rIdS.
+std::string WorkbookXml(const char* firstSheet = "rIdS") {
+  return std::string(
+             R"(<workbook xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main" xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships"><sheets><sheet name="Chart" sheetId="2" r:id="rIdC"/><sheet name="Data" sheetId="1" r:id=")") +
+         firstSheet + R"("/></sheets></workbook>)";
+}
+std::string RelsXml(const std::string& sheetTarget, const std::string& strings) {
+  return R"(<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships"><Relationship Id="rIdC" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/chartsheet" Target="chartsheets/sheet1.xml"/><Relationship Id="rIdS" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet" Target=")" +
+         sheetTarget +
+         R"("/><Relationship Id="rIdT" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/sharedStrings" Target=")" +
+         strings + R"("/></Relationships>)";
+}
+const std::string kSmallSheet = Sheet(
+    R"(<row r="1"><c r="a1" t="s"><v>0</v></c><c r="b1"><v>4</v></c></row><row r="2"><c r="B2" t="s"><v>1</v></c></row>)"
+    R"(<row r="1048576"><c r="XFD1048576" s="1"/></row>)");
+const std::string kSmallStrings =
+    R"(<sst xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><si><t>a_x000D_b</t></si><si><t>_x005F_x000D_ &amp; _x00e9_</t></si></sst>)";
+const std::vector<std::vector<const char*>> kSmallCells = {{"a\rb", "4"}, {"", "_x000D_ & é"}};
+
+// A usual package, written with the given entry names (in that order).
+Entries SmallPackage(const char* root, const char* bookRels, const char* sheet, const char* strings) {
+  return {{root, {kRootRels}},
+          {"xl/workbook.xml", {WorkbookXml()}},
+          {bookRels, {RelsXml("worksheets/sheet1.xml", "sharedStrings.xml")}},
+          {sheet, {kSmallSheet}},
+          {strings, {kSmallStrings}}};
+}
+
+// Workbooks as spreadsheet programs write them, and those that are refused:
+// what each gives, and that a refusal leaves the sheet as it was.
+TEST_F(TableImportTest, WorkbooksAsSpreadsheetProgramsWriteThem) {
+  using Rows = std::vector<std::vector<const char*>>;
+  struct Case {
+    const char* name;
+    std::function<QString()> make;
+    WorksheetError error;
+    Rows rows = {};  // from A1
+  };
+  const Case cases[] = {
+      {".xls BIFF8 values and cached formula results",
+       [&] { return Bytes("values.xls", CompoundFile(u"Workbook", Biff8Values())); },
+       WorksheetError::None,
+       {{"2.5", "7", "1.25", "1.5"}, {"3", "Ωk!", "", ""}, {"", "", "shared", "ünï"}, {"1", "2", "", "rich"}}},
+      {".xls shared strings across CONTINUE records",
+       [&] { return Bytes("split.xls", CompoundFile(u"Workbook", Biff8SplitStrings())); },
+       WorksheetError::None,
+       {{"first", "split中"}, {"abc", ""}}},
+      {".xls BIFF5 in a Book stream, code page 1251",
+       [&] { return Bytes("biff5.xls", CompoundFile(u"Book", Biff5(Le16(1251), "\xCF\xF0\xE8"))); },
+       WorksheetError::None,
+       {{"При", "При"}, {"При", "42"}}},
+      {".xls BIFF5 without a code page",
+       [&] { return Bytes("biff5cp.xls", CompoundFile(u"BOOK", Biff5("", "caf\xE9"))); },
+       WorksheetError::None,
+       {{"café", "café"}, {"café", "42"}}},
+      {".xls BIFF5 in a double-byte code page",
+       [&] { return Bytes("biff5gbk.xls", CompoundFile(u"Book", Biff5(Le16(936), "\xD6\xD0\xCE\xC4"))); },
+       WorksheetError::None,
+       {{"中文", "中文"}, {"中文", "42"}}},
+      {".xls stream named WORKBOOK",
+       [&] { return Bytes("caps.xls", CompoundFile(u"WORKBOOK", kOneCell)); },
+       WorksheetError::None,
+       {{"1"}}},
+      {".xls small workbook in the mini stream",
+       [&] { return Bytes("mini.xls", CompoundFile(u"Workbook", kOneCell, false)); },
+       WorksheetError::None,
+       {{"1"}}},
+      {".xls first worksheet after a chart sheet",
+       [&] {
+         return Bytes("chart.xls", CompoundFile(u"Workbook", Workbook(0x0600, "",
+                                                                      {{2, ""},
+                                                                       {0, Rec(0x0203, Cell(0, 0) + F64(8))},
+                                                                       {0, Rec(0x0203, Cell(0, 0) + F64(9))}})));
+       },
+       WorksheetError::None,
+       {{"8"}}},
+      {".xls XOR obfuscation",
+       [&] { return Bytes("xor.xls", CompoundFile(u"Workbook", Encrypted(0x0600, Le16(0) + Le16(1) + Le16(2)))); },
+       WorksheetError::Protected},
+      {".xls RC4",
+       [&] {
+         return Bytes("rc4.xls",
+                      CompoundFile(u"Workbook", Encrypted(0x0600, Le16(1) + Le16(1) + Le16(1) + std::string(48, 'k'))));
+       },
+       WorksheetError::Protected},
+      {".xls CryptoAPI RC4",
+       [&] {
+         return Bytes("capi.xls", CompoundFile(u"Workbook", Encrypted(0x0600, Le16(1) + Le16(4) + Le16(2) + Le32(4) +
+                                                                                  std::string(64, 'c'))));
+       },
+       WorksheetError::Protected},
+      {".xls BIFF5 XOR obfuscation",
+       [&] { return Bytes("xor5.xls", CompoundFile(u"Book", Encrypted(0x0500, Le16(1) + Le16(2)))); },
+       WorksheetError::Protected},
+      {".xlsx encrypted with a password (a compound file)",
+       [&] { return Bytes("enc.xlsx", CompoundFile(u"EncryptedPackage", std::string(100, 'e'))); },
+       WorksheetError::Protected},
+      {"a compound file that is no workbook",
+       [&] { return Bytes("doc.xls", CompoundFile(u"WordDocument", std::string(100, 'w'))); },
+       WorksheetError::UnknownFormat},
+      {".xls BIFF4", [&] { return Bytes("biff4.xls", CompoundFile(u"Book", Rec(0x0409, Le16(0) + Le16(0x10)))); },
+       WorksheetError::OldFormat},
+      {".xls used range over a table's bounds",
+       [&] {
+         return Bytes("big.xls",
+                      CompoundFile(u"Workbook", Workbook(0x0600, "", {{0, Rec(0x0203, Cell(65535, 3) + F64(1))}})));
+       },
+       WorksheetError::TooLarge},
+      {".xls record running past its stream",
+       [&] { return Bytes("cutrec.xls", CompoundFile(u"Workbook", kOneCell.substr(0, kOneCell.size() - 6), false)); },
+       WorksheetError::Damaged},
+
+      {".xlsx lower-case references, escapes, a far-away formatted empty cell",
+       [&] {
+         return Zip("small.xlsx", SmallPackage("_rels/.rels", "xl/_rels/workbook.xml.rels", "xl/worksheets/sheet1.xml",
+                                               "xl/sharedStrings.xml"));
+       },
+       WorksheetError::None, kSmallCells},
+      {".xlsx part names with backslashes",
+       [&] {
+         return Zip("back.xlsx", SmallPackage("_rels\\.rels", "xl\\_rels\\workbook.xml.rels",
+                                              "xl\\worksheets\\sheet1.xml", "xl\\sharedStrings.xml"));
+       },
+       WorksheetError::None, kSmallCells},
+      {".xlsx part names in another case",
+       [&] {
+         return Zip("case.xlsx", SmallPackage("_rels/.rels", "XL/_rels/Workbook.xml.rels", "xl/Worksheets/SHEET1.xml",
+                                              "xl/sharedstrings.xml"));
+       },
+       WorksheetError::None, kSmallCells},
+      {".xlsx parts at unusual paths",
+       [&] {
+         return Zip("paths.xlsx", {{"_rels/.rels",
+                                    {std::string(kRootRels).replace(std::string(kRootRels).find("xl/workbook.xml"), 15,
+                                                                    "book/main%20part.xml")}},
+                                   {"book/main part.xml", {WorkbookXml()}},
+                                   {"book/_rels/main part.xml.rels", {RelsXml("/data/one.xml", "../text/strings.xml")}},
+                                   {"data/one.xml", {kSmallSheet}},
+                                   {"text/strings.xml", {kSmallStrings}}});
+       },
+       WorksheetError::None, kSmallCells},
+      {".xlsx two entries of one name",
+       [&] {
+         Entries e = SmallPackage("_rels/.rels", "xl/_rels/workbook.xml.rels", "xl/worksheets/sheet1.xml",
+                                  "xl/sharedStrings.xml");
+         e.push_back({"XL/Worksheets/Sheet1.xml", {Sheet("")}});
+         return Zip("dup.xlsx", e);
+       },
+       WorksheetError::Damaged},
+      {".xlsx relationships that are not XML",
+       [&] {
+         return Xlsx(kB3D5, {{"xl/_rels/workbook.xml.rels", {"Relationships"}}});
+       },
+       WorksheetError::Damaged},
+      {".xlsx package relationships that are not XML",
+       [&] {
+         return Xlsx(kB3D5, {{"_rels/.rels", {"<Relationships"}}});
+       },
+       WorksheetError::Damaged},
+      {".xlsx a document type with entities",
+       [&] {
+         return Xlsx(R"(<!DOCTYPE w [<!ENTITY a "aaaaaaaaaa"><!ENTITY b "&a;&a;&a;&a;">]>)" +
+                     Sheet(R"(<row r="1"><c r="A1" t="inlineStr"><is><t>&b;</t></is></c></row>)"));
+       },
+       WorksheetError::Damaged},
+      {".xlsx only a chart sheet",
+       [&] {
+         return Xlsx(kB3D5, {{"xl/workbook.xml", {WorkbookXml("rIdC")}},
+                             {"xl/_rels/workbook.xml.rels", {RelsXml("worksheets/sheet1.xml", "s.xml")}}});
+       },
+       WorksheetError::NoWorksheet},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Worksheet sheet;
+    sheet.rows = sheet.cols = 1;
+    sheet.cells = {QStringLiteral("kept")};
+    const WorksheetResult result = ReadWorksheet(c.make(), &sheet);
+    ASSERT_EQ(result.error, c.error);
+    if (c.error != WorksheetError::None) {
+      EXPECT_EQ(sheet.cells, std::vector<QString>{QStringLiteral("kept")});
+      continue;
+    }
+    ASSERT_EQ(sheet.rows, static_cast<int>(c.rows.size()));
+    ASSERT_EQ(sheet.cols, static_cast<int>(c.rows[0].size()));
+    for (int r = 0; r < sheet.rows; ++r)
+      for (int col = 0; col < sheet.cols; ++col)
+        EXPECT_EQ(sheet.At(r, col), QString::fromUtf8(c.rows[r][col])) << r << "," << col;
   }
 }
 
@@ -300,11 +681,11 @@ TEST_F(TableImportTest, AReaderThatFailsLeavesAMessageAndTheSheet) {
   EXPECT_EQ(ReadXlsWorksheet(DataFile("used_b3_d5.xls"), &kept, small).error, WorksheetError::ReaderStopped);
 #endif
 
-  // The workbook that overran a stack buffer in libfreexl: the reader ends
-  // with an answer or dies, and the program only hears of it.
+  // The workbook that overran a stack buffer in the .xls library used
+  // before: its directory names no workbook stream.
   kept = {};
-  const WorksheetError error = ReadWorksheet(DataFile("regression_freexl_stack_underflow.xls"), &kept).error;
-  EXPECT_TRUE(error == WorksheetError::Damaged || error == WorksheetError::ReaderStopped) << static_cast<int>(error);
+  EXPECT_EQ(ReadWorksheet(DataFile("regression_freexl_stack_underflow.xls"), &kept).error,
+            WorksheetError::UnknownFormat);
   EXPECT_EQ(kept.rows, 0);
   EXPECT_EQ(XlsReaderPath(), Q(fs::read_symlink("/proc/self/exe").parent_path()) + "/orvane_xlsreader");
 }

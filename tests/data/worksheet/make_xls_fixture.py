@@ -5,7 +5,9 @@
 # folder: /usr/bin/python3 make_xls_fixture.py
 #
 # With ROWS COLS OUT it writes instead a sheet of ROWS x COLS cells, numbers
-# in even columns and texts in odd ones (the import benchmark's workbook).
+# in even columns and texts in odd ones, every other number a formula that
+# doubles the number two columns to its left (the import benchmark's
+# workbook; xlwt stores the empty text as the formulas' cached result).
 import datetime
 import sys
 import xlwt
@@ -17,7 +19,10 @@ if len(sys.argv) == 4:
     for r in range(rows):
         row = sheet.row(r)
         for c in range(cols):
-            row.write(c, r * cols + c + 0.5 if c % 2 == 0 else "r%dc%d" % (r, c))
+            if c % 4 == 2:
+                row.write(c, xlwt.Formula(xlwt.Utils.rowcol_to_cell(r, c - 2) + "*2"))
+            else:
+                row.write(c, r * cols + c + 0.5 if c % 2 == 0 else "r%dc%d" % (r, c))
     book.save(out)
     sys.exit(0)
 
