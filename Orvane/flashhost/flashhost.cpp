@@ -68,7 +68,12 @@ bool DropRoot() {
   const gid_t gid = nobody->pw_gid;
   if (setgroups(0, nullptr) != 0 || setresgid(gid, gid, gid) != 0 || setresuid(uid, uid, uid) != 0) return false;
   // Whatever happens, there is no way back.
-  return setuid(0) != 0 && geteuid() != 0;
+  if (setuid(0) == 0 || geteuid() == 0) return false;
+  // The change of user made the process undumpable, which leaves its /proc
+  // files to root: the engine's sandbox could then not map the user of its
+  // new user namespace, and would run without one. (No core is written:
+  // its size limit is 0.)
+  return prctl(PR_SET_DUMPABLE, 1) == 0;
 }
 
 // A private home for the engine's own files (none are kept: the profile is

@@ -266,6 +266,11 @@ RuffleFlashHost::~RuffleFlashHost() = default;
 
 qint64 RuffleFlashHost::helperPid() const { return helper_ ? helper_->pid() : 0; }
 
+int64_t RuffleFlashHost::memoryBytes() const {
+  const qint64 pid = helperPid();
+  return pid > 0 ? TreeMemory(pid) : 0;
+}
+
 void RuffleFlashHost::Fail() {
   failed_ = true;
   loading_ = false;
@@ -449,7 +454,7 @@ bool RuffleFlashHost::Capture(QImage& picture) {
     return false;
   }
   // Now and then: the memory of the whole tree.
-  if ((++captures_ & 15) == 0 && TreeMemory(helper_->pid()) > limits_.memoryBytes) {
+  if ((++captures_ & 15) == 0 && memoryBytes() > limits_.memoryBytes) {
     Fail();
     return false;
   }

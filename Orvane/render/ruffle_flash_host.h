@@ -80,6 +80,8 @@ class RuffleFlashHost final : public FlashHost {
   // The helper's process id while it runs (tests); 0 otherwise.
   qint64 helperPid() const;
   bool failed() const { return failed_; }
+  // The resident memory of the helper's whole process tree, in bytes.
+  int64_t memoryBytes() const;
   // The movie's frame rate, once loaded.
   double frameRate() const { return frameRate_ / 256.0; }
 
