@@ -53,6 +53,16 @@ readelf -d "$lib/libtivrel.so.1.0.0" | grep -q 'Library soname: \[libtivrel.so.1
 for f in "$lib/libtivrel.so.1.0.0" "$root/bin/orvane" "$root/bin/update" "$root/bin/orvane_xlsreader"; do
   if readelf -d "$f" | grep -Eq 'RUNPATH|RPATH'; then fail "$f keeps a RUNPATH"; fi
 done
+# The Flash host, when it was built: the helper and the runtime with its
+# licences, no source maps.
+if [[ -e "$root/bin/orvane_flashhost" ]]; then
+  for f in "$root/share/orvane/flashruntime/ruffle.js" "$root/share/orvane/flashruntime/LICENSE_MIT" \
+    "$root/share/orvane/flashruntime/LICENSE_APACHE"; do
+    [[ -f $f ]] || fail "$f missing"
+  done
+  ls "$root/share/orvane/flashruntime/"*.wasm >/dev/null 2>&1 || fail "the Flash runtime's WebAssembly is missing"
+  ! ls "$root/share/orvane/flashruntime/"*.map >/dev/null 2>&1 || fail "source maps are installed"
+fi
 for f in "$root/include/tivrel.h" "$root/include/tivrel_cxx.h" "$lib/pkgconfig/tivrel.pc" \
   "$lib/cmake/Tivrel/TivrelConfig.cmake" "$lib/cmake/Tivrel/TivrelConfigVersion.cmake"; do
   [[ -f $f ]] || fail "$f missing"
