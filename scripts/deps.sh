@@ -11,6 +11,8 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev
   xvfb xauth fonts-dejavu-core fonts-wqy-zenhei python3-xlwt
   iproute2 openssl libssl-dev
+  # the Flash host helper: Qt WebEngine (its runtime comes from npm, below)
+  qt6-webengine-dev
   # the install test: the installed Orvane's window (xdotool, xwd) and the
   # Debian package (dpkg-shlibdeps and file, which cpack runs)
   xdotool x11-apps file dpkg-dev
@@ -20,6 +22,12 @@ missing=()
 for p in "${PACKAGES[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
+# npm installs the Flash runtime at build time. Debian's npm conflicts with a
+# Node.js installed from elsewhere, so Debian's is taken only when there is
+# no npm at all.
+if ! command -v npm >/dev/null 2>&1; then
+  missing+=(nodejs npm)
+fi
 
 if ((${#missing[@]})); then
   echo "Installing: ${missing[*]}"

@@ -51,6 +51,16 @@ for want in \
 done
 if grep -q '\.py$' <<<"$contents"; then fail "the package carries the resource scripts"; fi
 if grep -q '^\./usr/bin/update$' <<<"$contents"; then fail "the package claims /usr/bin/update"; fi
+# The Flash host, when it was built: the helper, the runtime and its
+# licences, no source maps; the helper needs Qt WebEngine.
+if grep -qxF "./usr/bin/orvane_flashhost" <<<"$contents"; then
+  for want in "./usr/share/orvane/flashruntime/ruffle.js" "./usr/share/orvane/flashruntime/LICENSE_MIT" \
+    "./usr/share/orvane/flashruntime/LICENSE_APACHE"; do
+    grep -qxF -- "$want" <<<"$contents" || fail "the package lacks $want"
+  done
+  if grep -q '\.map$' <<<"$contents"; then fail "the package carries source maps"; fi
+  dpkg-deb --info "$deb" | grep -q 'libqt6webenginecore6' || fail "no dependency on Qt WebEngine"
+fi
 dpkg-deb --fsys-tarfile "$deb" | tar -xOf - "$lib/pkgconfig/tivrel.pc" | grep -qx 'prefix=/usr' ||
   fail "tivrel.pc does not name /usr"
 

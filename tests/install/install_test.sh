@@ -68,6 +68,16 @@ check_tree() {
     "$lib/cmake/Tivrel/TivrelTargets.cmake"; do
     [[ -f $f ]] || fail "$f missing"
   done
+  # The Flash host, when it was built: the helper and the runtime with its
+  # licences, no source maps.
+  if [[ -e "$root/bin/orvane_flashhost" ]]; then
+    for f in "$root/share/orvane/flashruntime/ruffle.js" "$root/share/orvane/flashruntime/LICENSE_MIT" \
+      "$root/share/orvane/flashruntime/LICENSE_APACHE"; do
+      [[ -f $f ]] || fail "$f missing"
+    done
+    ls "$root/share/orvane/flashruntime/"*.wasm >/dev/null 2>&1 || fail "the Flash runtime's WebAssembly is missing"
+    ! ls "$root/share/orvane/flashruntime/"*.map >/dev/null 2>&1 || fail "source maps are installed"
+  fi
   grep -qxF "prefix=$prefix" "$lib/pkgconfig/tivrel.pc" || fail "tivrel.pc does not name the prefix"
   grep -qxF "libdir=\${prefix}/${lib#"$root/"}" "$lib/pkgconfig/tivrel.pc" || fail "tivrel.pc does not name $lib"
 

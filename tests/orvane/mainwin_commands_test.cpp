@@ -9,6 +9,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSet>
 #include <QStatusBar>
 #include <QTest>
 
@@ -18,6 +19,8 @@
 #include "core/gui_routines.h"
 #include "core/result_texts.h"
 #include "core/settings_file.h"
+#include "flash_movies.h"
+#include "render/flash_host.h"
 #include "editors/main_dialog.h"
 #include "model/current_screen.h"
 #include "model/project.h"
@@ -483,6 +486,39 @@ TEST_F(MainCommandsTest, AProgramWithAFlashFileIsRefusedNamingIt) {
   CStyleMessageDialog box(asked[0].first, MB_ICONHAND);
   box.show();
   SaveShot(&box, QStringLiteral("flash/send_refused_message"));
+}
+
+// With the Flash runtime: a file area holding a Flash movie (made by the
+// project's generator) is recorded by the toolbar's Send and reaches the
+// controller; the frame file behind it shows the movie, not a blank.
+TEST_F(MainCommandsTest, AFlashFileAreaIsRecordedAndSent) {
+  if (const QString missing = FlashRuntimeMissing(); !missing.isEmpty()) GTEST_SKIP() << missing.toStdString();
+  ScopedFlashHostFactory ruffle(RuffleFlashHostFactory());
+  ASSERT_TRUE(MakeTestMovies(Home() + "movies"));
+  sim::TcpSimulator sim;
+  std::string why;
+  ASSERT_TRUE(sim::StartOnFreeLoopback(sim, &why)) << why;
+  ToSimulator(sim);
+  AreaRecord& a = AreaOfType(AREA_TYPE_SINGLE_LINE);
+  FileItem flash;
+  flash.FileType = MEDIA_FLASH;
+  flash.DelayTime = 1;
+  SetText(flash.FilePath, Home() + "movies/moving.swf");
+  SetText(flash.Guid, u"00000000-0000-4000-8000-0000000000F4");
+  a.AreaType = AREA_TYPE_FILE;
+  a.Payload = std::list<FileItem>{flash};
+  Screen().IsModified = 1;
+  QTest::mouseClick(w->toolBar()->widgetForAction(w->commandAction(COrvaneDlg::ID_TB_SEND_NOW)), Qt::LeftButton);
+
+  EXPECT_TRUE(asked.empty()) << (asked.empty() ? "" : asked[0].first.toStdString());
+  EXPECT_EQ(w->statusPart(2)->text(), "Sent successfully");
+  ASSERT_EQ(sim.controller().Transfers().size(), 1u);
+  EXPECT_EQ(sim.controller().Transfers()[0].command, kSendProgram);
+  QFile pak(GuidFilePath(AppDir::Temp, u"00000000-0000-4000-8000-0000000000F4", u".pak"));
+  ASSERT_TRUE(pak.open(QIODevice::ReadOnly));
+  const QByteArray frames = pak.readAll().mid(24);
+  // The dark blue ground, the green bar and the red square: not one colour.
+  EXPECT_GE(QSet<char>(frames.begin(), frames.end()).size(), 3);
 }
 
 TEST_F(MainCommandsTest, ToolbarSendWithoutAListenerReportsTheNetworkFailure) {

@@ -7,7 +7,12 @@
 #include <QImage>
 #include <gtest/gtest.h>
 
+#include <QDeadlineTimer>
+#include <QThread>
+#include <set>
+
 #include "core/gui_routines.h"
+#include "flash_movies.h"
 #include "preview_support.h"
 #include "render/flash_host.h"
 #include "render/player_media.h"
@@ -34,7 +39,7 @@ class PreviewFlashTest : public PreviewTest {
     SetFlashRandom({});
   }
   // One file area over the screen: a Flash file, then a red picture.
-  void FlashAndPicture(int ledColor = 0) {
+  void FlashAndPicture(int ledColor = 0, const QString& movie = QStringLiteral("/nonexistent/movie.swf")) {
     QDir().mkpath(Home() + "UserData");
     QImage red(kWidth, kHeight, QImage::Format_RGB32);
     red.fill(0xFFFF0000u);
@@ -46,8 +51,8 @@ class PreviewFlashTest : public PreviewTest {
     files->clear();
     FileItem flash;
     flash.FileType = MEDIA_FLASH;
-    // Never read: there is nothing here that could play it.
-    SetText(flash.FilePath, QStringLiteral("/nonexistent/movie.swf"));
+    // The default is never read: there is nothing here that could play it.
+    SetText(flash.FilePath, movie);
     flash.DelayTime = 2;
     files->push_back(flash);
     FileItem picture;
@@ -97,6 +102,30 @@ TEST_F(PreviewFlashTest, AScriptedMovieShowsInItsPlace) {
   }
   EXPECT_TRUE(movieShown);
   Shot("flash_file_scripted");
+}
+
+// With the Flash runtime: a generated movie (the red square crossing a dark
+// blue stage) plays in the file area once it has loaded.
+TEST_F(PreviewFlashTest, AGeneratedMovieShowsWithTheFlashRuntime) {
+  if (const QString missing = FlashRuntimeMissing(); !missing.isEmpty()) GTEST_SKIP() << missing.toStdString();
+  ScopedFlashHostFactory ruffle(RuffleFlashHostFactory());
+  ASSERT_TRUE(MakeTestMovies(Home() + "movies"));
+  FlashAndPicture(3, Home() + "movies/moving.swf");
+  bool movieShown = false;
+  std::set<QRgb> squareRow;
+  const QDeadlineTimer limit(60000);  // the helper's start and the movie's load
+  while (!limit.hasExpired() && squareRow.size() < 2) {
+    clock->Advance(30);
+    preview->Tick();
+    QThread::msleep(5);
+    // Above the square's path: the stage's dark blue; on it, the square
+    // passes by.
+    movieShown = movieShown || Rgb(preview->canvas(), kWidth / 2, 4) == 0x000040;
+    if (movieShown) squareRow.insert(Rgb(preview->canvas(), kWidth / 2, kHeight / 2));
+  }
+  EXPECT_TRUE(movieShown);
+  EXPECT_EQ(squareRow.size(), 2u) << "the square passes the middle";
+  Shot("flash_file_ruffle");
 }
 
 }  // namespace
