@@ -317,6 +317,11 @@ class WordArt {
       var g = glyphs[i];
       dx = 0; dy = 0; sx = 1; sy = 1; al = 1; col = -1;
       pose(lineEffect, phase, p, secs, i, n, g);
+      if (scalesLine(lineEffect)) {
+        // The whole line grows about its middle, not each letter alone.
+        dx += (g.homeX - (lineLeft + lineRight) / 2) * (sx - 1);
+        dy += (g.homeY - (lineTop + lineBottom) / 2) * (sy - 1);
+      }
       g.box.x = g.homeX + dx;
       g.box.y = g.homeY + dy;
       g.box.scaleX = sx < 0.001 ? 0.001 : sx;
@@ -327,6 +332,13 @@ class WordArt {
       if (Std.int(g.text.textColor) != c) g.text.textColor = c;
     }
     decorate(lineEffect, phase, p, secs, n);
+  }
+
+  static function scalesLine(e:Int):Bool {
+    return switch (e) {
+      case 0, 3, 10, 15, 28, 29, 33, 40, 66: true;
+      default: false;
+    };
   }
 
   // Letters move this far to come in from outside the area.
