@@ -8,7 +8,7 @@
 // the colour, bold, italic and underline, the dwell time in milliseconds).
 // The movie then shows the lines one after another in the top-left
 // width x height of its stage: each line comes in as its effect says, stays
-// for the dwell time and goes; when a line has gone the movie calls its
+// and goes within the dwell time; when a line has gone the movie calls its
 // container ("lineShown" with the line's number), once per line. After the
 // last line it starts again with the first.
 //
@@ -45,9 +45,11 @@ class WordArt {
   // Replaced in every movie by make_movies.py: "effect=NNN", padded up to "|".
   static var PARAM:String = "ORVANE-WORDART-PARAMETERS:effect=000;..............................|";
 
-  // How long a line takes to come in and to go, in milliseconds.
-  static inline var ENTER_MS:Float = 1000;
-  static inline var LEAVE_MS:Float = 600;
+  // How long a line takes to come in and to go, in milliseconds, at most:
+  // coming, staying and going fit into the dwell time, as the program
+  // waits for a line about that long.
+  static inline var MAX_ENTER_MS:Float = 1000;
+  static inline var MAX_LEAVE_MS:Float = 600;
   // A hostile request cannot make the movie lay out more than this.
   static inline var MAX_LETTERS:Int = 400;
   static inline var MAX_LINES:Int = 2000;
@@ -70,6 +72,8 @@ class WordArt {
   static var italic:Bool = false;
   static var underline:Bool = false;
   static var dwell:Float = 2000;
+  static var enterMs:Float = 700;
+  static var leaveMs:Float = 400;
 
   static var lineIndex:Int = 0;
   static var lineEffect:Int = 0;
@@ -130,7 +134,9 @@ class WordArt {
     bold = f.length > 13 && f[13] == "true";
     italic = f.length > 14 && f[14] == "true";
     underline = f.length > 15 && f[15] == "true";
-    dwell = Math.min(Math.max(number(f[22], 2000), 0), 60000);
+    dwell = Math.min(Math.max(number(f[22], 2000), 100), 60000);
+    enterMs = Math.min(MAX_ENTER_MS, dwell * 0.35);
+    leaveMs = Math.min(MAX_LEAVE_MS, dwell * 0.2);
     lineIndex = 0;
     startLine();
     return "true";
@@ -221,7 +227,7 @@ class WordArt {
   static function onFrame(_:Event) {
     if (lines == null) return;
     var t = flash.Lib.getTimer() - lineStart;
-    if (t >= ENTER_MS + dwell + LEAVE_MS) {
+    if (t >= dwell) {
       // The line has been shown: tell the container, go on with the next.
       var done = lineIndex;
       lineIndex = (lineIndex + 1) % lines.length;
@@ -304,9 +310,10 @@ class WordArt {
     var n = glyphs.length;
     var phase:Int;  // 0 coming in, 1 staying, 2 going
     var p:Float;
-    if (t < ENTER_MS) { phase = 0; p = t / ENTER_MS; }
-    else if (t < ENTER_MS + dwell) { phase = 1; p = dwell > 0 ? (t - ENTER_MS) / dwell : 1; }
-    else { phase = 2; p = clamp01((t - ENTER_MS - dwell) / LEAVE_MS); }
+    var stay = dwell - enterMs - leaveMs;
+    if (t < enterMs) { phase = 0; p = t / enterMs; }
+    else if (t < enterMs + stay) { phase = 1; p = (t - enterMs) / stay; }
+    else { phase = 2; p = clamp01((t - enterMs - stay) / leaveMs); }
     var secs = t / 1000;
     back.graphics.clear();
     front.graphics.clear();
