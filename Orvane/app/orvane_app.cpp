@@ -24,6 +24,7 @@
 #include "core/gui_routines.h"
 #include "core/window_messages.h"
 #include "model/project.h"
+#include "render/ruffle_flash_host.h"
 
 namespace orvane {
 namespace {
@@ -253,6 +254,11 @@ int COrvaneApp::InitInstance() {
     Trace("promote");
     ReplaceUpdater();
   }
+
+  Trace("flash");
+  // Flash plays in the helper when it answers; the greeting runs meanwhile.
+  SetFlashHostFactory(RuffleFlashHostFactory());
+  StartFlashRuntimeProbe();
 
   Trace("start-updater");
   StartUpdater();

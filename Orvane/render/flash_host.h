@@ -13,6 +13,9 @@
 // Backends:
 //  - UnavailableFlashHost, the default: Open, Play and CallFunction fail at
 //    once and nothing is read or run; it makes no window.
+//  - RuffleFlashHost (render/ruffle_flash_host.h), the real one: the movie
+//    plays in a sandboxed helper process; the program installs its factory
+//    at its start when the helper is there.
 //  - ScriptedFlashHost, for tests: plays a script of numbered frames after a
 //    blank phase and makes the movie's calls at given ticks (one tick = one
 //    capture after Play).
@@ -39,6 +42,12 @@ struct FlashProperties {
   int scaleMode = 0;           // 0 show all, 2 stretch to the stage
   int64_t backgroundColor = -1;  // 0x00RRGGBB, or -1 for the movie's own
   bool loop = true;
+  // Movie time per Capture, in milliseconds, for a host whose movie moves
+  // only in Capture (StepsOwnClock); 0: the time since the last capture.
+  int frameStep = 0;
+  // The movie may read the files of its own folder (a background package
+  // reads its "back.xml"); otherwise it reads nothing but itself.
+  bool packageFolder = false;
 };
 
 // The answer of CallFunction: ok with the movie's answer, or an error.
@@ -61,10 +70,19 @@ class FlashHost {
   // loaded. One movie per host.
   virtual bool Open(const QString& moviePath, QSize stage) = 0;
 
+  // True while an opened movie is still loading: a capture then draws
+  // nothing and moves no clock. A load that fails ends it (Capture fails).
+  virtual bool IsLoading() { return false; }
+  // True when the movie's time moves only in Capture, so that a recording
+  // need not wait for its tick on the clock.
+  virtual bool StepsOwnClock() const { return false; }
+
   void SetMenu(bool on) { properties_.menu = on; }
   void SetScaleMode(int mode) { properties_.scaleMode = mode; }
   void SetBackgroundColor(int64_t rgb) { properties_.backgroundColor = rgb; }
   void SetLoop(bool on) { properties_.loop = on; }
+  void SetFrameStep(int ms) { properties_.frameStep = ms; }
+  void SetPackageFolder(bool on) { properties_.packageFolder = on; }
   const FlashProperties& properties() const { return properties_; }
 
   virtual bool Play() = 0;

@@ -63,6 +63,10 @@ bool CSwf::CreateFlashControl(int width, int height) {
   host_ = MakeFlashHost();
   host_->SetMenu(false);
   host_->SetScaleMode(2);
+  host_->SetPackageFolder(PackageFolder != 0);
+  // A recording takes one frame per tick of movie time, however fast the
+  // host runs it.
+  if (IsRecording) host_->SetFrameStep(static_cast<int>(kRecordTickMs));
   return true;
 }
 
@@ -173,6 +177,11 @@ void CSwf::ReduceColours(QImage& picture, int colorType) {
 void CSwf::ReduceColours() { ReduceColours(capture_, ColorType); }
 
 int CSwf::CaptureFrame(QImage& target) {
+  // The play time starts once the movie has loaded.
+  if (host_ && host_->IsLoading()) {
+    StartTick = GetTickCount();
+    return 1;
+  }
   if (IsFinished()) return 0;
   if (!host_->Capture(capture_)) return 0;
   if (!IsShown) {
@@ -194,7 +203,7 @@ void CSwf::FailRecording() {
 }
 
 void CSwf::OnTimer() {
-  if (!ticker_.running() || !writer_) return;
+  if (!ticker_.running() || !writer_ || host_->IsLoading()) return;
   ++RecordTicks;
   if (!host_->Capture(capture_)) {
     FailRecording();
@@ -230,9 +239,14 @@ void CSwf::Step() {
     FailRecording();
     return;
   }
+  // The deadline counts from the end of the load, which the host limits.
+  if (host_->IsLoading()) {
+    ticker_.Start();
+    return;
+  }
   if (ticker_.PastDeadline())
     FailRecording();
-  else if (ticker_.Due())
+  else if (ticker_.Due() || host_->StepsOwnClock())
     OnTimer();
 }
 
@@ -377,9 +391,11 @@ bool CBackSwfImage::Open(int number, const QString& name, int width, int height,
     if (folder.isEmpty()) return false;
     movie = folder + u'/' + PackageName(number + 1);
     LargeStage = 1;
+    PackageFolder = 1;
   } else {
     movie = AppFilePath(AppDir::Data, {u"flashback2", PackageName(number - 100)});
     LargeStage = 0;
+    PackageFolder = 0;
   }
   IsRecording = record ? 1 : 0;
   if (record) {

@@ -13,7 +13,10 @@
 //
 // A recording ends once its ticks reach the play time, shown or not; without
 // a single frame it fails. It also fails past its deadline (the play time
-// plus 5 seconds on the tick clock) and when a capture fails.
+// plus 5 seconds on the tick clock, counted from the end of the movie's
+// load) and when a capture fails. With a host whose movie moves only in
+// Capture, a recording takes its ticks one after the other without waiting
+// for the clock.
 // User-interface thread only.
 #pragma once
 
@@ -89,6 +92,7 @@ class CSwf : public FlashRecorder {
   uint32_t StartTick = 0;
   int PlayTime = 0;  // milliseconds in the preview, ticks when recording
   int LargeStage = 0;
+  int PackageFolder = 0;  // the movie may read the files beside it (back.xml)
   int IsRecording = 0;
   QString RecordPath;
   int IsShown = 0;

@@ -1,0 +1,60 @@
+// The messages between the program and the Flash host helper
+// (orvane_flashhost) over its standard input and output. Every message is
+//
+//   u32 length (of what follows), u8 kind, payload
+//
+// all numbers little-endian, texts as u32 byte count + UTF-8, byte blocks
+// as u32 count + bytes. The program asks, the helper answers each request
+// in order with one message:
+//
+//   kHello   -> kHello:  u32 kFlashWireVersion (once the engine is ready)
+//   kOpen    u32 stage width, u32 stage height, u8 scale mode, u8 flags
+//            (kOpenLoop, kOpenMenu), i64 background 0x00RRGGBB or -1,
+//            text movie name, bytes movie, u32 n, n x (text name, bytes)
+//            of the files beside the movie it may read
+//            -> kOpened: u32 frame rate x 256 (once the movie has run its
+//               first frame), or kError
+//   kPlay, kStop -> kDone
+//   kCall    text "<invoke ...>" -> kAnswer: text, or kError
+//   kStep    u32 milliseconds of movie time to run
+//            -> kFrame: u32 width, u32 height, width x height x 4 bytes
+//               (rows top down, each pixel B, G, R, A), u32 n, n x text
+//               (the movie's calls to its container since the last frame)
+//   kError   text: what failed (answers any request)
+//
+// The helper is outside the program's trust: the program reads its answers
+// with ParseFlashAnswer (render/ruffle_flash_host.h), strictly and within
+// these bounds.
+#pragma once
+
+#include <cstdint>
+
+namespace orvane {
+
+inline constexpr uint32_t kFlashWireVersion = 1;
+
+enum FlashWireKind : uint8_t {
+  kFlashHello = 'H',
+  kFlashOpen = 'O',
+  kFlashOpened = 'o',
+  kFlashPlay = 'P',
+  kFlashStop = 'S',
+  kFlashDone = 'd',
+  kFlashCall = 'C',
+  kFlashAnswer = 'a',
+  kFlashStep = 'F',
+  kFlashFrame = 'f',
+  kFlashError = 'e',
+};
+
+enum FlashOpenFlags : uint8_t { kFlashOpenLoop = 1, kFlashOpenMenu = 2 };
+
+// Bounds of the messages, both ways.
+inline constexpr uint32_t kFlashWireMaxSide = 4096;
+inline constexpr uint32_t kFlashWireMaxText = 1u << 20;
+inline constexpr uint32_t kFlashWireMaxCalls = 256;
+inline constexpr uint32_t kFlashWireMaxMovie = 64u << 20;
+inline constexpr uint32_t kFlashWireMaxFiles = 64;
+inline constexpr uint32_t kFlashWireMaxMessage = 96u << 20;
+
+}  // namespace orvane

@@ -1,0 +1,32 @@
+// The Flash runtime's test movies, made by the project's own generator
+// (scripts/swf/test_movies.py) into a folder, and whether the runtime was
+// built at all (tests that need it skip without it).
+#pragma once
+
+#include <QFileInfo>
+#include <QProcess>
+#include <QString>
+
+#include "render/ruffle_flash_host.h"
+
+namespace orvane_test {
+
+// Empty when the helper and its runtime are there, else why not.
+inline QString FlashRuntimeMissing() {
+  if (!QFileInfo(orvane::FlashHelperPath()).isExecutable()) return QStringLiteral("orvane_flashhost is not built");
+  if (!QFileInfo::exists(orvane::FlashRuntimePath() + QStringLiteral("/ruffle.js")))
+    return QStringLiteral("the Flash runtime is not installed beside it");
+  return {};
+}
+
+// Writes moving.swf and text.swf into folder, and hostile.swf aimed at
+// 127.0.0.1:port when port is not 0. False when the generator fails.
+inline bool MakeTestMovies(const QString& folder, quint16 port = 0) {
+  QStringList args{QStringLiteral(ORVANE_SOURCE_DIR "/scripts/swf/test_movies.py"), folder};
+  if (port) args << QStringLiteral("--port") << QString::number(port);
+  QProcess python;
+  python.start(QStringLiteral("python3"), args);
+  return python.waitForFinished(30000) && python.exitStatus() == QProcess::NormalExit && python.exitCode() == 0;
+}
+
+}  // namespace orvane_test

@@ -1,0 +1,182 @@
+// The real Flash host (orvane_flashhost with the Ruffle runtime) against
+// movies made by the project's generator: a moving shape recorded twice at
+// 90 ms gives frames that change tick by tick and the same file both times;
+// a text handed in through a call is shown and the movie's call back
+// reaches the handler; a hostile movie reaches no listener; a helper killed
+// during a recording fails that recording only. Skipped when the runtime
+// is not built.
+#include <signal.h>
+
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QTcpServer>
+#include <QThread>
+#include <gtest/gtest.h>
+
+#include "Common/framefile.h"
+#include "flash_movies.h"
+#include "render/ruffle_flash_host.h"
+#include "render/swf.h"
+#include "render_support.h"
+
+namespace orvane_test {
+namespace {
+
+using namespace orvane;
+
+const QString kGuid1 = QStringLiteral("00000000-0000-4000-8000-0000000000F1");
+const QString kGuid2 = QStringLiteral("00000000-0000-4000-8000-0000000000F2");
+
+bool Uniform(const QImage& picture) {
+  const QRgb first = picture.pixel(0, 0);
+  for (int y = 0; y < picture.height(); ++y)
+    for (int x = 0; x < picture.width(); ++x)
+      if (picture.pixel(x, y) != first) return false;
+  return true;
+}
+
+class RuffleTest : public RenderHomeTest {
+ protected:
+  void SetUp() override {
+    RenderHomeTest::SetUp();
+    if (const QString missing = FlashRuntimeMissing(); !missing.isEmpty()) GTEST_SKIP() << missing.toStdString();
+    ASSERT_TRUE(listener_.listen(QHostAddress::LocalHost, 0));
+    movies_ = Home() + "movies/";
+    ASSERT_TRUE(MakeTestMovies(movies_, listener_.serverPort()));
+    SetFlashRandom([this] { return next_ += 7919; });
+  }
+  void TearDown() override {
+    SetFlashRandom({});
+    RenderHomeTest::TearDown();
+  }
+
+  // Steps a recording to its end (on the real clock, at most a minute).
+  static void Finish(CSwf& swf) {
+    const QDeadlineTimer limit(60000);
+    while (!swf.IsStopped() && !limit.hasExpired()) swf.Step();
+  }
+  // Captures until the movie has loaded and drawn (at most a minute).
+  static bool Loaded(RuffleFlashHost& host, QImage& picture) {
+    const QDeadlineTimer limit(60000);
+    while (host.IsLoading() && !limit.hasExpired()) QThread::msleep(20);
+    return !host.IsLoading() && host.Capture(picture);
+  }
+
+  QTcpServer listener_;
+  QString movies_;
+  uint32_t next_ = 0;
+};
+
+TEST_F(RuffleTest, AMovingShapeRecordsTheSameFramesEachTime) {
+  ScopedFlashHostFactory ruffle(RuffleFlashHostFactory());
+  for (const QString& guid : {kGuid1, kGuid2}) {
+    CSwf swf;
+    ASSERT_TRUE(swf.StartRecording(movies_ + "moving.swf", guid, 256, 64, 1));
+    Finish(swf);
+    ASSERT_TRUE(swf.IsRecordDone()) << guid.toStdString();
+  }
+  const Frames one(Home() + "Temp/" + kGuid1 + ".pak"), two(Home() + "Temp/" + kGuid2 + ".pak");
+  // (1 + 1) s of 90-ms ticks, less the first, which the show probe takes.
+  EXPECT_EQ(one.header().frameCount, 21);
+  ASSERT_EQ(one.stored(), one.header().frameCount);
+  QFile a(Home() + "Temp/" + kGuid1 + ".pak"), b(Home() + "Temp/" + kGuid2 + ".pak");
+  ASSERT_TRUE(a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly));
+  EXPECT_TRUE(a.readAll() == b.readAll()) << "two recordings of one movie differ";
+  // The square moves every tick: no two ticks in a row look the same.
+  auto frame = [&](int k) {
+    std::vector<uint32_t> pixels;
+    for (int y = 0; y < 64; ++y)
+      for (int x = 0; x < 256; ++x) pixels.push_back(one.at(k, x, y));
+    return pixels;
+  };
+  for (int k = 1; k < one.stored(); ++k) EXPECT_NE(frame(k), frame(k - 1)) << "tick " << k;
+  // The stage's colours: the dark blue ground and the red square.
+  EXPECT_EQ(one.at(0, 128, 4), 0x400000u);
+}
+
+TEST_F(RuffleTest, ACallReachesTheMovieAndItsCallReachesTheHandler) {
+  RuffleFlashHost host;
+  QStringList calls;
+  host.SetCallHandler([&](const QString& call) { calls.append(call); });
+  host.SetFrameStep(90);
+  ASSERT_TRUE(host.Open(movies_ + "text.swf", QSize(256, 64)));
+  ASSERT_TRUE(host.Play());
+  QImage picture(256, 64, QImage::Format_RGB32);
+  picture.fill(0xFF123456);
+  ASSERT_TRUE(Loaded(host, picture));
+  EXPECT_TRUE(Uniform(picture)) << "no text yet";
+  EXPECT_EQ(picture.pixel(0, 0), 0xFF000000) << "the movie's black stage";
+
+  const FlashCallResult result = host.CallFunction(
+      "<invoke name=\"setText\" returntype=\"xml\"><arguments><string>HELLO &amp; 中</string></arguments></invoke>");
+  ASSERT_TRUE(result.ok) << result.error.toStdString();
+  EXPECT_EQ(result.answer, "<undefined/>");
+  ASSERT_TRUE(host.Capture(picture));
+  EXPECT_FALSE(Uniform(picture)) << "the text is shown";
+  ASSERT_EQ(calls.size(), 1);
+  EXPECT_EQ(calls[0],
+            "<invoke name=\"textShown\" returntype=\"xml\"><arguments><string>HELLO &amp; 中</string></arguments>"
+            "</invoke>");
+  EXPECT_FALSE(host.CallFunction("<invoke name=\"noSuchCallback\"><arguments/></invoke>").answer.contains("HELLO"));
+  EXPECT_FALSE(host.failed());
+}
+
+TEST_F(RuffleTest, AHostileMovieReachesNothing) {
+  RuffleFlashHost host;
+  QStringList calls;
+  host.SetCallHandler([&](const QString& call) { calls.append(call); });
+  host.SetFrameStep(90);
+  ASSERT_TRUE(host.Open(movies_ + "hostile.swf", QSize(256, 64)));
+  ASSERT_TRUE(host.Play());
+  QImage picture(256, 64, QImage::Format_RGB32);
+  ASSERT_TRUE(Loaded(host, picture));
+  for (int i = 0; i < 30; ++i) ASSERT_TRUE(host.Capture(picture));
+  QThread::msleep(300);
+  // loadVariables, loadMovieNum, XML.load, getURL("javascript:..."), a
+  // navigation and a script as a function name: none reaches the listener.
+  EXPECT_FALSE(listener_.waitForNewConnection(200)) << "the movie reached the loopback listener";
+  // The script named as a function comes back as a call, never run.
+  ASSERT_EQ(calls.size(), 1);
+  EXPECT_TRUE(calls[0].startsWith("<invoke name=\"(function(){fetch(")) << calls[0].toStdString();
+  EXPECT_EQ(picture.pixel(20, 20), 0xFFFFFF00) << "the movie itself plays";
+}
+
+TEST_F(RuffleTest, AKilledHelperFailsItsRecordingOnly) {
+  ScopedFlashHostFactory ruffle(RuffleFlashHostFactory());
+  WriteFile("Temp/" + kGuid1.toStdString() + ".pak", "an earlier recording");
+  {
+    CSwf swf;
+    ASSERT_TRUE(swf.StartRecording(movies_ + "moving.swf", kGuid1, 256, 64, 10));
+    const QDeadlineTimer limit(60000);
+    while (swf.recordedFrames() < 5 && !swf.IsStopped() && !limit.hasExpired()) swf.Step();
+    auto* host = dynamic_cast<RuffleFlashHost*>(swf.host());
+    ASSERT_TRUE(host && host->helperPid() > 0);
+    ::kill(static_cast<pid_t>(host->helperPid()), SIGKILL);
+    Finish(swf);
+    EXPECT_TRUE(swf.IsRecordFailed());
+  }
+  EXPECT_EQ(ReadFile("Temp/" + kGuid1.toStdString() + ".pak"), "an earlier recording");
+  CSwf next;
+  ASSERT_TRUE(next.StartRecording(movies_ + "moving.swf", kGuid2, 128, 32, 0));
+  Finish(next);
+  EXPECT_TRUE(next.IsRecordDone());
+}
+
+// What the preview and the checks ask: the real backend is there; a missing
+// movie, a file that is not a movie and a cut-off one fail to open.
+TEST_F(RuffleTest, DamagedAndMissingMoviesFail) {
+  ScopedFlashHostFactory ruffle(RuffleFlashHostFactory());
+  EXPECT_TRUE(FlashHostCanPlay());
+  WriteFile("movies/cut.swf", ReadFile("movies/moving.swf").substr(0, 100));
+  WriteFile("movies/text.txt", "not a movie at all");
+  WriteFile("movies/empty.swf", "");
+  for (const char* file : {"none.swf", "cut.swf", "text.txt", "empty.swf"}) {
+    RuffleFlashHost host;
+    EXPECT_FALSE(host.Open(movies_ + file, QSize(64, 32))) << file;
+    EXPECT_EQ(host.helperPid(), 0) << file;
+  }
+}
+
+}  // namespace
+}  // namespace orvane_test
