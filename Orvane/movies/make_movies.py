@@ -38,7 +38,10 @@ WORD_ART_STAGE = (1000, 500)
 def compile_engine(haxe, main, stage, fps, out):
     """One Haxe compilation of an engine into an ActionScript 3 movie."""
     cmd = [haxe, "-cp", HERE, "-main", main, "-swf", out, "-swf-version", "10",
-           "-swf-header", "%d:%d:%d:000000" % (stage[0], stage[1], fps), "-dce", "full", "--no-traces"]
+           "-swf-header", "%d:%d:%d:000000" % (stage[0], stage[1], fps), "-dce", "full", "--no-traces",
+           # Start at the first frame: a player without a view may report a
+           # stage of no size, for which Haxe's start would wait.
+           "-D", "dontWaitStage"]
     subprocess.run(cmd, check=True)
 
 
