@@ -10,6 +10,8 @@ PACKAGES=(
   libpugixml-dev zlib1g-dev libminizip-dev
   libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev
   xvfb xauth fonts-dejavu-core fonts-wqy-zenhei python3-xlwt
+  # the word-art and Flash background movies (Orvane/movies)
+  haxe python3
   iproute2 openssl libssl-dev
   # the Flash host helper: Qt WebEngine (its runtime comes from npm, below)
   qt6-webengine-dev

@@ -4,6 +4,7 @@
 #include <QBitmap>
 #include <QComboBox>
 #include <QCursor>
+#include <QFile>
 #include <QLabel>
 #include <QListWidget>
 #include <QMouseEvent>
@@ -15,6 +16,7 @@
 #include "core/lang.h"
 #include "model/background_table.h"
 #include "render/background_player.h"
+#include "render/swf.h"
 #include "widgets/color_combo.h"
 #include "widgets/color_picker.h"
 #include "widgets/skin_draw.h"
@@ -84,6 +86,16 @@ QString GifBackgroundPath(int number) {
   return source.kind == BackgroundSource::Gif ? source.path : QString();
 }
 
+QString FlashCataloguePath(int number) {
+  if (number < 0 || number >= kFullCatalogueSize) return {};
+  BackgroundItem item;
+  item.FileType = BACK_GIF;
+  item.BackVaule = number;
+  const BackgroundSource source = ResolveBackground(item);
+  if (source.kind != BackgroundSource::Flash) return {};
+  return AppFilePath(AppDir::Data, {u"flashback2", QStringLiteral("%1.fbk").arg(source.number - 100)});
+}
+
 QString BackPickFile(int id, const char* extension) {
   return AppFilePath(AppDir::Data, {u"backpick", QStringLiteral("%1.%2").arg(id).arg(QLatin1String(extension))});
 }
@@ -124,27 +136,49 @@ CFullColorBackSelectDialog::CFullColorBackSelectDialog(QWidget* parent, bool sho
   list_->setCurrentRow(0);
 }
 
+CFullColorBackSelectDialog::~CFullColorBackSelectDialog() = default;
+
 void CFullColorBackSelectDialog::ShowPreview(int line) {
   movie_.reset();
+  swf_.reset();
   previewFile_.clear();
   picture_ = QImage();
   const int number = FullCatalogueNumber(line, short_);
-  // Flash backgrounds have no player here: their preview stays empty, as for
-  // a missing file.
   movie_ = OpenMovie(GifBackgroundPath(number));
-  if (movie_) previewFile_ = movie_->fileName();
+  if (movie_) {
+    previewFile_ = movie_->fileName();
+  } else if (const QString package = FlashCataloguePath(number); !package.isEmpty() && QFile::exists(package)) {
+    // A Flash package plays on a 128 x 128 stage, looping without end; with
+    // no Flash runtime it opens nothing and the preview stays empty, as for
+    // a missing file.
+    auto swf = std::make_unique<CSwf>();
+    if (swf->Open(kPreviewSide, kPreviewSide, package)) {
+      swf->SetPlayTime(0);
+      swf->host()->SetLoop(true);
+      swf->Play();
+      swf_ = std::move(swf);
+      previewFile_ = package;
+    }
+  }
   OnTimer();
 }
 
 void CFullColorBackSelectDialog::OnTimer() {
-  if (!movie_) return;
+  if (!movie_ && !swf_) return;
   QImage frame(kPreviewSide, kPreviewSide, QImage::Format_RGB32);
   frame.fill(Qt::black);
-  QPainter p(&frame);
-  p.drawImage(QRect(0, 0, kPreviewSide, kPreviewSide), movie_->currentImage());
-  p.end();
+  if (swf_) {
+    // Until the package shows, and once it has stopped, the preview keeps
+    // the picture it has.
+    const bool shown = swf_->isShown();
+    if (!swf_->CaptureFrame(frame) || !shown) return;
+  } else {
+    QPainter p(&frame);
+    p.drawImage(QRect(0, 0, kPreviewSide, kPreviewSide), movie_->currentImage());
+    p.end();
+    NextFrame(*movie_);
+  }
   picture_ = frame;
-  NextFrame(*movie_);
   update(QRect(kPreviewAt, QSize(kPreviewSide, kPreviewSide)));
 }
 

@@ -31,6 +31,7 @@ namespace orvane {
 
 class CColorComboEx;
 class CColorPicker;
+class CSwf;
 
 // The catalogue: numbers 0..48 are GIF backgrounds, 49..178 Flash packages.
 inline constexpr int kFullCatalogueSize = 179;
@@ -44,6 +45,9 @@ int FullCatalogueNumber(int number, bool shortCatalogue);
 // The GIF file of a full-catalogue number below 49 ("data/gifback/<n + 1>.gif",
 // as the preview plays it); empty for any other number.
 QString GifBackgroundPath(int number);
+// The Flash package of a full-catalogue number from 49 on
+// ("data/flashback2/<n - 48>.fbk"); empty for any other number.
+QString FlashCataloguePath(int number);
 
 // The page's and pickers' pictures by resource number ("data/backpick/<id>.<ext>").
 QString BackPickFile(int id, const char* extension);
@@ -55,13 +59,15 @@ class CFullColorBackSelectDialog : public CBubbleDialog {
   Q_OBJECT
  public:
   CFullColorBackSelectDialog(QWidget* parent, bool shortCatalogue);
+  ~CFullColorBackSelectDialog() override;
 
   bool IsShortCatalogue() const { return short_; }
   // After OK: the ticked numbers, ascending.
   const std::vector<int>& Result() const { return result_; }
   // The file whose picture the preview plays; empty when it plays nothing.
   QString PreviewFile() const { return previewFile_; }
-  // Timer 1 (100 ms): the preview's next frame.
+  // Timer 1 (100 ms): the preview's next frame (a GIF's next frame, or what
+  // a Flash package shows now).
   void OnTimer();
   QImage PreviewPicture() const { return picture_; }
 
@@ -76,6 +82,7 @@ class CFullColorBackSelectDialog : public CBubbleDialog {
   QListWidget* list_;
   QTimer timer_;
   std::unique_ptr<QMovie> movie_;
+  std::unique_ptr<CSwf> swf_;
   QString previewFile_;
   QImage picture_;  // 128 x 128
   std::vector<int> result_;

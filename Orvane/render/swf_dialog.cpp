@@ -186,13 +186,20 @@ int CSwfDialog::RenderFlashWord(const FlashWordItem& item, int width, int height
   if (width < 1 || height < 1 || width > common::kMaxFrameSide || height > common::kMaxFrameSide) return 0;
   host_ = MakeFlashHost();
   host_->SetCallHandler([this](const QString&) { ++callCount_; });
-  if (!host_->Open(movie, QSize(kStageWidth, kStageHeight))) return 0;
+  // The properties go with the movie when it is opened.
   const int64_t rgb = backColor == -1 ? -1 : RgbOf(static_cast<uint32_t>(backColor));
   if (rgb != -1) host_->SetBackgroundColor(rgb);
   host_->SetLoop(true);
+  // A recording takes one frame per tick of movie time, however fast the
+  // host runs it.
+  if (record) host_->SetFrameStep(kTickMs);
+  if (!host_->Open(movie, QSize(kStageWidth, kStageHeight))) return 0;
   if (!host_->Play()) return 0;
   const int dwell = DwellSeconds(item.DelayTime);
-  if (!host_->CallFunction(BuildAddTextRequest(item, width, height, dwell)).ok) return 0;
+  // A movie still loading gets its text once it has loaded (its callbacks
+  // exist only then), so that nothing here waits for the load.
+  pendingRequest_ = BuildAddTextRequest(item, width, height, dwell);
+  if (!SendRequest()) return 0;
   deadlineMs_ = static_cast<int>(
       std::min<int64_t>(int64_t{lineCount_} * dwell * 1000 + kDeadlineSlackMs, std::numeric_limits<int32_t>::max()));
   // Beyond the stage the picture keeps the background (black without one).
@@ -213,11 +220,28 @@ int CSwfDialog::RenderFlashWord(const FlashWordItem& item, int width, int height
   return 1;
 }
 
+bool CSwfDialog::SendRequest() {
+  if (pendingRequest_.isEmpty() || host_->IsLoading()) return true;
+  const QString request = std::exchange(pendingRequest_, QString());
+  return host_->CallFunction(request).ok;
+}
+
+bool CSwfDialog::loading() const { return host_ && !pendingRequest_.isEmpty(); }
+
 void CSwfDialog::Step() {
   if (!file_ || finished_) return;
+  if (loading()) {
+    // The deadline counts from the end of the load, which the host limits.
+    if (!SendRequest()) {
+      EndRecording(false);
+      return;
+    }
+    ticker_.Start();
+    return;
+  }
   if (ticker_.PastDeadline())
     EndRecording(false);
-  else if (ticker_.Due())
+  else if (ticker_.Due() || host_->StepsOwnClock())
     Tick();
 }
 
@@ -239,7 +263,14 @@ void CSwfDialog::EndRecording(bool ok) {
   finished_ = true;
 }
 
-bool CSwfDialog::Capture(QImage& picture) { return host_ && host_->Capture(picture); }
+bool CSwfDialog::Capture(QImage& picture) {
+  if (!host_ || failed_) return false;
+  if (loading()) {
+    if (!SendRequest()) failed_ = true;
+    return false;
+  }
+  return host_->Capture(picture);
+}
 
 namespace {
 
@@ -253,9 +284,13 @@ class WordArtMedium : public PlayedMedium {
     start_ = GetTickCount();
     started_ = true;
   }
-  void Draw(QImage& target) override { dialog_->Capture(target); }
+  void Draw(QImage& target) override {
+    // The item's time starts once its movie has its text.
+    if (dialog_->loading()) start_ = GetTickCount();
+    dialog_->Capture(target);
+  }
   bool IsFinished() override {
-    return dialog_->played() ||
+    return dialog_->played() || dialog_->IsRecordFailed() ||
            (started_ && GetTickCount() - start_ >= static_cast<uint32_t>(dialog_->deadlineMs()));
   }
 

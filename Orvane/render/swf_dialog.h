@@ -10,9 +10,10 @@
 // send records the changed items (record on); both make one object per item
 // and delete it when it is done. A recording is stepped by the wait before
 // the build (a FlashRecorder): it takes one frame every 66 ms of the tick
-// clock and ends when the calls have reached the lines; it fails when the
-// movie has not called back often enough by its deadline (lines x dwell +
-// 10 s), and a failed recording replaces no frame file.
+// clock (of movie time, one after the other, with a host whose movie moves
+// only when captured) and ends when the calls have reached the lines; it
+// fails when the movie has not called back often enough by its deadline
+// (lines x dwell + 10 s), and a failed recording replaces no frame file.
 // User-interface thread only.
 #pragma once
 
@@ -97,10 +98,14 @@ class CSwfDialog : public FlashRecorder {
   // frame.
   void Step() override;
   bool IsRecordDone() const override { return finished_ && !failed_; }
+  // A recording that failed, or a played movie that rejected its text.
   bool IsRecordFailed() const override { return failed_; }
 
-  // Draws what the movie shows now into picture (the preview's copy).
+  // Draws what the movie shows now into picture (the preview's copy); false
+  // while the movie loads, and once it has failed.
   bool Capture(QImage& picture);
+  // The movie is still loading and has not had its text yet.
+  bool loading() const;
 
   int lineCount() const { return lineCount_; }
   int callCount() const { return callCount_; }
@@ -114,12 +119,15 @@ class CSwfDialog : public FlashRecorder {
  private:
   void Tick();
   void EndRecording(bool ok);
+  // Hands the movie its text once it has loaded; false when it rejects it.
+  bool SendRequest();
 
   const common::GlyphEngine& engine_;
   std::unique_ptr<FlashHost> host_;
   std::unique_ptr<common::FrameFileWriter> file_;
   RecordingTicker ticker_;
   QImage capture_;
+  QString pendingRequest_;
   int lineCount_ = 0;
   int callCount_ = 0;
   int deadlineMs_ = 0;

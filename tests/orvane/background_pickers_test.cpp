@@ -15,6 +15,7 @@
 #include "background_support.h"
 #include "editors/background_pickers.h"
 #include "model/background_table.h"
+#include "render/flash_host.h"
 #include "widgets/color_combo.h"
 #include "widgets/color_picker.h"
 
@@ -66,7 +67,7 @@ TEST_F(BackgroundPickers, FullCatalogueNamesEveryRange) {
   for (const Case& c : cases) EXPECT_EQ(list->item(c.line)->text(), QString::fromUtf8(c.text)) << c.line;
 }
 
-TEST_F(BackgroundPickers, PreviewPlaysTheGifOfTheSelectedLineAndNothingForFlash) {
+TEST_F(BackgroundPickers, PreviewPlaysTheGifOrTheFlashPackageOfTheSelectedLine) {
   CFullColorBackSelectDialog picker(nullptr, false);
   QListWidget* list = List(&picker);
   EXPECT_EQ(picker.PreviewFile(), Home() + "data/gifback/1.gif");
@@ -76,16 +77,42 @@ TEST_F(BackgroundPickers, PreviewPlaysTheGifOfTheSelectedLineAndNothingForFlash)
   ASSERT_EQ(first.size(), QSize(128, 128));
   picker.OnTimer();
   EXPECT_NE(picker.PreviewPicture(), first) << "the next tick shows the next frame";
-  // Line 50 is the first Flash package, which has no player here.
+  // Line 50 is the first Flash package: without a Flash runtime, or without
+  // its file, the preview stays empty.
+  WriteFile("data/flashback2/1.fbk", "package");
   list->setCurrentRow(49);
   EXPECT_TRUE(picker.PreviewFile().isEmpty());
   EXPECT_TRUE(picker.PreviewPicture().isNull());
-  // The short catalogue's line 21 is a Flash package too.
+
+  // With a runtime it plays on a 128 x 128 stage, looping, and each tick
+  // shows what it draws now.
+  auto log = std::make_shared<FlashHostLog>();
+  ScopedFlashHostFactory flash(ScriptedFlashHostFactory(FlashScript{}, log));
+  list->setCurrentRow(50);
+  EXPECT_TRUE(picker.PreviewFile().isEmpty()) << "package 2 is missing";
+  list->setCurrentRow(49);
+  EXPECT_EQ(picker.PreviewFile(), Home() + "data/flashback2/1.fbk");
+  EXPECT_EQ(log->opened, QStringList{Home() + "data/flashback2/1.fbk"});
+  EXPECT_EQ(log->stages, std::vector<QSize>{QSize(128, 128)});
+  EXPECT_EQ(log->plays, 1);
+  picker.OnTimer();
+  const QImage shown = picker.PreviewPicture();
+  ASSERT_EQ(shown.size(), QSize(128, 128));
+  EXPECT_EQ(shown.pixel(0, 0), 0xFF000000u | ScriptedFlashHost::ScriptedFrameColor(2));
+  picker.OnTimer();
+  EXPECT_EQ(picker.PreviewPicture().pixel(0, 0), 0xFF000000u | ScriptedFlashHost::ScriptedFrameColor(3));
+  list->setCurrentRow(0);  // the package's host goes, with what it was told
+  EXPECT_TRUE(log->lastProperties.loop);
+  EXPECT_EQ(log->lastProperties.scaleMode, 2);
+
+  // The short catalogue's line 21 is a Flash package too (number 149,
+  // package 101).
   CFullColorBackSelectDialog shortPicker(nullptr, true);
   List(&shortPicker)->setCurrentRow(19);
   EXPECT_EQ(shortPicker.PreviewFile(), Home() + "data/gifback/49.gif");
+  WriteFile("data/flashback2/101.fbk", "package");
   List(&shortPicker)->setCurrentRow(20);
-  EXPECT_TRUE(shortPicker.PreviewFile().isEmpty());
+  EXPECT_EQ(shortPicker.PreviewFile(), Home() + "data/flashback2/101.fbk");
 }
 
 TEST_F(BackgroundPickers, MissingGifLeavesThePreviewEmpty) {

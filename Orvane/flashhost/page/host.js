@@ -61,7 +61,9 @@
   let canvas = null;
   HTMLCanvasElement.prototype.getContext = function (type, options) {
     if (type !== "2d") return null;
-    canvas = this;
+    // The runtime's own canvas is the first; later ones (the text renderer
+    // draws its glyphs on one of its own) are not the stage.
+    if (!canvas) canvas = this;
     return realGetContext.call(this, type, options);
   };
 
@@ -146,6 +148,7 @@
   let state = "idle";
   let error = "";
   let frameRate = 12;
+  let loadedFrames = 0;
 
   const runFrames = () => {
     const due = frames;
@@ -179,6 +182,9 @@
         letterbox: "off",
         scale: config.scale === 2 ? "exactFit" : "showAll",
         preferredRenderer: "canvas",
+        // Text in the system's fonts, so that Chinese and other scripts
+        // that the runtime's own font lacks show.
+        deviceFontRenderer: "canvas",
         allowScriptAccess: true,
         allowNetworking: "all",
         openUrlMode: "deny",
@@ -207,12 +213,11 @@
     },
     // "loading", "loaded" (the first frame has run), "failed: ..."
     state() {
-      if (state === "loaded" && canvas) {
-        state = "ready";
-      } else if (state === "loaded") {
-        // The runtime makes its canvas on its first frame.
+      if (state === "loaded") {
+        // The runtime makes its canvas and runs the movie's first frame; an
+        // ActionScript 3 movie's callbacks reach the page a frame later.
         this.advance(1000 / frameRate);
-        if (canvas) state = "ready";
+        if (canvas && ++loadedFrames >= 2) state = "ready";
       }
       return state === "failed" ? "failed: " + error : state;
     },

@@ -2,10 +2,11 @@
 """Draws the pictures of the background page and its pickers, named by the
 resource numbers the program asks for them by:
   440, 443 .. 463  the 22 tiles of the Flash background set, animated GIFs of
-                   64 x 32 (8 frames of 100 ms); the tiles with a colour
-                   choice are drawn in red (the tile's first colour), the
-                   seven without one (4, 10, 13, 16, 18, 19, 20) in moving
-                   rainbow colours
+                   64 x 32 (8 frames of 100 ms), each a small picture of its
+                   package's look (stars, rain, snow, fireworks...); the
+                   tiles with a colour choice are drawn in red (the tile's
+                   first colour), the seven without one (4, 10, 13, 16, 18,
+                   19, 20) in many colours
   442              the tick laid over a chosen tile, 64 x 32 BMP; white is
                    transparent
   663 .. 669       the simple backgrounds' figures, 102 x 16 BMPs on
@@ -13,6 +14,7 @@ resource numbers the program asks for them by:
   435 .. 438, 826  the background page's button pictures, 24 x 24 PNG
   395, 661, 670    the icons of its list lines, 16 x 16 PNG
 Run it from this folder: python3 make_backpick.py"""
+import math
 import os
 import sys
 
@@ -28,11 +30,141 @@ WHITE = (255, 255, 255)
 KEY = (1, 1, 1)
 
 
+# What each tile shows, in tile order: the look of Flash background package
+# i + 1 (data/flashback), drawn small.
+TILE_LOOKS = ("stars", "particles", "rain", "snow", "ripples", "bubbles", "rays", "lines", "starfield",
+              "meteors", "fireworks", "hearts", "flashes", "galaxy", "arrows", "fountain", "confetti",
+              "flowers", "leaves", "star rain", "lights", "rings")
+W, H, FRAMES = 64, 32, 8
+
+
+def _rnd(j, salt):
+    return pf._hash(j, salt, 7) / 65536.0
+
+
+def _dot(rows, x, y, c, r=0):
+    for dy in range(-r, r + 1):
+        for dx in range(-r, r + 1):
+            if dx * dx + dy * dy <= r * r + r:
+                xx, yy = int(round(x)) + dx, int(round(y)) + dy
+                if 0 <= xx < W and 0 <= yy < H:
+                    rows[yy][xx] = c
+
+
+def _line(rows, x0, y0, x1, y1, c):
+    n = int(max(abs(x1 - x0), abs(y1 - y0))) + 1
+    for k in range(n + 1):
+        _dot(rows, x0 + (x1 - x0) * k / n, y0 + (y1 - y0) * k / n, c)
+
+
+def _tile_frame(look, t, colour):
+    """Frame t of a tile: colour for the tiles with a colour choice, else
+    each thing in a hue of its own."""
+    rows = [[(0, 0, 0)] * W for _ in range(H)]
+    ph = t / FRAMES
+    two_pi = 2 * math.pi
+
+    def col(j):
+        return colour if colour is not None else pf.HUES[(j * 5) % len(pf.HUES)]
+
+    if look in ("stars", "galaxy", "flashes"):
+        for j in range(14 if look == "galaxy" else 8):
+            on = 0.5 + 0.5 * math.sin(two_pi * (ph + _rnd(j, 3)))
+            x, y = _rnd(j, 1) * W, _rnd(j, 2) * H
+            if look == "flashes" and on < 0.6:
+                continue
+            r = 1 if on > 0.5 else 0
+            _dot(rows, x, y, col(j), r)
+            if look != "galaxy" and r:
+                _dot(rows, x - 2, y, col(j)); _dot(rows, x + 2, y, col(j))
+                _dot(rows, x, y - 2, col(j)); _dot(rows, x, y + 2, col(j))
+    elif look in ("particles", "bubbles"):
+        for j in range(9):
+            x = (_rnd(j, 1) * W + (_rnd(j, 3) - 0.5) * 16 * ph) % W
+            y = (_rnd(j, 2) * H - (H * ph if look == "bubbles" else 0)) % H
+            if look == "bubbles":
+                for a in range(12):
+                    _dot(rows, x + 3 * math.cos(a * two_pi / 12), y + 3 * math.sin(a * two_pi / 12), col(j))
+            else:
+                _dot(rows, x, y, col(j), 1)
+    elif look in ("rain", "snow", "star rain", "confetti", "leaves", "flowers", "hearts"):
+        down = look not in ("hearts",)
+        for j in range(9):
+            x = _rnd(j, 1) * W
+            y = (_rnd(j, 2) * H + (1 if down else -1) * H * ph * (2 if look == "rain" else 1)) % H
+            c = col(j) if look not in ("rain",) else (colour or (128, 192, 255))
+            if look == "rain":
+                _line(rows, x, y, x - 1, y + 4, c)
+            elif look == "hearts":
+                _dot(rows, x - 1, y, c, 1); _dot(rows, x + 1, y, c, 1); _dot(rows, x, y + 2, c)
+            elif look == "flowers":
+                for a in range(5):
+                    _dot(rows, x + 2 * math.cos(a * two_pi / 5 + ph * two_pi), y + 2 * math.sin(a * two_pi / 5 + ph * two_pi), c)
+                _dot(rows, x, y, (255, 255, 0))
+            else:
+                _dot(rows, x, y, c, 1 if look in ("snow", "star rain", "leaves") else 0)
+                if look == "confetti":
+                    _dot(rows, x + 1, y, c)
+    elif look == "ripples":
+        for j in range(3):
+            life = (ph + j / 3) % 1
+            x, y = _rnd(j, 1) * W, _rnd(j, 2) * H
+            r = 1 + life * 10
+            for a in range(24):
+                _dot(rows, x + r * math.cos(a * two_pi / 24), y + r * 0.5 * math.sin(a * two_pi / 24), col(j))
+    elif look == "rays":
+        for j in range(6):
+            a = two_pi * (ph / 6 + j / 6)
+            _line(rows, W / 2, H / 2, W / 2 + 40 * math.cos(a), H / 2 + 40 * math.sin(a), col(j))
+    elif look == "lines":
+        for y in range(H):
+            if (y - int(ph * 8)) % 8 < 2:
+                for x in range(W):
+                    rows[y][x] = col(0)
+    elif look in ("starfield", "meteors"):
+        for j in range(8):
+            life = (ph + _rnd(j, 3)) % 1
+            if look == "starfield":
+                a = _rnd(j, 1) * two_pi
+                _dot(rows, W / 2 + math.cos(a) * life * 34, H / 2 + math.sin(a) * life * 18, col(j), 1 if life > 0.5 else 0)
+            else:
+                x, y = _rnd(j, 1) * W * 1.5 - life * 40, _rnd(j, 2) * H * 0.5 + life * 24
+                _line(rows, x, y, x + 5, y - 3, col(j))
+    elif look == "fireworks":
+        for b in range(2):
+            life = (ph + b / 2) % 1
+            cx, cy = 16 + 32 * b, 12
+            for a in range(10):
+                r = 1 + life * 10
+                _dot(rows, cx + r * math.cos(a * two_pi / 10), cy + r * math.sin(a * two_pi / 10), col(a))
+    elif look == "arrows":
+        for j in range(4):
+            x = (_rnd(j, 1) * W + ph * W) % W
+            y = 4 + j * 8
+            _line(rows, x - 5, y, x, y, col(j)); _line(rows, x - 2, y - 2, x, y, col(j)); _line(rows, x - 2, y + 2, x, y, col(j))
+    elif look == "fountain":
+        for j in range(16):
+            life = (ph + _rnd(j, 3)) % 1
+            vx = (_rnd(j, 1) - 0.5) * 40
+            _dot(rows, W / 2 + vx * life, H - 40 * life + 50 * life * life, col(j))
+    elif look == "lights":
+        for r in range(3):
+            for c in range(8):
+                if pf._hash(r * 8 + c, t, 9) % 3:
+                    _dot(rows, 4 + c * 8, 5 + r * 11, col(r * 8 + c), 1)
+    elif look == "rings":
+        for j in range(3):
+            rr = ((ph + j / 3) % 1) * 34
+            for a in range(40):
+                _dot(rows, W / 2 + rr * math.cos(a * two_pi / 40), H / 2 + rr * math.sin(a * two_pi / 40), col(j))
+    return rows
+
+
 def tiles():
     for i, rid in enumerate(TILES):
         colour = None if i in NO_COLOUR else RED
-        frames = pf.animation(i % 7, 64, 32, 8, colour, seed=100 + i)
-        pf.write_gif("%d.gif" % rid, 64, 32, frames)
+        frames = [_tile_frame(TILE_LOOKS[i], t, colour) for t in range(FRAMES)]
+        pf.write_gif("%d.gif" % rid, W, H, frames)
 
 
 def tick_overlay():

@@ -1,0 +1,321 @@
+// The program's own Flash movies (data/flashword, data/flashback and
+// data/flashback2, made by the build from Orvane/movies): every number that
+// the editors offer has its movie, and the same sources make the same bytes.
+// Through the real Flash runtime: every word-art template takes its text,
+// shows it in frames that change, calls back once per line (three lines,
+// three calls) and records the same bytes twice; the background packages
+// play with the back.xml written for them, show its colour, and play with a
+// count of 0 and of 30; hostile requests end as well. Skipped when the build
+// could not make the movies (no Haxe) or the runtime is not built.
+#include <QByteArray>
+#include <algorithm>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QString>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <memory>
+#include <vector>
+
+#include "flash_movies.h"
+#include "model/area_payloads.h"
+#include "model/text_field.h"
+#include "render/background_player.h"
+#include "render/ruffle_flash_host.h"
+#include "render/swf.h"
+#include "render/swf_dialog.h"
+#include "render/tick_clock.h"
+#include "render_support.h"
+#include "support/temp_folder.h"
+
+namespace orvane_test {
+namespace {
+
+using namespace orvane;
+
+#ifdef ORVANE_MOVIE_DATA
+constexpr bool kHaveMovies = true;
+const QString kMovieData = QStringLiteral(ORVANE_MOVIE_DATA);
+#else
+constexpr bool kHaveMovies = false;
+const QString kMovieData;
+#endif
+
+#define SKIP_WITHOUT_MOVIES()                                                  \
+  if (!kHaveMovies) GTEST_SKIP() << "the build made no movies (Haxe is missing)"
+
+QByteArray Read(const QString& path) {
+  QFile f(path);
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// A compressed Flash movie of version 10 and at least its header.
+bool IsMovie(const QByteArray& bytes) { return bytes.size() > 8 && bytes.startsWith("CWS") && bytes[3] == 10; }
+
+// The package that background number n plays: numbers up to 100 the
+// package n + 1 of data/flashback, numbers above it n - 100 of
+// data/flashback2.
+QString PackageOf(int number) {
+  return number <= 100 ? QStringLiteral("%1/flashback/%2.fbk").arg(kMovieData).arg(number + 1)
+                       : QStringLiteral("%1/flashback2/%2.fbk").arg(kMovieData).arg(number - 100);
+}
+
+TEST(ProgramMovies, EveryNumberOnOfferHasItsMovie) {
+  SKIP_WITHOUT_MOVIES();
+  // The word-art effects: template n + 1 for effect n.
+  for (int effect = 0; effect < kWordArtEffectCount; ++effect)
+    EXPECT_TRUE(IsMovie(Read(QStringLiteral("%1/flashword/%2").arg(kMovieData).arg(effect + 1)))) << effect;
+
+  // The Flash tiles (kind 8, 0..21), the full catalogue's Flash entries
+  // (kind 9, 49..178) and the short catalogue (kind 11, 0..37), as the
+  // background players resolve them.
+  struct Offer {
+    int fileType;
+    int from;
+    int to;
+  } offers[] = {{BACK_FLASH, 0, 21}, {BACK_GIF, 49, 178}, {BACK_BUILT_IN, 0, 37}};
+  int flash = 0;
+  for (const Offer& o : offers) {
+    for (int v = o.from; v <= o.to; ++v) {
+      BackgroundItem item;
+      item.FileType = o.fileType;
+      item.BackVaule = v;
+      const BackgroundSource source = ResolveBackground(item);
+      if (source.kind != BackgroundSource::Flash) continue;
+      ++flash;
+      EXPECT_TRUE(IsMovie(Read(PackageOf(source.number)))) << o.fileType << " " << v << " " << source.number;
+    }
+  }
+  EXPECT_EQ(flash, 22 + 130 + 18);
+  // The rest of the numbered packages, and the template of back.xml beside
+  // them.
+  for (int k = 1; k <= 101; ++k) EXPECT_TRUE(IsMovie(Read(PackageOf(k - 1)))) << k;
+  EXPECT_TRUE(Read(kMovieData + QStringLiteral("/flashback/0.fbk")).contains("<PropertyData>"));
+}
+
+TEST(ProgramMovies, TheSameSourcesMakeTheSameBytes) {
+  SKIP_WITHOUT_MOVIES();
+#ifdef ORVANE_MAKE_MOVIES
+  const QStringList tool = QStringLiteral(ORVANE_MAKE_MOVIES).split(u'|');
+  test_support::TempFolder folder("movies");
+  const QString out = QString::fromStdString(folder.path().string());
+  QProcess make;
+  make.start(tool[0], {tool[1], QStringLiteral("--haxe"), tool[2], QStringLiteral("--work"), out + "/work",
+                       QStringLiteral("--out"), out + "/data"});
+  ASSERT_TRUE(make.waitForFinished(600000)) << "make_movies.py did not end";
+  ASSERT_EQ(make.exitCode(), 0) << make.readAllStandardError().toStdString();
+  int compared = 0;
+  for (const QString& sub : {QStringLiteral("flashword"), QStringLiteral("flashback"), QStringLiteral("flashback2")}) {
+    const QDir made(out + "/data/" + sub);
+    for (const QString& name : made.entryList(QDir::Files)) {
+      EXPECT_EQ(Read(made.filePath(name)), Read(kMovieData + u'/' + sub + u'/' + name)) << sub.toStdString() << "/"
+                                                                                        << name.toStdString();
+      ++compared;
+    }
+  }
+  EXPECT_EQ(compared, 74 + 101 + 130);
+#endif
+}
+
+// ---- Through the real runtime
+
+// The movies of the build as the program folder's "data", a recording's
+// frames, and recorders stepped a few at a time (one helper each).
+class MoviesTest : public RenderHomeTest {
+ protected:
+  void SetUp() override {
+    RenderHomeTest::SetUp();
+    if (!kHaveMovies) GTEST_SKIP() << "the build made no movies (Haxe is missing)";
+    if (const QString missing = FlashRuntimeMissing(); !missing.isEmpty()) GTEST_SKIP() << missing.toStdString();
+    std::filesystem::create_directory_symlink(kMovieData.toStdString(), root_ / "data");
+    SetFlashRandom([this] { return next_ += 7919; });
+  }
+  void TearDown() override {
+    SetFlashRandom({});
+    RenderHomeTest::TearDown();
+  }
+
+  // Steps the recorders until each has ended, on a clock that moves one
+  // tick per turn (at most a few minutes of real time).
+  static void Finish(const std::vector<FlashRecorder*>& recorders, ManualTickClock& clock, uint32_t tickMs) {
+    const QDeadlineTimer limit(300000);
+    auto running = [&] {
+      for (FlashRecorder* r : recorders)
+        if (!r->IsStopped()) return true;
+      return false;
+    };
+    while (running() && !limit.hasExpired()) {
+      clock.Advance(tickMs);
+      for (FlashRecorder* r : recorders) r->Step();
+    }
+  }
+
+  static QString Guid(int n) { return QStringLiteral("00000000-0000-4000-8000-%1").arg(n, 12, 10, QLatin1Char('0')); }
+  QString PakOf(const QString& guid) const { return Home() + "Temp/" + guid + ".pak"; }
+
+  // The frame k as its pixels.
+  static std::vector<uint32_t> FrameOf(const Frames& f, int k) {
+    std::vector<uint32_t> out;
+    for (int y = 0; y < f.header().height; ++y)
+      for (int x = 0; x < f.header().width; ++x) out.push_back(f.at(k, x, y));
+    return out;
+  }
+  static bool Uniform(const std::vector<uint32_t>& pixels) {
+    for (uint32_t p : pixels)
+      if (p != pixels.front()) return false;
+    return true;
+  }
+  // Frames that are not uniform, and frames that differ from the one before.
+  static void Count(const Frames& f, int* drawn, int* changes) {
+    *drawn = *changes = 0;
+    std::vector<uint32_t> before;
+    for (int k = 0; k < f.stored(); ++k) {
+      std::vector<uint32_t> now = FrameOf(f, k);
+      if (!Uniform(now)) ++*drawn;
+      if (k > 0 && now != before) ++*changes;
+      before = std::move(now);
+    }
+  }
+  static bool Shows(const Frames& f, uint32_t colorRef) {
+    for (int k = 0; k < f.stored(); ++k)
+      for (uint32_t p : FrameOf(f, k))
+        if (p == colorRef) return true;
+    return false;
+  }
+
+  uint32_t next_ = 0;
+};
+
+// Characters 8 pixels wide at 12 points (CJK 16): 18 letters in 64 pixels
+// make three lines of six.
+const test_support::BoxFont& Box() {
+  static const test_support::BoxFont box = test_support::BoxFont::Clock();
+  return box;
+}
+
+FlashWordItem ThreeLines(int effect, const QString& guid) {
+  FlashWordItem item;
+  item.ShowStr = QStringLiteral("ABCDEFGHIJKLMNOPQR");
+  SetText(item.guid, guid);
+  SetText(item.FontProp_FontName, u"宋体");
+  item.FontProp_FontSize = 12;
+  item.FontProp_FontColor = 0x00FFFF;  // yellow
+  item.DelayTime = 0;  // a second per line
+  item.PlayStyle = effect;
+  return item;
+}
+
+TEST_F(MoviesTest, EveryWordArtTemplateShowsItsLinesAndCallsBackOncePerLine) {
+  ScopedFlashHostFactory ruffle(RuffleFlashHostFactory());
+  ManualTickClock clock;
+  constexpr int kBatch = 4;
+  // Every eighth template, and the last, is recorded twice.
+  auto twice = [](int effect) { return effect % 8 == 0 || effect == kWordArtEffectCount - 1; };
+  for (int first = 0; first < kWordArtEffectCount; first += kBatch) {
+    std::vector<std::unique_ptr<CSwfDialog>> dialogs;
+    std::vector<FlashRecorder*> recorders;
+    for (int e = first; e < std::min(first + kBatch, kWordArtEffectCount); ++e) {
+      for (int round = 0; round < (twice(e) ? 2 : 1); ++round) {
+        auto d = std::make_unique<CSwfDialog>(&Box());
+        ASSERT_EQ(d->RenderFlashWord(ThreeLines(e, Guid(2 * e + round)), 64, 32, 0, true), 1) << e;
+        EXPECT_EQ(d->lineCount(), 3);
+        recorders.push_back(d.get());
+        dialogs.push_back(std::move(d));
+      }
+    }
+    Finish(recorders, clock, CSwfDialog::kTickMs);
+    int at = 0;
+    for (int e = first; e < std::min(first + kBatch, kWordArtEffectCount); ++e) {
+      for (int round = 0; round < (twice(e) ? 2 : 1); ++round, ++at) {
+        const CSwfDialog& d = *dialogs[at];
+        ASSERT_TRUE(d.IsRecordDone()) << "template " << e + 1;
+        EXPECT_EQ(d.callCount(), 3) << "template " << e + 1;
+      }
+      const Frames f(PakOf(Guid(2 * e)));
+      ASSERT_GT(f.stored(), 10) << "template " << e + 1;
+      int drawn = 0, changes = 0;
+      Count(f, &drawn, &changes);
+      EXPECT_GT(drawn, f.stored() / 2) << "template " << e + 1 << " shows its text";
+      EXPECT_GT(changes, 3) << "template " << e + 1 << " moves";
+      if (twice(e)) {
+        EXPECT_TRUE(Read(PakOf(Guid(2 * e))) == Read(PakOf(Guid(2 * e + 1))))
+            << "template " << e + 1 << " recorded twice differs";
+      }
+    }
+  }
+}
+
+TEST_F(MoviesTest, BackgroundPackagesPlayWithTheirBackXml) {
+  ScopedFlashHostFactory ruffle(RuffleFlashHostFactory());
+  ManualTickClock clock;
+  // The tiles without a colour choice draw in colours of their own.
+  const std::vector<int> noColour = {4, 10, 13, 16, 18, 19, 20};
+  constexpr uint32_t kGreen = 0x00FF00;  // a COLORREF
+  struct Run {
+    int number;
+    int count;
+    QString guid;
+  };
+  std::vector<Run> runs;
+  for (int n = 0; n < 22; ++n)
+    for (int count : {0, 30}) runs.push_back({n, count, Guid(1000 + 2 * n + (count ? 1 : 0))});
+  // A few of the catalogue's packages, which play as they are.
+  for (int k = 1; k <= 130; k += 13) runs.push_back({100 + k, 0, Guid(2000 + k)});
+  constexpr size_t kBatch = 4;
+  for (size_t first = 0; first < runs.size(); first += kBatch) {
+    std::vector<std::unique_ptr<CBackSwfImage>> players;
+    std::vector<FlashRecorder*> recorders;
+    for (size_t i = first; i < std::min(first + kBatch, runs.size()); ++i) {
+      auto p = std::make_unique<CBackSwfImage>();
+      ASSERT_TRUE(p->Open(runs[i].number, runs[i].guid, 96, 48, kGreen, runs[i].count, true)) << runs[i].number;
+      recorders.push_back(p.get());
+      players.push_back(std::move(p));
+    }
+    Finish(recorders, clock, 90);
+    for (size_t i = first; i < std::min(first + kBatch, runs.size()); ++i) {
+      const Run& r = runs[i];
+      ASSERT_TRUE(players[i - first]->IsRecordDone()) << r.number << " count " << r.count;
+      const Frames f(PakOf(r.guid));
+      int drawn = 0, changes = 0;
+      Count(f, &drawn, &changes);
+      EXPECT_GT(drawn, f.stored() / 2) << r.number << " count " << r.count;
+      EXPECT_GT(changes, 3) << r.number << " count " << r.count;
+      if (r.number < 22 && std::find(noColour.begin(), noColour.end(), r.number) == noColour.end()) {
+        EXPECT_TRUE(Shows(f, kGreen)) << r.number << " count " << r.count << " shows its colour";
+      }
+    }
+  }
+}
+
+TEST_F(MoviesTest, HostileRequestsEndAsWell) {
+  const QString tenThousand = QString(5000, u'国') + QString(5000, u'W');
+  const QString rest = QStringLiteral("`64`32`SimSun`16`0`0`0`0`0xff0000`0xff0000`0xff0000`````true`1`1.0`0x0`1.swf``1000`1808`984`");
+  const QString cases[] = {
+      QStringLiteral("AB^CD`64`32`No Such Font Anywhere`0`0`-100`0`0`0xff0000`0xff0000`0xff0000```````1.0`0x0`1.swf``1000```"),
+      tenThousand + rest,
+      QString(200, u'`'),
+  };
+  for (int effect : {42, 0, 73}) {
+    for (const QString& c : cases) {
+      RuffleFlashHost host;
+      int calls = 0;
+      host.SetCallHandler([&](const QString&) { ++calls; });
+      host.SetFrameStep(CSwfDialog::kTickMs);
+      ASSERT_TRUE(host.Open(WordArtTemplatePath(effect), QSize(CSwfDialog::kStageWidth, CSwfDialog::kStageHeight)));
+      ASSERT_TRUE(host.Play());
+      const QString request = QStringLiteral("<invoke name=\"addText\" returntype=\"xml\"><arguments><string>") +
+                              EscapeWordArtText(c) + QStringLiteral("</string></arguments></invoke>");
+      const FlashCallResult answer = host.CallFunction(request);
+      ASSERT_TRUE(answer.ok) << effect << " " << answer.error.toStdString();
+      QImage picture(64, 32, QImage::Format_RGB32);
+      // A line of at most a few seconds ends within 200 ticks (13 s).
+      for (int tick = 0; tick < 200 && calls == 0; ++tick) ASSERT_TRUE(host.Capture(picture)) << effect;
+      EXPECT_GE(calls, 1) << "template " << effect + 1 << " with " << c.left(20).toStdString();
+    }
+  }
+}
+
+}  // namespace
+}  // namespace orvane_test
