@@ -11,8 +11,8 @@ void ReduceToColourType(QImage& picture, int colorType, const QRect& rect) {
     auto* row = reinterpret_cast<QRgb*>(picture.scanLine(y));
     for (int x = r.left(); x <= r.right(); ++x) {
       const QRgb p = row[x];
-      row[x] = qRgb(IsLit(qRed(p)) ? 0xFF : 0, green && IsLit(qGreen(p)) ? 0xFF : 0,
-                    blue && IsLit(qBlue(p)) ? 0xFF : 0);
+      row[x] =
+          qRgb(IsLit(qRed(p)) ? 0xFF : 0, green && IsLit(qGreen(p)) ? 0xFF : 0, blue && IsLit(qBlue(p)) ? 0xFF : 0);
     }
   }
 }

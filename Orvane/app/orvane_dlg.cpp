@@ -11,9 +11,9 @@
 #include <QProgressBar>
 #include <QStatusBar>
 
-#include "app/orvane_app.h"
 #include "app/frame_dialog.h"
 #include "app/magnet_dialog.h"
+#include "app/orvane_app.h"
 #include "app/status_messages.h"
 #include "core/gui_routines.h"
 #include "core/settings_file.h"
@@ -22,13 +22,13 @@
 #include "model/project.h"
 #include "model/project_file.h"
 #include "model/screen_record.h"
+#include "platform/class_messages.h"
 #include "preview/preview_dialog.h"
 #include "send/search_dialog.h"
-#include "send/usb_import_dialog.h"
 #include "send/send_dialog.h"
-#include "send/usb_send_dialog.h"
 #include "send/update_dialog.h"
-#include "platform/class_messages.h"
+#include "send/usb_import_dialog.h"
+#include "send/usb_send_dialog.h"
 #include "settings/comm_page.h"
 #include "settings/gate_page.h"
 #include "settings/led_info_pane.h"

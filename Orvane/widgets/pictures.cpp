@@ -467,8 +467,7 @@ QImage LinkPicture(int id) {
       p.drawEllipse(QPointF(8, 13), 1.6, 1.6);
       break;
     }
-    default:
-      return {};
+    default: return {};
   }
   return img;
 }
@@ -478,8 +477,7 @@ QImage Make(int id) {
     case 191:
     case 192:
     case 193:
-    case 860:
-      return LinkPicture(id);
+    case 860: return LinkPicture(id);
     case 505:
       return MsgBoxLook(0, false);
     case 507:

@@ -1,9 +1,9 @@
 // The colours a screen shows: every colour the screen has is full when its
 // byte is 64 or more and off below; the colours it lacks are off; full
 // colour keeps every level.
-#include <gtest/gtest.h>
-
 #include "Common/draw/led_colours.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 

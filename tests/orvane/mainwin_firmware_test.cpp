@@ -9,7 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "app/orvane_dlg.h"
-#include "settings/screen_edits.h"
+#include "mainwin_support.h"
 #include "model/current_screen.h"
 #include "model/project.h"
 #include "send/firmware_file.h"
@@ -20,7 +20,6 @@
 #include "settings/screen_edits.h"
 #include "support/scoped_env.h"
 #include "tcp_simulator.h"
-#include "mainwin_support.h"
 #include "widgets/style_message_box.h"
 
 namespace orvane_test {

@@ -25,6 +25,7 @@
 #include "core/settings_file.h"
 #include "editors/area_position_pane.h"
 #include "editors/main_dialog.h"
+#include "mainwin_support.h"
 #include "model/current_screen.h"
 #include "model/project.h"
 #include "preview/preview_dialog.h"
@@ -44,7 +45,6 @@
 #include "support/temp_folder.h"
 #include "tcp_simulator.h"
 #include "tivrel/media_fixtures.h"
-#include "mainwin_support.h"
 #include "widgets/pictures.h"
 #include "widgets/style_message_box.h"
 #include "widgets/toolbar.h"
@@ -58,7 +58,8 @@ QRgb Rgb(const QImage& img, int x, int y) { return img.pixel(x, y) & 0xFFFFFF; }
 
 // The part of a picture an area covers.
 QImage Part(const QImage& canvas, const AreaRecord& a) {
-  return canvas.copy(QRect(QPoint(a.AreaRect_Left, a.AreaRect_Top), QPoint(a.AreaRect_Right - 1, a.AreaRect_Bottom - 1)));
+  return canvas.copy(
+      QRect(QPoint(a.AreaRect_Left, a.AreaRect_Top), QPoint(a.AreaRect_Right - 1, a.AreaRect_Bottom - 1)));
 }
 
 std::set<QRgb> Colours(const QImage& img) {
@@ -152,7 +153,8 @@ TEST_F(OperatorDayTest, AWidthTypedIntoThePositionPaneGivesFramesOfTheNewWidth) 
   auto& text = std::get<SingleLineRecord>(area.Payload);
   text.InStyle = 0;
   ASSERT_TRUE(WriteNamedRtf(GuidFilePath(AppDir::UserData, TextOf(text.guid), u".rtf"),
-                            QStringLiteral("Prices today: apples 3, pears 5, plums 7, figs 9"), QStringLiteral("Arial")));
+                            QStringLiteral("Prices today: apples 3, pears 5, plums 7, figs 9"),
+                            QStringLiteral("Arial")));
   QFile::remove(GuidFilePath(AppDir::Temp, TextOf(text.guid), u".pak"));
   project->Select(ProgramItem());
   project->Select(item);
@@ -195,9 +197,12 @@ TEST_F(OperatorDayTest, AWidthTypedIntoThePositionPaneGivesFramesOfTheNewWidth) 
 TEST_F(OperatorDayTest, AVideoOnASingleColourScreenShowsOnlyThatScreensColours) {
   test_support::TempFolder folder{"orvane-i47-video"};
   const std::string clip = (folder.path() / "two.avi").string();
-  ASSERT_TRUE(media_test::WriteVideo(clip, 32, 16, 10, 20, [](int, int x, int) {
-    return x < 16 ? 0xC86420u : 0x20E080u;  // (200, 100, 32) and (32, 224, 128)
-  }, "ffv1", 0));
+  ASSERT_TRUE(media_test::WriteVideo(
+      clip, 32, 16, 10, 20,
+      [](int, int x, int) {
+        return x < 16 ? 0xC86420u : 0x20E080u;  // (200, 100, 32) and (32, 224, 128)
+      },
+      "ffv1", 0));
   AreaRecord& area = AddArea(AREA_TYPE_FILE, 128, 192);
   FileItem item;
   item.FileType = MEDIA_VIDEO;
