@@ -6,5 +6,7 @@
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
   orvane::COrvaneApp orvaneApp;
+  // A project file opened from the file manager (or named on the command line).
+  orvaneApp.projectFile = orvane::ProjectFileArgument(QApplication::arguments());
   return orvaneApp.InitInstance();
 }

@@ -183,6 +183,11 @@ bool StartUpdater() {
   return QProcess::startDetached(updater.absoluteFilePath(), {});
 }
 
+QString ProjectFileArgument(const QStringList& arguments) {
+  if (arguments.size() < 2 || arguments[1].isEmpty()) return {};
+  return QFileInfo(arguments[1]).absoluteFilePath();
+}
+
 // ---- The application object
 
 COrvaneApp::COrvaneApp() : showNotice(DefaultNotice), endProcess(EndProcessAtOnce) {
@@ -277,7 +282,9 @@ int COrvaneApp::InitInstance() {
     COrvaneDlg window;
     window.endProcess = endProcess;
     window_ = &window;
+    if (windowMade) windowMade(window);
     window.OnInitDialog(showSplash);
+    if (!projectFile.isEmpty()) window.OpenProjectFile(projectFile);
     runModal(window);
     window_ = nullptr;
     Trace("restore");

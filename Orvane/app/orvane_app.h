@@ -7,6 +7,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <memory>
 
@@ -74,6 +75,11 @@ bool PromoteUpdaterFile();
 // when it is missing or cannot be started.
 bool StartUpdater();
 
+// The project file that Orvane is started with: the first argument after the
+// program's own name (the desktop entry passes the opened file as %f), as an
+// absolute path; empty when there is none.
+QString ProjectFileArgument(const QStringList& arguments);
+
 // ---- The application object.
 
 class COrvaneApp {
@@ -107,7 +113,12 @@ class COrvaneApp {
   std::function<void(COrvaneDlg& window)> runModal;
   // the immediate end the updater asks for (by default _exit);
   std::function<void(int code)> endProcess;
+  // the main window just made, before its start (tests answer its questions);
+  std::function<void(COrvaneDlg& window)> windowMade;
   bool showSplash = true;
+  // The project file to open once the main window has started (File > Open's
+  // checks and messages); empty: the saved project, as always.
+  QString projectFile;
 
  private:
   void Trace(const char* step) const {

@@ -11,9 +11,9 @@
 #include <QProgressBar>
 #include <QStatusBar>
 
-#include "app/orvane_app.h"
 #include "app/frame_dialog.h"
 #include "app/magnet_dialog.h"
+#include "app/orvane_app.h"
 #include "app/status_messages.h"
 #include "core/gui_routines.h"
 #include "core/settings_file.h"
@@ -22,22 +22,25 @@
 #include "model/project.h"
 #include "model/project_file.h"
 #include "model/screen_record.h"
+#include "platform/class_messages.h"
 #include "preview/preview_dialog.h"
 #include "send/search_dialog.h"
-#include "send/usb_import_dialog.h"
 #include "send/send_dialog.h"
-#include "send/usb_send_dialog.h"
 #include "send/update_dialog.h"
-#include "platform/class_messages.h"
+#include "send/usb_import_dialog.h"
+#include "send/usb_send_dialog.h"
 #include "settings/comm_page.h"
 #include "settings/gate_page.h"
+#include "settings/led_info_pane.h"
 #include "settings/locker_page.h"
 #include "settings/logo_set_dialog.h"
+#include "settings/screen_edits.h"
 #include "settings/screen_param_dialog.h"
 #include "widgets/about_box.h"
 #include "widgets/banner.h"
 #include "widgets/color_picker.h"
 #include "widgets/guide_page.h"
+#include "widgets/pictures.h"
 #include "widgets/skin_draw.h"
 #include "widgets/skin_library.h"
 #include "widgets/slides.h"
@@ -154,6 +157,11 @@ void COrvaneDlg::OnInitDialog(bool showSplash) {
   editor_->setGeometry(0, kToolbarHeight, kClientWidth, kClientHeight - kToolbarHeight - 6);
   editor_->show();
   connect(editor_->tree(), &ProjectTree::refreshLinkStatus, this, &COrvaneDlg::RefreshLinkStatus);
+  // The screen pages, the USB import and the found controllers change the
+  // current screen's link, size or colour type: the status bar and the
+  // information pane follow at once.
+  connect(&project_, &Project::screenSettingsChanged, this, &COrvaneDlg::RefreshLinkStatus);
+  connect(&project_, &Project::screenResized, this, &COrvaneDlg::RefreshLinkStatus);
   connect(editor_, &CMainDialog::togglePlay, this, &COrvaneDlg::OnTogglePlay);
   // The frame window docks beside this one, shows with it and is destroyed with it.
   new CFrameDialog(new CMagnetDialog(this), project_);
@@ -398,13 +406,17 @@ void COrvaneDlg::OnTimer() {
 void COrvaneDlg::RefreshLinkStatus() {
   ScreenRecord* screen = GetCurrentScreen();
   if (!screen) return;
-  static const char16_t* links[4] = {u"N", u"S", u"U", u"W"};
-  parts_[0]->setText(screen->SendType >= 0 && screen->SendType <= 3 ? QString::fromUtf16(links[screen->SendType])
-                                                                     : QString());
+  // The mark of the link kind, its description as the tooltip.
+  static const int kLinkPictures[4] = {191, 193, 192, 860};
+  const bool known = screen->SendType >= 0 && screen->SendType <= 3;
+  parts_[0]->setPixmap(known ? QPixmap::fromImage(ResourcePicture(kLinkPictures[screen->SendType])) : QPixmap());
+  parts_[0]->setToolTip(known ? LinkText(*screen).replace(QStringLiteral("\r\n"), QStringLiteral("\n")) : QString());
+  linkPicture_ = known ? kLinkPictures[screen->SendType] : 0;
   const QString colours[4] = {LangText(u"IDD_BASICSET_DIALOG", u"1017"), LangText(u"IDD_BASICSET_DIALOG", u"1018"),
                               LangText(u"IDD_BASICSET_DIALOG", u"1019"), LangText(u"IDD_BASICSET_DIALOG", u"1020")};
   const QString colour = screen->LedColor >= 0 && screen->LedColor <= 3 ? colours[screen->LedColor] : QString();
   parts_[1]->setText(QStringLiteral("%1*%2 %3").arg(screen->LedWidth).arg(screen->LedHeight).arg(colour));
+  editor_->ledInfo()->RefreshInfo();
 }
 
 QWidget* COrvaneDlg::pageWidget(int page) const {
@@ -415,12 +427,20 @@ QWidget* COrvaneDlg::pageWidget(int page) const {
 void COrvaneDlg::OpenPage(int page) {
   QWidget* incoming = pageWidget(page);
   if (!incoming || page == PAGE_EDITOR) return;
+  EndHover();
   toolBar_->hide();
   banner_->hide();
   PumpMessages();
   g_currentPage = page;
   SlideSwapPages(incoming, editor_);
   SwapMenu(0);
+}
+
+void COrvaneDlg::EndHover() {
+  // The pointer was over a toolbar button or an area when the page changed:
+  // neither stays lit.
+  toolBar_->EndHover();
+  if (g_frameWnd) g_frameWnd->preview()->EndHover();
 }
 
 void COrvaneDlg::PrepareScreenParams() {
@@ -454,6 +474,7 @@ void COrvaneDlg::OnShowPage(int wParam, int lParam) {
     if (incoming != leaving) SlideSwapPages(incoming, leaving);
     return;
   }
+  EndHover();
   SlideSwapPages(editor_, leaving);
   toolBar_->show();
   SwapMenu(1);
@@ -487,6 +508,18 @@ void COrvaneDlg::SelectLanguageItem(int index) {
   WriteLanguageSetting(index);
 }
 
+bool COrvaneDlg::OpenProjectFile(const QString& path) {
+  if (!IsProjectFile(path)) {
+    messageBox(LangText(u"IDD_ORVANE_DIALOG", u"1067"), MB_ICONHAND);
+    repaint();
+    return false;
+  }
+  project_.Clear();
+  SetProgramSavePath(path);
+  if (!project_.Load(path)) AddDefaultScreen(project_);
+  return true;
+}
+
 void COrvaneDlg::OnCommand(int id) {
   switch (id) {
     case ID_FILE_NEW:
@@ -499,15 +532,7 @@ void COrvaneDlg::OnCommand(int id) {
       // Opening drops the open project unsaved, as New does: ask first.
       if (messageBox(LangText(u"IDD_ORVANE_DIALOG", u"1060"), MB_OKCANCEL) == IDCANCEL) return;
       const QString path = openFileDialog();
-      if (path.isEmpty()) return;
-      if (IsProjectFile(path)) {
-        project_.Clear();
-        SetProgramSavePath(path);
-        if (!project_.Load(path)) AddDefaultScreen(project_);
-      } else {
-        messageBox(LangText(u"IDD_ORVANE_DIALOG", u"1067"), MB_ICONHAND);
-        repaint();
-      }
+      if (!path.isEmpty()) OpenProjectFile(path);
       return;
     }
     case ID_FILE_SAVE:

@@ -103,6 +103,10 @@ class COrvaneDlg : public QMainWindow, public LangTextsUser {
   std::function<void()> openUsbExport;
 
   void OnCommand(int commandId);
+  // Opens a project file as File > Open does once the file is chosen: a file
+  // that is not a project file is refused with its message and the open
+  // project stays; false then.
+  bool OpenProjectFile(const QString& path);
   // Opens page n (the guide page stands in for a page not built yet).
   void OpenPage(int page);
   // The screen-parameter page with the serial ports and screens anew and the
@@ -150,6 +154,8 @@ class COrvaneDlg : public QMainWindow, public LangTextsUser {
   QProgressBar* progress() const { return progress_; }
   QAction* commandAction(int commandId) const;
   int statusIcon() const { return statusIcon_; }  // StatusIconOk, StatusIconError, 0 for none
+  // The picture resource of the link mark (191, 193, 192, 860; 0 for none).
+  int linkPicture() const { return linkPicture_; }
 
  signals:
   void framePlay(int wParam);  // WM_TOGGLE_PLAY to the frame window
@@ -174,6 +180,8 @@ class COrvaneDlg : public QMainWindow, public LangTextsUser {
   // 33032: the font libraries to the current screen (not a USB-disk one).
   void RunFontDialog();
   void ShowStatus(const QString& text, int icon);
+  // A page changes: the hover of the toolbar and of the preview ends.
+  void EndHover();
   static void OnNotify(void* context, unsigned message, uintptr_t wParam, intptr_t lParam);
 
   Project& project_;
@@ -198,6 +206,7 @@ class COrvaneDlg : public QMainWindow, public LangTextsUser {
   bool projectLoaded_ = false;  // the editor holds the project (a save may replace its file)
   QLabel* statusIconLabel_ = nullptr;
   int statusIcon_ = 0;
+  int linkPicture_ = 0;
   KX_NOTIFY notify_ = 0;
   bool sending_ = false;
   // What the running send could not hand to the library: shown with its

@@ -189,6 +189,9 @@ class Project : public QObject {
   void selectionChanged(orvane::ProjectItem* item);
   void previewCommand(int cmd, int lParam);   // WM_PREVIEW_CMD to the preview
   void screenResized(int width, int height);  // WM_SCREEN_RESIZED to the frame window
+  // A screen's link, size or colour type changed (WM_REFRESH_LINK_STATUS):
+  // the views that show them read them again.
+  void screenSettingsChanged();
 
  private:
   ProjectItem* AddItem(ProjectItem* parent, std::unique_ptr<ProjectItem> item);

@@ -190,6 +190,8 @@ void CPreviewDialog::OnPreviewCmd(int cmd, int lParam) {
       FreeSingleAreaPlayer();
       mode_ = savedMode_;
       selectedIndex_ = savedSelectedIndex_;
+      // The logo's hover is not the editor's: no name label stays behind.
+      EndHover();
       break;
     default:
       break;
@@ -203,6 +205,19 @@ void CPreviewDialog::OnPreviewRefresh() {
 void CPreviewDialog::SetHoverIndex(int index) {
   hoverIndex_ = index;
   if (areaList_) areaList_->hoverPosition = index;
+}
+
+void CPreviewDialog::EndHover() {
+  leaveTimer_.stop();
+  SetHoverIndex(0);
+  hitCode_ = HIT_NONE;
+}
+
+void CPreviewDialog::leaveEvent(QEvent* event) {
+  // A pointer that leaves quickly ends the hover at once; an area being
+  // dragged keeps it.
+  if (!Dragging) EndHover();
+  QWidget::leaveEvent(event);
 }
 
 // The project is about to free the item's records (and those under it):

@@ -78,6 +78,9 @@ class CPreviewDialog : public QWidget {
   bool Dragging = false;
   // The pointer is over the area at this 1-based position (0: none).
   void SetHoverIndex(int index);
+  // No area is under the pointer any more (it left the preview, or a page
+  // changed): the hover's highlight and name label go.
+  void EndHover();
 
   // Layout editing. The hit of the zoomed-canvas point: hover index, hit
   // code and cursor.
@@ -143,6 +146,7 @@ class CPreviewDialog : public QWidget {
   void mouseMoveEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
+  void leaveEvent(QEvent* event) override;
 
  private:
   void EnsureList();

@@ -4,9 +4,11 @@
 #include <iterator>
 
 #include "Common/draw/background_effect.h"
+#include "Common/draw/led_colours.h"
 #include "Common/draw/raster.h"
 #include "core/app_paths.h"
 #include "core/gui_routines.h"
+#include "model/current_screen.h"
 #include "model/text_field.h"
 #include "render/background_player.h"
 #include "render/item_player.h"
@@ -72,6 +74,9 @@ struct AreaPlayer::State {
   int endCount = -1;
   int current = -1;
   QImage picture;
+  // The inner size of the area when the player was made: a player whose area
+  // has been resized since shows its picture as it is until it is made anew.
+  QSize madeFor;
   std::unique_ptr<ItemPlayer> item;
   std::unique_ptr<TextScroller> scroller;
   std::unique_ptr<PlayedMedium> medium;  // a Flash background or word art
@@ -92,7 +97,27 @@ struct AreaPlayer::State {
                  QSize(area->AreaRect_Right - area->AreaRect_Left, area->AreaRect_Bottom - area->AreaRect_Top));
   }
 
+  // The colour type of the screen the area is shown on (the current screen
+  // for an area of none, such as the boot logo's; full colour without one).
+  int ColourType() const {
+    const ScreenRecord* screen = area->OwnerScreen ? area->OwnerScreen : GetCurrentScreen();
+    return screen ? screen->LedColor + 1 : 4;
+  }
+
   void CopyTo(const QRect& dst) {
+    // What reaches the canvas is what the controller will show.
+    common::ReduceToColourType(picture, ColourType());
+    if (AreaPictureSize(*area) != madeFor) {
+      // Frames made for the old size are never stretched over the new one.
+      const QRect shown(dst.topLeft(), picture.size().boundedTo(dst.size()));
+      if (transparent) {
+        raster::KeyBlit(*target, shown, picture, QRect(QPoint(0, 0), shown.size()));
+      } else {
+        raster::Fill(*target, dst, 0);
+        raster::Copy(*target, shown.topLeft(), picture, QRect(QPoint(0, 0), shown.size()));
+      }
+      return;
+    }
     if (transparent)
       raster::KeyBlit(*target, dst, picture, picture.rect());
     else
@@ -340,7 +365,8 @@ AreaPlayer::AreaPlayer(const AreaRecord* area, int startIndex, QImage* target, b
   s_->startIndex = startIndex;
   s_->target = target;
   s_->background = background;
-  s_->picture = QImage(area ? AreaPictureSize(*area) : QSize(1, 1), QImage::Format_RGB32);
+  s_->madeFor = area ? AreaPictureSize(*area) : QSize(1, 1);
+  s_->picture = QImage(s_->madeFor, QImage::Format_RGB32);
   s_->picture.fill(Qt::black);
   if (!s_->area) return;
   s_->step = SelectAreaStep(*area, background);

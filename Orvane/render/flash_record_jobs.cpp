@@ -19,11 +19,11 @@ void AddFileJob(FlashRecordJobs& jobs, QSize size, const QString& path, int dela
   jobs.fileJobs.push_back(FileJob{size.width(), size.height(), path, delayTime, guid});
 }
 
-void CollectArea(FlashRecordJobs& jobs, const AreaRecord& area) {
+void CollectArea(FlashRecordJobs& jobs, AreaRecord& area) {
   const QSize size = AreaRenderSize(area);
   if (area.AreaType == AREA_TYPE_FLASH_WORD) {
-    if (const auto* items = std::get_if<std::list<FlashWordItem>>(&area.Payload))
-      for (const FlashWordItem& item : *items)
+    if (auto* items = std::get_if<std::list<FlashWordItem>>(&area.Payload))
+      for (FlashWordItem& item : *items)
         if (item.IsChanged) jobs.flashWordJobs.push_back(FlashWordJob{size.width(), size.height(), &item});
   } else if (area.AreaType == AREA_TYPE_FILE) {
     if (const auto* items = std::get_if<std::list<FileItem>>(&area.Payload))
@@ -41,11 +41,12 @@ void CollectArea(FlashRecordJobs& jobs, const AreaRecord& area) {
   }
 }
 
-void Started(FlashRecordJobs& jobs, std::vector<std::unique_ptr<FlashRecorder>>& list,
+bool Started(FlashRecordJobs& jobs, std::vector<std::unique_ptr<FlashRecorder>>& list,
              std::unique_ptr<FlashRecorder> recorder) {
-  if (!recorder || recorder->IsRecordFailed()) return;
+  if (!recorder || recorder->IsRecordFailed()) return false;
   list.push_back(std::move(recorder));
   ++jobs.PendingCount;
+  return true;
 }
 
 }  // namespace
@@ -66,14 +67,15 @@ void InitFlashRecordJobs(FlashRecordJobs& jobs) { jobs = FlashRecordJobs{}; }
 void CollectFlashJobs(FlashRecordJobs& jobs, const ScreenPrograms& screen) {
   if (!screen.screen || !screen.screen->IsModified) return;
   for (const ProgramAreas& program : screen.programs)
-    for (const AreaRecord* area : program.areas)
+    for (AreaRecord* area : program.areas)
       if (area) CollectArea(jobs, *area);
 }
 
 int StartFlashRecordings(FlashRecordJobs& jobs) {
   if (const WordArtRecorderMaker& maker = InstalledWordArtMaker())
     for (const FlashWordJob& job : jobs.flashWordJobs)
-      Started(jobs, jobs.flashWordRecorders, maker(*job.item, job.width, job.height));
+      if (Started(jobs, jobs.flashWordRecorders, maker(*job.item, job.width, job.height)))
+        jobs.flashWordItems.push_back(job.item);
   for (const BackgroundJob& job : jobs.backgroundJobs) {
     auto recorder = std::make_unique<CBackSwfImage>();
     const BackgroundItem& item = *job.item;
@@ -96,10 +98,13 @@ int PrepareFlashRecordings(const ScreenPrograms& screen, FlashRecordJobs& jobs) 
 
 void StepFlashRecordings(FlashRecordJobs& jobs, const std::function<void()>& pump) {
   for (auto* list : {&jobs.flashWordRecorders, &jobs.backgroundRecorders, &jobs.fileRecorders}) {
-    for (std::unique_ptr<FlashRecorder>& recorder : *list) {
+    for (size_t slot = 0; slot < list->size(); ++slot) {
+      std::unique_ptr<FlashRecorder>& recorder = (*list)[slot];
       if (recorder) {
         recorder->Step();
         if (recorder->IsStopped()) {
+          if (list == &jobs.flashWordRecorders && recorder->IsRecordDone() && slot < jobs.flashWordItems.size())
+            jobs.flashWordItems[slot]->IsChanged = 0;
           recorder.reset();
           --jobs.PendingCount;
         }

@@ -29,7 +29,7 @@ namespace orvane {
 struct FlashWordJob {
   int width = 0;
   int height = 0;
-  const FlashWordItem* item = nullptr;
+  FlashWordItem* item = nullptr;  // its IsChanged is cleared once its frame file is complete
 };
 
 struct BackgroundJob {
@@ -55,6 +55,8 @@ struct FlashRecordJobs {
   std::vector<std::unique_ptr<FlashRecorder>> flashWordRecorders;
   std::vector<std::unique_ptr<FlashRecorder>> backgroundRecorders;
   std::vector<std::unique_ptr<FlashRecorder>> fileRecorders;
+  // The word-art item of each slot of flashWordRecorders.
+  std::vector<FlashWordItem*> flashWordItems;
   int PendingCount = 0;
 };
 
@@ -75,7 +77,9 @@ int PrepareFlashRecordings(const ScreenPrograms& screen, FlashRecordJobs& jobs);
 
 // One pass of the wait: steps each running recorder (word art, then
 // backgrounds, then files), frees the ones that have stopped (done or failed)
-// and counts them off PendingCount; calls pump after every slot.
+// and counts them off PendingCount; calls pump after every slot. A word-art
+// item whose recording is done (its frame file complete) is no longer
+// changed: the next build records it only after it changes again.
 void StepFlashRecordings(FlashRecordJobs& jobs, const std::function<void()>& pump);
 
 // Frees the job lists and any recorder still present.

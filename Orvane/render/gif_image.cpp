@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cmath>
 
+#include "Common/draw/led_colours.h"
 #include "Common/draw/raster.h"
 #include "model/current_screen.h"
 #include "render/player_media.h"
@@ -28,18 +29,7 @@ bool TooLarge(QSize size) {
 }  // namespace
 
 void ReduceGifColours(QImage& picture, int width, int height, int colourType) {
-  if (colourType != 0 && colourType != 1) return;
-  width = std::min(width, picture.width());
-  height = std::min(height, picture.height());
-  for (int y = 0; y < height; ++y) {
-    auto* row = reinterpret_cast<uint32_t*>(picture.scanLine(y));
-    for (int x = 0; x < width; ++x) {
-      // A channel counts from 64 up: the top two bits of its byte.
-      uint32_t out = 0xFF000000u | ((row[x] & 0xC00000u) ? 0xFF0000u : 0u);
-      if (colourType == 1 && (row[x] & 0xC000u)) out |= 0xFF00u;
-      row[x] = out;
-    }
-  }
+  if (width > 0 && height > 0) common::ReduceToColourType(picture, colourType + 1, QRect(0, 0, width, height));
 }
 
 // The frames of one file, decoded one at a time in file order. Used by one

@@ -41,9 +41,8 @@ inline constexpr int kFittedWidth = 200;
 inline constexpr int kFittedHeight = 82;
 
 // Reduces the first width x height pixels of picture (Format_RGB32) to a
-// screen's colour type: 0 (single colour) full red where red is 64 or more,
-// else black; 1 (dual colour) full red and full green by the same test on
-// each, blue off; other types unchanged.
+// screen's colour type (its LedColor: 0 single, 1 dual, 2 three colours, 3
+// full colour) as the controller shows it (common::ReduceToColourType).
 void ReduceGifColours(QImage& picture, int width, int height, int colourType);
 
 class CGifImage {

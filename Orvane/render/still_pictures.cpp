@@ -4,6 +4,7 @@
 #include <QImageReader>
 #include <algorithm>
 
+#include "Common/draw/led_colours.h"
 #include "Common/draw/raster.h"
 #include "Common/media/pictures.h"
 #include "render/tick_clock.h"
@@ -22,18 +23,7 @@ class KeepPage : public common::PageSink {
 
 }  // namespace
 
-void ReduceToLedColor(QImage& picture, int ledColor) {
-  if (ledColor != 0 && ledColor != 1) return;
-  for (int y = 0; y < picture.height(); ++y) {
-    QRgb* row = reinterpret_cast<QRgb*>(picture.scanLine(y));
-    for (int x = 0; x < picture.width(); ++x) {
-      const uint32_t p = row[x];
-      uint32_t out = (p & 0x800000u) ? 0xFF0000u : 0u;
-      if (ledColor == 1 && (p & 0x008000u)) out |= 0x00FF00u;
-      row[x] = 0xFF000000u | out;
-    }
-  }
-}
+void ReduceToLedColor(QImage& picture, int ledColor) { common::ReduceToColourType(picture, ledColor + 1); }
 
 bool CPictures::Load(const QString& path, int width, int height, int ledColor) {
   picture_ = QImage();

@@ -15,10 +15,8 @@ namespace orvane {
 // cannot make the preview allocate gigabytes.
 inline constexpr int64_t kMaxStillPicturePixels = int64_t{8192} * 8192;
 
-// Reduces picture (Format_RGB32) to a screen's colour type: 0 (single
-// colour) full red where red is 128 or more, else black; 1 (dual colour)
-// full red and full green by the same test on each, blue off; other types
-// unchanged.
+// Reduces picture (Format_RGB32) to a screen's colour type (its LedColor) as
+// the controller shows it (common::ReduceToColourType).
 void ReduceToLedColor(QImage& picture, int ledColor);
 
 class CPictures {

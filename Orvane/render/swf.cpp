@@ -10,6 +10,7 @@
 #include <random>
 #include <sstream>
 
+#include "Common/draw/led_colours.h"
 #include "core/app_paths.h"
 #include "core/gui_routines.h"
 #include "model/current_screen.h"
@@ -161,18 +162,7 @@ bool CSwf::IsFinished() {
   return !host_->IsPlaying();
 }
 
-void CSwf::ReduceColours(QImage& picture, int colorType) {
-  if (colorType != 0 && colorType != 1) return;
-  for (int y = 0; y < picture.height(); ++y) {
-    auto* row = reinterpret_cast<QRgb*>(picture.scanLine(y));
-    for (int x = 0; x < picture.width(); ++x) {
-      const QRgb p = row[x];
-      QRgb out = (qRed(p) & 0xC0) ? 0xFF0000u : 0u;
-      if (colorType == 1 && (qGreen(p) & 0xC0)) out |= 0x00FF00u;
-      row[x] = 0xFF000000u | out;
-    }
-  }
-}
+void CSwf::ReduceColours(QImage& picture, int colorType) { common::ReduceToColourType(picture, colorType + 1); }
 
 void CSwf::ReduceColours() { ReduceColours(capture_, ColorType); }
 

@@ -54,8 +54,8 @@ class CSwf : public FlashRecorder {
   // finished or the capture failed.
   int CaptureFrame(QImage& target);
   bool IsFinished();
-  // Applies ColorType to the capture: single colour keeps red, two colours
-  // red and green, each full or off by the byte's two top bits.
+  // Applies ColorType (the screen's LedColor) to the capture as the
+  // controller shows it (common::ReduceToColourType).
   void ReduceColours();
   static void ReduceColours(QImage& picture, int colorType);
 

@@ -8,6 +8,7 @@
 #include "core/app_paths.h"
 #include "core/gui_routines.h"
 #include "core/lang.h"
+#include "model/project.h"
 #include "model/text_field.h"
 #include "render/flash_host.h"
 #include "render/flash_record_jobs.h"
@@ -101,6 +102,14 @@ bool FrameMissing(const char16_t (&guid)[N], QSize size) {
          reader.header().height != size.height();
 }
 
+// The program's number as the operator sees it: its place among its
+// screen's programs in the project, else its place among the checked ones.
+int ProgramPlace(const ProgramRecord* program, int checkedPlace) {
+  const ProjectItem* item = program ? program->TreeItem : nullptr;
+  const ProjectItem* screen = item ? item->parent() : nullptr;
+  return screen ? screen->indexOf(item) + 1 : checkedPlace;
+}
+
 // How the operator finds an item: "program/area/item".
 QString ItemName(const AreaRecord& a, const QString& item) {
   QString program;
@@ -176,33 +185,41 @@ QStringList FlashItemsWithoutFrames(const ScreenPrograms& screen) {
   return names;
 }
 
-QString CheckResultText(int result, const QStringList& flashItems) {
-  // The message box has room for a few lines only: the items replace the
+QString CheckResultText(int result, const QStringList& details) {
+  // The message box has room for a few lines only: the names replace the
   // general text.
-  if (result == CHECK_NO_FLASH_PLAYER && !flashItems.isEmpty())
-    return LangText(u"IDD_ORVANE_DIALOG", u"1080").arg(flashItems.join(QStringLiteral(", ")));
+  if (result == CHECK_AREAS_OVERLAP && details.size() == 3)
+    return LangText(u"IDD_ORVANE_DIALOG", u"1082").arg(details[0], details[1], details[2]);
+  if (result == CHECK_NO_FLASH_PLAYER && !details.isEmpty())
+    return LangText(u"IDD_ORVANE_DIALOG", u"1080").arg(details.join(QStringLiteral(", ")));
   return LangText(u"IDD_ORVANE_DIALOG", CheckResultKey(result));
 }
 
-int CheckScreenPrograms(const ScreenPrograms& screen, QStringList* flashItems) {
-  if (flashItems) flashItems->clear();
+int CheckScreenPrograms(const ScreenPrograms& screen, QStringList* details) {
+  if (details) details->clear();
   if (screen.programs.empty()) return CHECK_NO_PROGRAM;
   const bool fullColour = screen.screen && screen.screen->LedColor == 3;
   VideoSum video;
+  int place = 0;
   for (const ProgramAreas& program : screen.programs) {
+    ++place;
     if (program.areas.empty()) return CHECK_PROGRAM_EMPTY;
     for (auto a = program.areas.begin(); a != program.areas.end(); ++a) {
       if (!*a || (*a)->AreaType == AREA_TYPE_VOICE) continue;
       for (auto b = std::next(a); b != program.areas.end(); ++b)
-        if (*b && (*b)->AreaType != AREA_TYPE_VOICE && Compared(**a, **b) && Intersect(**a, **b))
+        if (*b && (*b)->AreaType != AREA_TYPE_VOICE && Compared(**a, **b) && Intersect(**a, **b)) {
+          if (details)
+            *details = {QString::number(ProgramPlace(program.program, place)), TextOf((*a)->AreaName),
+                        TextOf((*b)->AreaName)};
           return CHECK_AREAS_OVERLAP;
+        }
       if (const int result = CheckArea(**a, fullColour, video)) return result;
     }
   }
   if (FlashHostCanPlay()) return CHECK_OK;
   const QStringList names = FlashItemsToRecord(screen);
   if (names.isEmpty()) return CHECK_OK;
-  if (flashItems) *flashItems = names;
+  if (details) *details = names;
   return CHECK_NO_FLASH_PLAYER;
 }
 

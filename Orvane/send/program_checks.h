@@ -47,12 +47,14 @@ QStringList FlashItemsWithoutFrames(const ScreenPrograms& screen);
 // later area (-1), no content (-2), file videos on a full-colour screen and
 // background videos summed over the screen above the limit (-5); then a
 // recording that the Flash host cannot play (-6: FlashHostCanPlay of
-// render/flash_host.h; never without a Flash runtime), whose items are
-// listed in flashItems. Changes nothing.
-int CheckScreenPrograms(const ScreenPrograms& screen, QStringList* flashItems = nullptr);
+// render/flash_host.h; never without a Flash runtime). details receives what
+// the message names: for -1 the program's number (its place among the
+// screen's programs, from 1) and the two areas' names, for -6 the items.
+// Changes nothing.
+int CheckScreenPrograms(const ScreenPrograms& screen, QStringList* details = nullptr);
 
-// The message of a failed check: its text; for -6 with items, the text that
-// names them.
-QString CheckResultText(int result, const QStringList& flashItems = {});
+// The message of a failed check: its text; for -1 and -6 with their details,
+// the text that names them.
+QString CheckResultText(int result, const QStringList& details = {});
 
 }  // namespace orvane

@@ -177,17 +177,22 @@ void CCommunicationSetDialog::OnSendTypeChanged() {
   if (!screen_) return;
   screen_->SendType = sendType_->currentIndex();
   (screen_->NetworkType != 0 ? direct_ : fixedIp_)->setChecked(true);
+  emit linkChanged();
 }
 
 void CCommunicationSetDialog::OnNetworkType(int value) {
   if (!screen_) return;
   screen_->NetworkType = value;
   ShowLinkControls();
+  emit linkChanged();
 }
 
 void CCommunicationSetDialog::OnIpEdited() {
   int32_t v = 0;
-  if (screen_ && ParseIp(ip_->text().trimmed(), &v)) screen_->LedIp = v;
+  if (screen_ && ParseIp(ip_->text().trimmed(), &v)) {
+    screen_->LedIp = v;
+    emit linkChanged();
+  }
 }
 
 void CCommunicationSetDialog::OnPortChanged(int index) {
@@ -195,10 +200,13 @@ void CCommunicationSetDialog::OnPortChanged(int index) {
   bool ok = false;
   const int n = port_->itemText(index).mid(3).toInt(&ok);
   if (ok) screen_->Commport = n;
+  emit linkChanged();
 }
 
 void CCommunicationSetDialog::OnBaudChanged(int index) {
-  if (screen_) screen_->Bps = BaudOfIndex(index);
+  if (!screen_) return;
+  screen_->Bps = BaudOfIndex(index);
+  emit linkChanged();
 }
 
 void CCommunicationSetDialog::OnSearch() {

@@ -55,6 +55,8 @@ class CCommunicationSetDialog : public QWidget, public LangTextsUser {
  signals:
   void addFoundController(const LedSettingInfo& record);  // WM_ADD_FOUND_CONTROLLER
   void statusEvent(int code, int lParam);
+  // The screen's link (kind, address, port or rate) was changed here.
+  void linkChanged();
 
  protected:
   void paintEvent(QPaintEvent* event) override;

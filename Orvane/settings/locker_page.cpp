@@ -1,6 +1,7 @@
 #include "settings/locker_page.h"
 
 #include <QDateEdit>
+#include <QDateTime>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
@@ -13,6 +14,7 @@
 #include "settings/settings_controls.h"
 #include "settings/settings_hooks.h"
 #include "widgets/skin_draw.h"
+#include "widgets/style_message_box.h"
 
 namespace orvane {
 
@@ -67,6 +69,11 @@ bool CLedLockerDialog::Command(QPushButton* button, int before, const std::funct
 void CLedLockerDialog::OnSetLock() {
   const QDate d = date_->date();
   const QTime t = time_->time();
+  // A lock whose time has passed locks the screen at once: the operator
+  // confirms it first.
+  if (QDateTime(d, QTime(t.hour(), t.minute())) <= QDateTime::currentDateTime() &&
+      SettingsSeams().messageBox(LangText(u"IDD_LEDLOCKER_DIALOG", u"1004"), MB_YESNO | MB_ICONQUESTION) != IDYES)
+    return;
   const bool ok = Command(set_, 34, [&](const CommTarget& target) {
     return SettingsSeams().timeLocker(target, d.year(), d.month(), d.day(), t.hour(), t.minute());
   });

@@ -545,21 +545,26 @@ void CLogoSetDialog::Deliver() {
   record.logoAtStart = atStart_->isChecked() ? 1 : 0;
   record.logoWhenNoProgram = noProgram_->isChecked() ? 1 : 0;
 
-  int result = KX_ERR_INVALID_ARGUMENT;
-  const int rc = Kx().SetLedAllSettingInfo(&target, &record, &result, 1, 0);
-  if (rc != 0) result = rc;
-  if (result == 0 && !empty) {
+  // The logo program is built before anything reaches the controller: a
+  // build that refuses (or drops an item) sends nothing, not even the
+  // switches, which would then show a logo the controller never got.
+  int result = 0;
+  ProgramSet* set = nullptr;
+  if (!empty) {
     BuildRefusals refusals;
-    ProgramSet* set = BuildProgramData(logo, 2, &refusals);
+    set = BuildProgramData(logo, 2, &refusals);
     if (!set)
       result = refusals.empty() ? KX_ERR_INVALID_HANDLE : refusals.front().code;
     else if (!refusals.empty())
-      // A logo that lost an item on the way is not sent as if it were whole.
       result = refusals.front().code;
-    else
-      result = Kx().Send(&target, set);
-    if (set) Kx().DeleteProgram(set);
   }
+  if (result == 0) {
+    result = KX_ERR_INVALID_ARGUMENT;
+    const int rc = Kx().SetLedAllSettingInfo(&target, &record, &result, 1, 0);
+    if (rc != 0) result = rc;
+  }
+  if (result == 0 && set) result = Kx().Send(&target, set);
+  if (set) Kx().DeleteProgram(set);
   if (result != 0) {
     emit statusEvent(usb ? 8 : -1, result);
     return;

@@ -113,6 +113,7 @@ CScreenParamDialog::CScreenParamDialog(QWidget* parent, Project* project)
 
   connect(comm_, &CCommunicationSetDialog::addFoundController, this, &CScreenParamDialog::AddFoundController);
   connect(comm_, &CCommunicationSetDialog::statusEvent, this, &CScreenParamDialog::statusEvent);
+  connect(comm_, &CCommunicationSetDialog::linkChanged, &project_, &Project::screenSettingsChanged);
   connect(basic_, &CBasicSetDialog::nameChanged, this, &CScreenParamDialog::SetNodeText);
   connect(basic_, &CBasicSetDialog::rebuildTabs, this, &CScreenParamDialog::RebuildTabs);
   connect(basic_, &CBasicSetDialog::screenResized, &project_, &Project::screenResized);

@@ -407,8 +407,77 @@ QImage IconPicture(int size) {
   return img;
 }
 
+// The status bar's link marks, 16 x 16: 191 network (three linked
+// computers), 193 serial port (a nine-pin plug), 192 USB disk (a stick), 860
+// WiFi (a dot under three arcs).
+QImage LinkPicture(int id) {
+  QImage img(16, 16, QImage::Format_ARGB32_Premultiplied);
+  img.fill(Qt::transparent);
+  QPainter p(&img);
+  p.setRenderHint(QPainter::Antialiasing);
+  const QColor ink(28, 84, 160), light(120, 180, 240);
+  switch (id) {
+    case 191: {
+      p.setPen(QPen(ink, 1.2));
+      p.drawLine(QPointF(8, 5), QPointF(8, 9));
+      p.drawLine(QPointF(3.5, 9), QPointF(12.5, 9));
+      p.drawLine(QPointF(3.5, 9), QPointF(3.5, 11));
+      p.drawLine(QPointF(12.5, 9), QPointF(12.5, 11));
+      p.setBrush(light);
+      for (const QRectF& box : {QRectF(5, 0.5, 6, 4.5), QRectF(0.5, 11, 6, 4.5), QRectF(9.5, 11, 6, 4.5)})
+        p.drawRect(box);
+      break;
+    }
+    case 193: {
+      QPainterPath plug;
+      plug.moveTo(0.5, 4);
+      plug.lineTo(15.5, 4);
+      plug.lineTo(13, 12);
+      plug.lineTo(3, 12);
+      plug.closeSubpath();
+      p.setPen(QPen(ink, 1.2));
+      p.setBrush(light);
+      p.drawPath(plug);
+      p.setPen(Qt::NoPen);
+      p.setBrush(ink);
+      for (int i = 0; i < 5; ++i) p.drawEllipse(QPointF(3.5 + 2.25 * i, 6.5), 0.9, 0.9);
+      for (int i = 0; i < 4; ++i) p.drawEllipse(QPointF(4.6 + 2.25 * i, 9.5), 0.9, 0.9);
+      break;
+    }
+    case 192: {
+      p.setPen(QPen(ink, 1.2));
+      p.setBrush(QColor(200, 206, 214));
+      p.drawRect(QRectF(5, 0.5, 6, 5));
+      p.setBrush(light);
+      p.drawRoundedRect(QRectF(3, 5.5, 10, 10), 2, 2);
+      p.setPen(Qt::NoPen);
+      p.setBrush(ink);
+      p.drawRect(QRectF(6.5, 2, 1, 1.5));
+      p.drawRect(QRectF(8.5, 2, 1, 1.5));
+      break;
+    }
+    case 860: {
+      p.setPen(QPen(ink, 1.6, Qt::SolidLine, Qt::RoundCap));
+      for (int r = 1; r <= 3; ++r) {
+        const qreal d = 3.8 * r;
+        p.drawArc(QRectF(8 - d, 13 - d, 2 * d, 2 * d), 45 * 16, 90 * 16);
+      }
+      p.setPen(Qt::NoPen);
+      p.setBrush(ink);
+      p.drawEllipse(QPointF(8, 13), 1.6, 1.6);
+      break;
+    }
+    default: return {};
+  }
+  return img;
+}
+
 QImage Make(int id) {
   switch (id) {
+    case 191:
+    case 192:
+    case 193:
+    case 860: return LinkPicture(id);
     case 505:
       return MsgBoxLook(0, false);
     case 507:

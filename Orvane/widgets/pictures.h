@@ -19,6 +19,8 @@ namespace orvane {
 //  831, 830, 834            banner strips of skins 0, 1 and 2, 1 x 81
 //  533                      the about box's picture, 341 x 225
 //  178, 179                 the guide page's pictures, 200 x 94 and 220 x 258
+//  191, 193, 192, 860       the status bar's link marks of a network, serial-port,
+//                           USB-disk and WiFi screen, 16 x 16
 // A null picture for any other number.
 QImage ResourcePicture(int id);
 

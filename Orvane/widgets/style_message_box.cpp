@@ -132,6 +132,10 @@ CStyleMessageDialog::CStyleMessageDialog(const QString& text, unsigned type, QWi
       place(no, 340);
       place(cancel, 410);
       break;
+    case MB_YESNO:
+      place(yes, 340);
+      place(no, 410);
+      break;
     default:
       place(ok, 410);
       break;

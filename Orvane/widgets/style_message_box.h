@@ -22,6 +22,7 @@ namespace orvane {
 inline constexpr unsigned MB_OK = 0x00;
 inline constexpr unsigned MB_OKCANCEL = 0x01;
 inline constexpr unsigned MB_YESNOCANCEL = 0x03;
+inline constexpr unsigned MB_YESNO = 0x04;
 inline constexpr unsigned MB_ICONHAND = 0x10;
 inline constexpr unsigned MB_ICONQUESTION = 0x20;
 inline constexpr unsigned MB_ICONEXCLAMATION = 0x30;

@@ -116,6 +116,14 @@ void CMyToolBar::SetButtonText(int position, const QString& text) {
   positions_[position]->setIconText(text);
 }
 
+void CMyToolBar::EndHover() {
+  for (QAction* a : actions())
+    if (QWidget* button = widgetForAction(a); button && button->testAttribute(Qt::WA_UnderMouse)) {
+      button->setAttribute(Qt::WA_UnderMouse, false);
+      button->update();
+    }
+}
+
 QAction* CMyToolBar::CommandAction(int commandId) const {
   for (QAction* a : positions_)
     if (!a->isSeparator() && a->data().toInt() == commandId) return a;

@@ -48,6 +48,9 @@ class CMyToolBar : public QToolBar {
   void SetButtonText(int position, const QString& text);
   // The button of a command (its action, named "c<id>"), or null.
   QAction* CommandAction(int commandId) const;
+  // No button is under the pointer any more (the bar is hidden or its page
+  // left under it): every hover highlight goes.
+  void EndHover();
 
  signals:
   // A button was pressed: its command id.

@@ -4,10 +4,13 @@
 #include <bit>
 #include <cstring>
 
+#include "Common/draw/led_colours.h"
+
 namespace tivrel {
 
 namespace {
-constexpr uint8_t kLit = 64;  // a colour byte of 64 or more lights its LED
+// A colour byte that lights its LED: the rule the editor's preview shows too.
+constexpr uint8_t kLit = common::kLitLevel;
 }
 
 size_t FrameDataSize(const InclusiveRect& rect, int colorType, int pageCount, size_t* planeBytes) {

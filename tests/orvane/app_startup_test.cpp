@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <QCloseEvent>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QProcess>
@@ -14,6 +15,8 @@
 #include "app/orvane_dlg.h"
 #include "core/gui_routines.h"
 #include "core/settings_file.h"
+#include "editors/main_dialog.h"
+#include "model/project.h"
 #include "platform/class_messages.h"
 #include "platform/instance_lock.h"
 #include "support/scoped_env.h"
@@ -232,6 +235,58 @@ TEST_F(AppTest, TheUpdatersEndNowSavesThenEndsAndOtherNumbersAreIgnored) {
   app->InitInstance();
   EXPECT_EQ(ended, std::vector<int>{0});
   EXPECT_TRUE(fs::exists(root_ / "project" / "p.kxprj"));  // saved first
+}
+
+// "orvane path/to/file.kxprj" (the desktop entry's %f) opens that project;
+// a file that is not a project is refused with File > Open's message and the
+// saved project opens as without an argument.
+TEST_F(AppTest, AProjectFileNamedAtTheStartIsOpened) {
+  EXPECT_EQ(ProjectFileArgument({"orvane"}), QString());
+  EXPECT_EQ(ProjectFileArgument({"orvane", ""}), QString());
+  EXPECT_EQ(ProjectFileArgument({"orvane", "/data/shop.kxprj", "more"}), "/data/shop.kxprj");
+  EXPECT_EQ(ProjectFileArgument({"orvane", "shop.kxprj"}), QDir::current().absoluteFilePath("shop.kxprj"));
+
+  {
+    Project other;
+    Project::SetCurrent(&other);
+    AddDefaultScreen(other);
+    other.AddProgram();
+    ASSERT_TRUE(other.Save(Home() + "shop.kxprj"));
+    Project::SetCurrent(project.get());
+  }
+  WriteFile("notes.kxprj", "not a project");
+  const struct {
+    const char* file;
+    int programs;
+    std::vector<QString> messages;
+    QString savePath;
+  } cases[] = {
+      {"shop.kxprj", 2, {}, Home() + "shop.kxprj"},
+      {"notes.kxprj", 1, {LangText(u"IDD_ORVANE_DIALOG", u"1067")}, Home() + "project/p.kxprj"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    WriteFile("setting.cfg", "[CONFIG]\nLanguage=2\nProgramSavePath=@project\\p.kxprj\n");
+    fs::remove(root_ / "project" / "p.kxprj");
+    std::vector<QString> messages;
+    int programs = -1;
+    QString savePath;
+    auto app = MakeApp([&](COrvaneDlg& w) {
+      programs = w.editor()->tree()->topLevelItem(0)->childCount();
+      savePath = GetProgramSavePath();
+    });
+    app->windowMade = [&](COrvaneDlg& w) {
+      w.messageBox = [&](const QString& text, unsigned) {
+        messages.push_back(text);
+        return IDOK;
+      };
+    };
+    app->projectFile = ProjectFileArgument({"orvane", Home() + c.file});
+    EXPECT_EQ(app->InitInstance(), 0);
+    EXPECT_EQ(programs, c.programs);
+    EXPECT_EQ(messages, c.messages);
+    EXPECT_EQ(savePath, c.savePath);
+  }
 }
 
 TEST_F(AppTest, WakingTheUpdater) {

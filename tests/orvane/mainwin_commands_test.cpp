@@ -22,6 +22,7 @@
 #include "flash_movies.h"
 #include "render/flash_host.h"
 #include "editors/main_dialog.h"
+#include "mainwin_support.h"
 #include "model/current_screen.h"
 #include "model/project.h"
 #include "send/kx_calls.h"
@@ -30,7 +31,6 @@
 #include "settings/settings_hooks.h"
 #include "support/scoped_env.h"
 #include "tcp_simulator.h"
-#include "tree_support.h"
 #include "widgets/loading_overlay.h"
 #include "widgets/style_message_box.h"
 #include "widgets/toolbar.h"
@@ -44,14 +44,10 @@ constexpr uint16_t kSendProgram = 0xDA00;
 
 QString Text(const char16_t* key) { return LangText(u"IDD_ORVANE_DIALOG", key); }
 
-class MainCommandsTest : public TreeTest {
+class MainCommandsTest : public MainWindowHomeTest {
  protected:
   void SetUp() override {
-    TreeTest::SetUp();
-    QDir().mkpath(Home() + "project");
-    WriteFile("setting.cfg", "[CONFIG]\nLanguage=2\nSkin=0\nProgramSavePath=@project\\p.kxprj\n");
-    // The program data files of the sends go to a folder of the test's own.
-    runtime_.emplace("XDG_RUNTIME_DIR", root_.string());
+    MainWindowHomeTest::SetUp();
     g_lastProgress = -1;
     g_isPlaying = 0;
     project = std::make_unique<Project>();
@@ -71,8 +67,7 @@ class MainCommandsTest : public TreeTest {
     w.reset();
     ResetKx();
     ResetSettingsSeams();
-    runtime_.reset();
-    TreeTest::TearDown();
+    MainWindowHomeTest::TearDown();
   }
 
   ScreenRecord& Screen() { return g_screenList().front(); }
@@ -91,13 +86,6 @@ class MainCommandsTest : public TreeTest {
     return *program->child(0)->data.area();
   }
 
-  // The current screen reached over the network at the simulator.
-  void ToSimulator(const sim::TcpSimulator& sim) {
-    Screen().SendType = SEND_NETWORK;
-    Screen().NetworkType = 0;
-    ASSERT_TRUE(ParseIp(QString::fromStdString(sim.address()), &Screen().LedIp));
-    Screen().LedNumber = 1;
-  }
   // The first area shows a picture of the area's size.
   void ShowPicture() {
     AreaRecord& a = AreaOfType(AREA_TYPE_SINGLE_LINE);
@@ -124,7 +112,6 @@ class MainCommandsTest : public TreeTest {
     return texts;
   }
 
-  std::optional<test_support::ScopedEnv> runtime_;
   std::unique_ptr<COrvaneDlg> w;
   std::vector<std::pair<QString, unsigned>> asked;
   std::vector<std::pair<QString, int>> shown;
@@ -301,7 +288,9 @@ TEST_F(MainCommandsTest, AFailedCheckShowsItsTextAndKeepsTheModifiedFlag) {
     Screen().IsModified = modified;
     w->OnCommand(COrvaneDlg::ID_TB_SEND_NOW);
     ASSERT_EQ(asked.size(), 1u);
-    EXPECT_EQ(asked[0].first, Text(u"1063"));
+    // The message names the program and both areas.
+    EXPECT_EQ(asked[0].first, Text(u"1082").arg(QStringLiteral("1"), TextOf(AreaOfType(AREA_TYPE_SINGLE_LINE).AreaName),
+                                                TextOf(AreaOfType(AREA_TYPE_CLOCK).AreaName)));
     EXPECT_EQ(asked[0].second, MB_ICONHAND);
     EXPECT_EQ(Screen().IsModified, modified);
   }

@@ -9,7 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "app/orvane_dlg.h"
-#include "settings/screen_edits.h"
+#include "mainwin_support.h"
 #include "model/current_screen.h"
 #include "model/project.h"
 #include "send/firmware_file.h"
@@ -20,7 +20,6 @@
 #include "settings/screen_edits.h"
 #include "support/scoped_env.h"
 #include "tcp_simulator.h"
-#include "tree_support.h"
 #include "widgets/style_message_box.h"
 
 namespace orvane_test {
@@ -34,13 +33,10 @@ constexpr uint16_t kSendFont = 0xD000;
 // The window under test, for the recorders that stand in for the library.
 COrvaneDlg* g_window = nullptr;
 
-class MainFirmwareTest : public TreeTest {
+class MainFirmwareTest : public MainWindowHomeTest {
  protected:
   void SetUp() override {
-    TreeTest::SetUp();
-    QDir().mkpath(Home() + "project");
-    WriteFile("setting.cfg", "[CONFIG]\nLanguage=2\nSkin=0\nProgramSavePath=@project\\p.kxprj\n");
-    runtime_.emplace("XDG_RUNTIME_DIR", root_.string());
+    MainWindowHomeTest::SetUp();
     ResetFirmwareSeams();
     FirmwareSeams().messageBox = [this](const QString& text, unsigned) {
       boxes.push_back(text);
@@ -61,17 +57,10 @@ class MainFirmwareTest : public TreeTest {
     w.reset();
     ResetKx();
     ResetFirmwareSeams();
-    runtime_.reset();
-    TreeTest::TearDown();
+    MainWindowHomeTest::TearDown();
   }
 
   ScreenRecord& Screen() { return g_screenList().front(); }
-  void ToSimulator(const sim::TcpSimulator& sim) {
-    Screen().SendType = SEND_NETWORK;
-    Screen().NetworkType = 0;
-    ASSERT_TRUE(ParseIp(QString::fromStdString(sim.address()), &Screen().LedIp));
-    Screen().LedNumber = 1;
-  }
   // The font dialog of 33032 as the command runs it: action acts on it.
   int RunFontCommand(const std::function<void(CUpdateFontDialog&)>& action) {
     int runs = 0;
@@ -86,7 +75,6 @@ class MainFirmwareTest : public TreeTest {
     return runs;
   }
 
-  std::optional<test_support::ScopedEnv> runtime_;
   std::unique_ptr<COrvaneDlg> w;
   std::vector<QString> boxes, asked;
   QString chosen;

@@ -20,7 +20,7 @@ int CountIn(const QImage& img, const QRect& r, QRgb rgb) {
 
 TEST_F(PreviewTest, ThePreviewDrawsTheClockKinds) {
   SetLocalClock([] { return QDateTime(QDate(2023, 1, 1), QTime(3, 0, 0), Qt::UTC); });
-  AddScreen(96, 32);
+  AddScreen(96, 32).LedColor = 2;  // three colours: red and green are shown as they are
   AreaRecord* text = project->selected()->data.area();
   ProgramRecord& program = *text->OwnerProgram;
   AreaRecord* dial = AddArea(AREA_TYPE_CLOCK, QRect(0, 0, 32, 32));

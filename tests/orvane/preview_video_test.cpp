@@ -65,7 +65,7 @@ class PreviewVideoTest : public PreviewTest {
 TEST_F(PreviewVideoTest, AFileAreaPlaysItsClipAndStartsAgain) {
   const std::string clip = (folder.path() / "two.avi").string();
   ASSERT_TRUE(media_test::WriteSolidVideo(clip, 32, 16, 10, 20, [](int k) { return k < 10 ? 0xFF0000u : 0x00FF00u; }));
-  AddScreen(kWidth, kHeight);
+  AddScreen(kWidth, kHeight).LedColor = 3;  // full colour: the clip's colours as they are
   AreaRecord* area = AddArea(AREA_TYPE_FILE, QRect(0, 0, kWidth, kHeight));
   auto* files = std::get_if<std::list<FileItem>>(&area->Payload);
   ASSERT_TRUE(files);

@@ -180,12 +180,14 @@ TEST_F(PlayersTest, PicturesAreReducedToTheScreensColours) {
     int ledColor;
     QRgb in, out;
   } cases[] = {
-      {0, qRgb(128, 128, 128), kRed},
-      {0, qRgb(127, 200, 255), kBlack},
+      // As the controller lights its LEDs: from a byte of 64 on.
+      {0, qRgb(64, 64, 64), kRed},
+      {0, qRgb(63, 200, 255), kBlack},
       {1, qRgb(200, 200, 0), 0xFFFFFF00},
-      {1, qRgb(200, 100, 255), kRed},
+      {1, qRgb(200, 63, 255), kRed},
       {1, qRgb(10, 130, 255), kGreen},
-      {2, qRgb(10, 130, 255), qRgb(10, 130, 255)},
+      {2, qRgb(10, 130, 255), qRgb(0, 255, 255)},
+      {3, qRgb(10, 130, 255), qRgb(10, 130, 255)},
   };
   for (const Case& c : cases) {
     WritePicture(Temp("p.png"), 100, 50, c.in);

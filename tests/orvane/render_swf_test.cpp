@@ -330,7 +330,7 @@ TEST(SwfColours, ReductionKeepsTheColoursOfTheScreen) {
     QRgb in, out;
   } cases[] = {
       {0, 0xFFFF8000, 0xFFFF0000}, {1, 0xFFFF8000, 0xFFFFFF00}, {0, 0xFF3FFFFF, 0xFF000000},
-      {1, 0xFF40407F, 0xFFFFFF00}, {1, 0xFF00BFFF, 0xFF00FF00}, {2, 0xFF123456, 0xFF123456},
+      {1, 0xFF40407F, 0xFFFFFF00}, {1, 0xFF00BFFF, 0xFF00FF00}, {2, 0xFF123456, 0xFF0000FF},
       {3, 0xFF123456, 0xFF123456},
   };
   for (const Case& c : cases) {

@@ -402,7 +402,9 @@ TEST_F(WordArtTest, TheRecordingJobsRecordChangedItemsAndDropThoseThatCannotStar
   InstallWordArt();
   FlashWordItem missing = Item(QStringLiteral("B"));
   missing.PlayStyle = 5;  // no template 6
-  const FlashWordItem item = Item(QStringLiteral("A"));
+  missing.IsChanged = 1;
+  FlashWordItem item = Item(QStringLiteral("A"));
+  item.IsChanged = 1;
   FlashRecordJobs jobs;
   InitFlashRecordJobs(jobs);
   jobs.flashWordJobs = {FlashWordJob{16, 8, &item}, FlashWordJob{16, 8, &missing}};
@@ -419,6 +421,9 @@ TEST_F(WordArtTest, TheRecordingJobsRecordChangedItemsAndDropThoseThatCannotStar
   common::FrameFileReader reader;
   ASSERT_EQ(reader.Open(Pak()), common::FrameFileStatus::Ok);
   EXPECT_EQ(reader.header().frameCount, 1);
+  // Recorded: no longer changed; the one that could not start still is.
+  EXPECT_EQ(item.IsChanged, 0);
+  EXPECT_EQ(missing.IsChanged, 1);
 }
 
 }  // namespace

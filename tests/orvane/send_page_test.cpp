@@ -111,6 +111,13 @@ class SendPageTest : public WidgetsTest {
     a.AreaRect_Left = l, a.AreaRect_Top = t, a.AreaRect_Right = r, a.AreaRect_Bottom = b;
   }
   static void Aim(ScreenRecord& s, const std::string& address) { s.LedIp = IpValue(address); }
+  // The refusal of a screen whose file area lies over its clock, in its first program.
+  static QString OverlapText(const ScreenRecord& s) {
+    const ProjectItem* program = s.TreeItem->child(0);
+    return LangText(u"IDD_ORVANE_DIALOG", u"1082")
+        .arg(QStringLiteral("1"), TextOf(program->child(0)->data.area()->AreaName),
+             TextOf(program->child(1)->data.area()->AreaName));
+  }
 
   // Every status text the rows take, in order, per row, from this call on.
   CSendDialog& Page() { return OpenSendPage(page_, texts_); }
@@ -348,7 +355,7 @@ TEST_F(SendPageTest, AFailedCheckShowsItsScreenAndSendsNothing) {
   SetRect(*bad.TreeItem->child(0)->child(1)->data.area(), 16, 0, 64, 32);  // over the clock
   Page().button(1101)->click();
   ASSERT_EQ(boxes_.size(), 1u);
-  EXPECT_EQ(boxes_[0], "LED2-" + LangText(u"IDD_ORVANE_DIALOG", u"1063"));
+  EXPECT_EQ(boxes_[0], "LED2-" + OverlapText(bad));
   EXPECT_EQ(boxTypes_[0], 0x10u);
   EXPECT_EQ(a.controller().PacketCount(), 0u);
   EXPECT_EQ(Status(0), "");
@@ -509,7 +516,7 @@ TEST_F(SendPageTest, SharedSendChecksTheSource) {
   SendSeams().pickSource = [&](QWidget*, const BuiltShape&) { return &source; };
   page.button(1262)->click();
   ASSERT_EQ(boxes_.size(), 1u);
-  EXPECT_EQ(boxes_[0], "LED2-" + LangText(u"IDD_ORVANE_DIALOG", u"1063"));
+  EXPECT_EQ(boxes_[0], "LED2-" + OverlapText(source));
   EXPECT_EQ(Status(0), "");
 }
 

@@ -516,7 +516,7 @@ TEST_F(LogoPageTest, ARefusedSettingsCommandSendsNoProgram) {
   std::set<uint16_t> commands;
   for (const sim::Packet& p : sim.controller().Packets()) commands.insert(p.command);
   EXPECT_EQ(commands, std::set<uint16_t>{kSettings});
-  EXPECT_EQ(g_deleted, 0);
+  EXPECT_EQ(g_deleted, 1);  // the program built first is freed unsent
 }
 
 TEST_F(LogoPageTest, AUsbDiskScreenGetsItsFilesOnTheChosenDisk) {
@@ -674,6 +674,14 @@ class LogoMainWindowTest : public WidgetsTest {
     runtime_.reset();
     WidgetsTest::TearDown();
   }
+  // The current screen reached over the network at the simulator.
+  void AtSimulator(sim::TcpSimulator& sim) {
+    std::string why;
+    ASSERT_TRUE(sim::StartOnFreeLoopback(sim, &why)) << why;
+    ScreenRecord& screen = project_.screens().front();
+    screen.SendType = SEND_NETWORK, screen.NetworkType = 0, screen.LedIp = IpValue(sim.address());
+  }
+
   Project project_;
   std::optional<test_support::ScopedEnv> runtime_;
   std::unique_ptr<COrvaneDlg> w;
@@ -682,10 +690,7 @@ class LogoMainWindowTest : public WidgetsTest {
 
 TEST_F(LogoMainWindowTest, TheGateLeadsToTheLogoAndBackToTheEditor) {
   sim::TcpSimulator sim;
-  std::string why;
-  ASSERT_TRUE(sim::StartOnFreeLoopback(sim, &why)) << why;
-  ScreenRecord& screen = project_.screens().front();
-  screen.SendType = SEND_NETWORK, screen.NetworkType = 0, screen.LedIp = IpValue(sim.address());
+  AtSimulator(sim);
   const std::list<AreaRecord*> editorAreas = project_.currentAreas();
   CPreviewDialog* preview = g_frameWnd->preview();
   const int editorMode = preview->Mode();
@@ -718,6 +723,32 @@ TEST_F(LogoMainWindowTest, TheGateLeadsToTheLogoAndBackToTheEditor) {
   EXPECT_FALSE(page->isVisible());
   EXPECT_EQ(project_.currentAreas(), editorAreas);
   EXPECT_EQ(preview->Mode(), editorMode);
+}
+
+// A logo program that does not build sends nothing at all, not even the
+// start-up switches, which would then show a logo the controller never got.
+ProgramSet* RefuseToCreate(int, int, int, int, const kxchar*, int, int) { return nullptr; }
+
+TEST_F(LogoMainWindowTest, ALogoThatDoesNotBuildSendsNothing) {
+  sim::TcpSimulator sim;
+  AtSimulator(sim);
+  ScreenRecord& screen = project_.screens().front();
+  const QString path = Home() + "logo.png";
+  QImage red(8, 8, QImage::Format_RGB32);
+  red.fill(Qt::red);
+  ASSERT_TRUE(red.save(path));
+  screen.LogoItems.push_back(NewLogoPicture(path));
+  w->OnCommand(COrvaneDlg::ID_SET_LOGO);
+  w->OnShowPage(PAGE_LOCK, 3);
+  CLogoSetDialog* page = w->logoPage();
+  ASSERT_TRUE(page->isVisible());
+
+  Kx().CreateProgramEx = RefuseToCreate;
+  page->findChild<QPushButton*>(QStringLiteral("c1396"))->click();
+  EXPECT_TRUE(sim.controller().Packets().empty());
+  ASSERT_FALSE(shown.empty());
+  EXPECT_NE(shown.back(), LangText(u"IDD_ORVANE_DIALOG", u"1009")) << "not reported as sent";
+  page->findChild<QPushButton*>(QStringLiteral("c1005"))->click();
 }
 
 // The updater ends the program at once: the logo rectangle edited on the
