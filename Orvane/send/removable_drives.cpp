@@ -115,6 +115,7 @@ void DriveListRefresher::Fill() {
   int index = chosen.isEmpty() ? -1 : combo_->findData(chosen);
   if (index < 0 && combo_->count() > 0) index = 0;
   combo_->setCurrentIndex(index);
+  combo_->setToolTip(combo_->currentData(Qt::ToolTipRole).toString());
   emit filled();
 }
 

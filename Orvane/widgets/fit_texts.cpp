@@ -48,6 +48,11 @@ void FitRow(const QList<QWidget*>& row, int left, int right, int gap) {
     widths.append(std::max(MadeWidth(w), w->sizeHint().width()));
     need += widths.back();
   }
+  if (need > right - left - gap * static_cast<int>(row.size() - 1)) {
+    // Too long at their made widths: each as wide as its text, the rest shared.
+    need = 0;
+    for (qsizetype i = 0; i < row.size(); ++i) need += widths[i] = row[i]->sizeHint().width();
+  }
   const int spare = std::max(0, right - left - gap * static_cast<int>(row.size() - 1) - need) /
                     static_cast<int>(row.size());
   int x = left;

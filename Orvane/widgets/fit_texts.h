@@ -21,9 +21,9 @@ namespace orvane {
 int GrowToText(QWidget* w, int limit = 0);
 
 // The widgets of a row from left to right: each as wide as its text needs
-// (and at least as wide as it was made), gap pixels apart from the last one
-// placed, starting at left; the room left before right is shared out evenly.
-// Their y and height stay.
+// (and at least as wide as it was made, where the row has room for that),
+// gap pixels apart, starting at left; the room left before right is shared
+// out evenly. Their y and height stay.
 void FitRow(const QList<QWidget*>& row, int left, int right, int gap);
 
 // Labels in a column beside their fields: the column takes the width the

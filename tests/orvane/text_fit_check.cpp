@@ -39,6 +39,7 @@
 #include "widgets_support.h"
 #include "widgets/about_box.h"
 #include "widgets/style_message_box.h"
+#include "widgets/toolbar.h"
 
 namespace orvane_test {
 namespace {
@@ -107,6 +108,8 @@ class TextFitTest : public TreeTest {
     for (int page = 1; page < PAGE_COUNT; ++page) {
       QWidget* p = g_pageWnd[page];
       if (!p) continue;
+      // As the window opens a page: the toolbar goes, the page takes its place.
+      w.toolBar()->hide();
       w.editor()->hide();
       p->show();
       p->raise();
@@ -118,6 +121,7 @@ class TextFitTest : public TreeTest {
       CheckEveryTab(p, where);
       p->hide();
       w.editor()->show();
+      w.toolBar()->show();
     }
   }
 
