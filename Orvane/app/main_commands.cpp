@@ -12,6 +12,7 @@
 #include "app/status_messages.h"
 #include "core/result_texts.h"
 #include "model/current_screen.h"
+#include "model/text_field.h"
 #include "model/program_records.h"
 #include "model/project.h"
 #include "render/frame_refresh.h"
@@ -50,6 +51,16 @@ QPixmap StatusIconPixmap(int icon) {
   return pixmap;
 }
 
+// Where a link record reaches its controller, as the operator set it up.
+QString TargetAddressText(const CommTarget& t) {
+  switch (t.linkType) {
+    case LINK_TCP: return QString::fromUtf16(t.ipAddress) + QStringLiteral(":10000");
+    case LINK_UDP: return QStringLiteral("255.255.255.255:9999 (UDP)");
+    case LINK_SERIAL: return QStringLiteral("COM%1 (%2 bps)").arg(t.serialPort).arg(t.baudRate);
+    default: return QString();
+  }
+}
+
 }  // namespace
 
 void COrvaneDlg::ShowStatus(const QString& text, int icon) {
@@ -74,6 +85,8 @@ void COrvaneDlg::OnSendProgress(intptr_t percent) {
 }
 
 void COrvaneDlg::OnSendResult(intptr_t lParam) {
+  if (sending_ && lParam != 0 && lParam != SEND_STATUS_GENERATING && lParam != SEND_STATUS_SENDING)
+    sendFailure_ = static_cast<int>(lParam);
   StatusMessage m = SendResultMessage(lParam);
   if (lParam == 0) {
     progress_->setValue(0);
@@ -110,6 +123,7 @@ void COrvaneDlg::RunFontDialog() {
   const ScreenRecord* screen = GetCurrentScreen();
   if (!screen || screen->SendType == SEND_USB_DISK) return;
   CUpdateFontDialog dialog(this);
+  dialog.messageBox = messageBox;
   dialog.SetTargetScreen(*screen, notify_);
   runDialog(dialog);
 }
@@ -180,6 +194,7 @@ void COrvaneDlg::SendToCurrentScreen() {
   target.messageParam = 0;
 
   sending_ = true;
+  sendFailure_ = 0;
   setEnabled(false);
   CLoadingDialog overlay;
   overlay.cancelled = [] { Kx().CancelSend(); };
@@ -192,6 +207,12 @@ void COrvaneDlg::SendToCurrentScreen() {
   activateWindow();
   overlay.DestroyWindow();
   sending_ = false;
+  if (sendFailure_ != 0) {
+    // The status bar is easily missed: a failed send says where it went.
+    messageBox(LangText(u"IDD_ORVANE_DIALOG", u"1090")
+                   .arg(TextOf(screen->LedName), TargetAddressText(target), GetResultText(sendFailure_)),
+               MB_ICONHAND);
+  }
 }
 
 void COrvaneDlg::OnTogglePlay(int wParam) {

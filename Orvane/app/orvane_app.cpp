@@ -22,6 +22,8 @@
 #include "app/orvane_dlg.h"
 #include "core/app_paths.h"
 #include "core/gui_routines.h"
+#include "core/lang.h"
+#include "core/settings_file.h"
 #include "core/window_messages.h"
 #include "model/project.h"
 #include "render/ruffle_flash_host.h"
@@ -233,7 +235,13 @@ void COrvaneApp::ReplaceUpdater() {
 int COrvaneApp::InitInstance() {
   Trace("lock");
   if (lock_.Acquire(kOrvaneClass) == plat::InstanceLock::Result::Held) {
-    showNotice(QString::fromUtf16(kAlreadyRunningText), QString::fromUtf16(kAlreadyRunningCaption));
+    // The notice speaks the operator's language; the built-in texts stand in
+    // when the language file has none.
+    SelectLanguage(ReadLanguageSetting());
+    const QString text = LangText(u"IDD_ORVANE_DIALOG", u"1091");
+    const QString caption = LangText(u"IDD_ORVANE_DIALOG", u"1092");
+    showNotice(text.isEmpty() ? QString::fromUtf16(kAlreadyRunningText) : text,
+               caption.isEmpty() ? QString::fromUtf16(kAlreadyRunningCaption) : caption);
     return 0;
   }
   // A lock that cannot be made at all (no private folder) does not stop the

@@ -39,6 +39,7 @@
 #include "widgets/about_box.h"
 #include "widgets/banner.h"
 #include "widgets/color_picker.h"
+#include "widgets/fit_texts.h"
 #include "widgets/guide_page.h"
 #include "widgets/pictures.h"
 #include "widgets/skin_draw.h"
@@ -144,6 +145,8 @@ COrvaneDlg::~COrvaneDlg() {
 void COrvaneDlg::OnInitDialog(bool showSplash) {
   connect(&timer_, &QTimer::timeout, this, &COrvaneDlg::OnTimer);
   timer_.start(1000);
+  // Every window grows its controls where a language's texts need more room.
+  FitTextsOnShow(this);
   g_paletteStyle = 2;
   SelectLanguage(ReadLanguageSetting());
   CreateMenu();
@@ -262,6 +265,7 @@ void COrvaneDlg::OnInitDialog(bool showSplash) {
   commandAction(checked)->setChecked(true);
   ApplySkin();
   setFixedSize(sizeHint());
+  FitTextsToRoom(this);
 }
 
 QAction* COrvaneDlg::AddCommand(QMenu* menu, int id) {
@@ -374,6 +378,9 @@ void COrvaneDlg::LoadLangTexts() {
   toolBar_->SetButtonText(2, LangText(u"IDD_ORVANE_DIALOG", u"1003"));
   toolBar_->SetButtonText(3, QStringLiteral("USB"));
   toolBar_->SetButtonText(4, LangText(u"IDD_ORVANE_DIALOG", u"1001"));
+  // The buttons stay compact, but never narrower than their captions.
+  for (QAction* a : toolBar_->actions())
+    if (QWidget* w = toolBar_->widgetForAction(a)) w->setMaximumWidth(std::max(100, w->sizeHint().width()));
   const QString tops[7] = {LangText(u"IDR_MENU_MAIN", u"1000"), LangText(u"IDR_MENU_MAIN", u"2000"),
                            LangText(u"IDR_MENU_MAIN", u"3000"), LangText(u"IDR_MENU_MAIN", u"4000"),
                            LangText(u"IDR_MENU_MAIN", u"5000"), LangText(u"NEW", u"1040"),
@@ -416,6 +423,7 @@ void COrvaneDlg::RefreshLinkStatus() {
                               LangText(u"IDD_BASICSET_DIALOG", u"1019"), LangText(u"IDD_BASICSET_DIALOG", u"1020")};
   const QString colour = screen->LedColor >= 0 && screen->LedColor <= 3 ? colours[screen->LedColor] : QString();
   parts_[1]->setText(QStringLiteral("%1*%2 %3").arg(screen->LedWidth).arg(screen->LedHeight).arg(colour));
+  parts_[1]->setFixedWidth(std::max(130, parts_[1]->sizeHint().width()));  // never cut
   editor_->ledInfo()->RefreshInfo();
 }
 
@@ -490,6 +498,8 @@ void COrvaneDlg::SwapMenu(int restore) {
 void COrvaneDlg::ApplySkin() {
   AttachSkin(g_skinIndex);
   if (banner_) banner_->LoadSkinStrip();
+  // The skin's margins change what the texts need.
+  if (editor_) FitTextsToRoom(this);
 }
 
 void COrvaneDlg::SelectSkin(int skin) {
@@ -505,6 +515,8 @@ void COrvaneDlg::SelectLanguageItem(int index) {
     if (entry.index == index) commandAction(entry.menuItemId)->setChecked(true);
   RefreshLinkStatus();
   ReloadAllTexts();
+  FitTextsToRoom(this);
+  if (g_frameWnd) FitTextsToRoom(g_frameWnd);
   WriteLanguageSetting(index);
 }
 

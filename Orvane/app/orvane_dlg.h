@@ -212,6 +212,8 @@ class COrvaneDlg : public QMainWindow, public LangTextsUser {
   // What the running send could not hand to the library: shown with its
   // result, so that a partial send never reads as plain success.
   int sendRefusals_ = 0;
+  // The result code of the running send when it failed, else 0.
+  int sendFailure_ = 0;
   int firstRefusalCode_ = 0;
 };
 

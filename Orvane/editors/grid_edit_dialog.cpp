@@ -37,6 +37,7 @@ constexpr int kToolbar = 344;
 constexpr int kCommands[] = {32995, 32996, 32997, 32998, 32999, 33000, 33001, 33002, 33003, 33008};
 constexpr int kMaxSizeField = 99999;
 constexpr int kDpi = 96;
+constexpr int kDialogWidth = 710, kDialogHeight = 495, kToolbarHeight = 58;
 
 int MulDiv(int a, int b, int c) {
   const int64_t p = int64_t{a} * b;
@@ -141,11 +142,11 @@ QString CGridEditDialog::TablePath() const {
 }
 
 void CGridEditDialog::BuildControls() {
-  setFixedSize(710, 495);
+  setFixedSize(kDialogWidth, kDialogHeight);
   RegisterToolbarResource(kToolbar, std::vector<int>(std::begin(kCommands), std::end(kCommands)));
   toolBar_ = new CMyToolBar(this);
   for (int i = 0; i < 10; ++i) toolBar_->AddBitmap(ToolPicture(i));
-  toolBar_->CreateBar(QRect(0, 0, 710, 58), this, kToolbar, 60, 24);
+  toolBar_->CreateBar(QRect(0, 0, kDialogWidth, kToolbarHeight), this, kToolbar, 60, 24);
   toolBar_->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
   connect(toolBar_, &CMyToolBar::command, this, &CGridEditDialog::OnCommand);
 
@@ -328,6 +329,14 @@ void CGridEditDialog::LoadLangTexts() {
     toolBar_->SetButtonText(i, captions[i]);
     if (QAction* a = toolBar_->CommandAction(kCommands[i])) a->setToolTip(captions[i]);
   }
+  // The window is as wide as the toolbar's captions need (at least its
+  // template's 710 pixels); the table takes the width.
+  for (QAction* a : toolBar_->actions())
+    if (QWidget* b = toolBar_->widgetForAction(a)) b->setMinimumWidth(std::max(60, b->sizeHint().width()));
+  const int width = std::max(kDialogWidth, toolBar_->sizeHint().width());
+  setFixedSize(width, kDialogHeight);
+  toolBar_->setGeometry(0, 0, width, kToolbarHeight);
+  view_->resize(width - 10, view_->height());
 }
 
 void CGridEditDialog::ShowGrid() {

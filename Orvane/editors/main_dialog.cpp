@@ -14,6 +14,7 @@
 #include "editors/program_pane.h"
 #include "settings/led_info_pane.h"
 #include "model/text_field.h"
+#include "widgets/fit_texts.h"
 #include "widgets/slides.h"
 #include "widgets/toolbar.h"
 
@@ -168,8 +169,10 @@ QToolButton* CMainDialog::addAreaButton(int controlId) const {
 void CMainDialog::LoadLangTexts() {
   static const char16_t* keys[7] = {u"1000", u"1001", u"1002", u"1003", u"1004", u"1005", u"1006"};
   for (int i = 0; i < 7; ++i) {
-    buttons_[i]->setText(LangText(u"IDD_MAIN_DIALOG", keys[i]));
-    buttons_[i]->setToolTip(buttons_[i]->text());
+    // A caption longer than the button takes two lines under its picture.
+    const QString text = LangText(u"IDD_MAIN_DIALOG", keys[i]);
+    buttons_[i]->setText(TwoLineCaption(text, buttons_[i]->fontMetrics(), buttons_[i]->width() - 10));
+    buttons_[i]->setToolTip(text);
   }
   if (tab_->count() >= 1) tab_->setTabText(0, LangText(u"IDD_MAIN_DIALOG", u"1007"));
   if (tab_->count() == 2) tab_->setTabText(1, LangText(u"IDD_MAIN_DIALOG", u"1008"));

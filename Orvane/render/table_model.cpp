@@ -1,5 +1,7 @@
 #include "render/table_model.h"
 
+#include <QFontInfo>
+#include <QGuiApplication>
 #include <algorithm>
 
 #include "Common/draw/glyph_engine.h"
@@ -19,10 +21,19 @@ void SetFaceName(LogFont& font, const QString& face) {
 }
 
 LogFont DefaultCellFont() {
+  // The face that the dialog font resolves to here, which the editor's font
+  // list shows and which draws the same: "MS Shell Dlg" itself exists only
+  // on Windows. Without a Gui application there is nothing to resolve.
+  static const QString face = [] {
+    const QString dialogFace = QString::fromUtf16(common::kDefaultGuiFontFace);
+    if (!QGuiApplication::instance()) return dialogFace;
+    const QString resolved = QFontInfo(QFont(dialogFace)).family();
+    return resolved.isEmpty() ? dialogFace : resolved;
+  }();
   LogFont f;
   f.height = common::kDefaultCellFontHeight;
   f.weight = 400;
-  SetFaceName(f, QString::fromUtf16(common::kDefaultGuiFontFace));
+  SetFaceName(f, face);
   return f;
 }
 

@@ -5,8 +5,10 @@
 #include <QEvent>
 #include <QFile>
 #include <QFileInfo>
+#include <QFontMetrics>
 #include <QStorageInfo>
 #include <QWidget>
+#include <algorithm>
 
 #include "core/lang.h"
 
@@ -84,8 +86,17 @@ QString ChosenMountPath(const QComboBox* combo) {
   return combo->currentData().toString();
 }
 
+QString DriveListText(const RemovableDrive& drive, const QFontMetrics& metrics, int width) {
+  if (!drive.text.startsWith(drive.mountPath)) return drive.text;
+  const QString tail = drive.text.mid(drive.mountPath.size());
+  const int room = std::max(metrics.horizontalAdvance(QStringLiteral("/m…")), width - metrics.horizontalAdvance(tail));
+  return metrics.elidedText(drive.mountPath, Qt::ElideMiddle, room) + tail;
+}
+
 DriveListRefresher::DriveListRefresher(QComboBox* combo, QWidget* page, QIcon icon)
     : QObject(combo), combo_(combo), icon_(std::move(icon)) {
+  connect(combo_, &QComboBox::currentIndexChanged, this,
+          [this] { combo_->setToolTip(combo_->currentData(Qt::ToolTipRole).toString()); });
   timer_.setInterval(2000);
   connect(&timer_, &QTimer::timeout, this, &DriveListRefresher::Refresh);
   if (page) page->installEventFilter(this);
@@ -95,10 +106,16 @@ void DriveListRefresher::Fill() {
   const QString chosen = ChosenMountPath(combo_);
   const QList<RemovableDrive> drives = ListRemovableDrives();
   combo_->clear();
-  for (const RemovableDrive& d : drives) combo_->addItem(icon_, d.text, d.mountPath);
+  // The room for the text: the combo less its icon, arrow and frame.
+  const int room = combo_->width() - combo_->iconSize().width() - 48;
+  for (const RemovableDrive& d : drives) {
+    combo_->addItem(icon_, DriveListText(d, combo_->fontMetrics(), room), d.mountPath);
+    combo_->setItemData(combo_->count() - 1, d.text, Qt::ToolTipRole);
+  }
   int index = chosen.isEmpty() ? -1 : combo_->findData(chosen);
   if (index < 0 && combo_->count() > 0) index = 0;
   combo_->setCurrentIndex(index);
+  combo_->setToolTip(combo_->currentData(Qt::ToolTipRole).toString());
   emit filled();
 }
 
@@ -106,7 +123,8 @@ bool DriveListRefresher::Refresh() {
   const QList<RemovableDrive> drives = ListRemovableDrives();
   bool same = drives.size() == combo_->count();
   for (int i = 0; same && i < drives.size(); ++i)
-    same = combo_->itemText(i) == drives[i].text && combo_->itemData(i).toString() == drives[i].mountPath;
+    same = combo_->itemData(i, Qt::ToolTipRole).toString() == drives[i].text &&
+           combo_->itemData(i).toString() == drives[i].mountPath;
   if (same) return false;
   Fill();
   return true;

@@ -19,6 +19,7 @@
 #include <functional>
 
 class QComboBox;
+class QFontMetrics;
 
 namespace orvane {
 
@@ -49,10 +50,17 @@ bool IsRemovableBlockDevice(const QString& device, const QString& sysRoot = QStr
 // The mount path of the combo's chosen item (its item data); empty for none.
 QString ChosenMountPath(const QComboBox* combo);
 
+// What a list of width pixels shows of a drive: its text, the mount path
+// shortened in its middle where the whole would not fit, so that the label
+// and the file system always show.
+QString DriveListText(const RemovableDrive& drive, const QFontMetrics& metrics, int width);
+
 // Keeps a combo box of drives filled: Fill() lists the drives and puts them
-// in (each item's data is its mount path, the chosen one stays chosen when
-// it is still there, else the first is chosen); while the page is shown the
-// list is read again every 2000 ms and the combo filled only when it changed.
+// in (each item's data is its mount path, its tooltip the drive's whole
+// text, which the closed combo shows as its tooltip too; the chosen one stays
+// chosen when it is still there, else the first is chosen); while the page
+// is shown the list is read again every 2000 ms and the combo filled only
+// when it changed.
 class DriveListRefresher : public QObject {
   Q_OBJECT
  public:

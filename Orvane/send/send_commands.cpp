@@ -87,7 +87,8 @@ void CSendDialog::OnTimedPower() { RunCommand(1010); }
 void CSendDialog::RunCommand(int id) {
   if (busy_) return;
   AllSettingsRecord record;
-  if (!MakeCommandRecord(this, id, record)) return;
+  // The command's balloon points at its button.
+  if (!MakeCommandRecord(button(id), id, record)) return;
   // Gathered after the dialog closed: the check boxes stay usable meanwhile.
   RunOnRows(CheckedRows(), [&record](const CommTarget* targets, int count) {
     Kx().SetLedAllSettingInfo(targets, &record, nullptr, count, 1);

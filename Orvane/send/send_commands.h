@@ -22,6 +22,7 @@ struct BrightnessChoice {
 };
 
 struct SendCommandHooks {
+  // parent is the page's button of the command, which the dialog points at.
   // Runs the brightness dialog over the caller's schedule.
   std::function<BrightnessChoice(QWidget* parent, BrightnessSchedule& schedule)> brightness;
   // Runs the timed-power dialog over the caller's schedule: false for

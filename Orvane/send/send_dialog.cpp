@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPainter>
+#include <QScopeGuard>
 #include <QStyleOptionProgressBar>
 
 #include "core/lang.h"
@@ -19,6 +20,7 @@
 #include "send/program_checks.h"
 #include "send/screen_groups_dialogs.h"
 #include "send/send_icons.h"
+#include "widgets/fit_texts.h"
 #include "widgets/make_control.h"
 #include "widgets/style_message_box.h"
 
@@ -202,9 +204,39 @@ void CSendDialog::LoadLangTexts() {
   list_->header()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
   const int widths[] = {60, 80, g_langIndex == 4 ? 140 : 80, 100, 180};
   for (int c = 0; c < 5; ++c) list_->setColumnWidth(c, widths[c]);
+  PlaceCommands();
   if (groups_->count() > 0) groups_->item(0)->setText(SendText(u"1020"));
   ReloadTips();
   SetTitle(LangText(u"IDD_ORVANE_DIALOG", u"1003"), SendIcon(155).pixmap(32, 32));
+}
+
+void CSendDialog::PlaceCommands() {
+  // The command buttons stand at the page's right edge, as wide as their
+  // longest text needs (at least the template's width); the list gives way.
+  const QRect made = DialogRect(466, 45, 61, 18);
+  const int commands[] = {1006, 1007, 1261, 1009, 1010, 1011, 1012, 1013};
+  int width = made.width();
+  for (int id : commands) width = std::max(width, button(id)->sizeHint().width());
+  const int right = DialogX(527);
+  const int x = std::min(made.x(), right - width);
+  for (int id : commands) {
+    QPushButton* b = button(id);
+    b->setGeometry(x, b->y(), width, b->height());
+  }
+  const QRect list = DialogRect(123, 45, 341, 262);
+  list_->setGeometry(list.x(), list.y(), x - DialogX(2) - list.x(), list.height());
+  // Send and shared send under the list's right end, each as wide as its text.
+  int end = list_->geometry().right() + 1;
+  for (int id : {1101, 1262}) {
+    QPushButton* b = button(id);
+    const int w = std::max(DialogRect(345, 310, 58, 18).width(), b->sizeHint().width());
+    b->setGeometry(end - w, b->y(), w, b->height());
+    end -= w + DialogX(3);
+  }
+  // The columns: at least as wide as their heads and the rows' texts.
+  FitSectionsToTexts(list_->header());
+  for (int c : {COL_NUMBER, COL_NAME, COL_KIND})
+    list_->setColumnWidth(c, std::max(list_->columnWidth(c), static_cast<QAbstractItemView*>(list_)->sizeHintForColumn(c)));
 }
 
 void CSendDialog::FillGroupList() {
@@ -219,6 +251,7 @@ void CSendDialog::FillGroupList() {
 
 void CSendDialog::OnSelchangeGroupList() {
   if (busy_) return;
+  const QScopeGuard fit([this] { PlaceCommands(); });  // the rows' texts widen their columns
   list_->clear();
   statuses_.clear();
   const int entry = groups_->currentRow();

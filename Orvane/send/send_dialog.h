@@ -86,6 +86,8 @@ class CSendDialog : public SendPageBase, public LangTextsUser {
   // Refills the group list and then the rows (each time the page is shown).
   void FillGroupList();
   void OnSelchangeGroupList();
+  // Sizes the command buttons, the list and its columns to their texts.
+  void PlaceCommands();
   void OnSelectAll();
   void OnSelectNone();
   void OnAddGroup();

@@ -1,6 +1,9 @@
 #include "send/update_font_dialog.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QPushButton>
+#include <QVBoxLayout>
 
 #include "core/app_paths.h"
 #include "core/lang.h"
@@ -8,7 +11,7 @@
 #include "model/current_screen.h"
 #include "send/kx_calls.h"
 #include "send/send_page_base.h"
-#include "widgets/make_control.h"
+#include "widgets/style_message_box.h"
 
 namespace orvane {
 
@@ -31,14 +34,28 @@ constexpr Library kLibraries[6] = {
 CUpdateFontDialog::CUpdateFontDialog(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("CUpdateFontDialog"));
   setWindowTitle(LangText(u"IDD_SEND_DIALOG", u"1012"));
+  messageBox = [](const QString& text, unsigned type) { return ShowStyleMessageBox(text, type); };
+  // The buttons stack at the width of the longest text; Close ends the list,
+  // a way out that needs no title bar.
+  auto* column = new QVBoxLayout(this);
+  column->setContentsMargins(DialogX(10), DialogY(8), DialogX(10), DialogY(4));
+  column->setSpacing(DialogY(4));
   for (int i = 0; i < 6; ++i) {
     const Library& l = kLibraries[i];
-    auto* b = MakeControl<QPushButton>(this, l.button, DialogRect(10, 8 + 30 * i, 136, 26));
-    b->setText(LangText(u"IDD_UPDATEFONT_DIALOG", l.key));
+    auto* b = new QPushButton(LangText(u"IDD_UPDATEFONT_DIALOG", l.key), this);
+    b->setObjectName(QStringLiteral("c%1").arg(l.button));
+    b->setMinimumSize(DialogX(136), DialogY(26));
+    column->addWidget(b);
     const int index = l.index;
     connect(b, &QPushButton::clicked, this, [this, index] { SendFontFile(index); });
   }
-  setFixedSize(DialogX(156), DialogY(8 + 30 * 6 + 4));
+  auto* close = new QPushButton(LangText(u"PUBLIC", u"4062"), this);
+  close->setObjectName(QStringLiteral("c2"));
+  close->setAutoDefault(false);
+  connect(close, &QPushButton::clicked, this, &QDialog::reject);
+  column->addSpacing(DialogY(4));
+  column->addWidget(close, 0, Qt::AlignRight);
+  column->setSizeConstraint(QLayout::SetFixedSize);
 }
 
 QPushButton* CUpdateFontDialog::button(int id) const {
@@ -63,6 +80,14 @@ void CUpdateFontDialog::SetTargetScreen(const ScreenRecord& screen, KX_NOTIFY no
 void CUpdateFontDialog::SendFontFile(int index) {
   const QString path = FontFilePath(index);
   if (path.isEmpty()) return;
+  if (!QFileInfo(path).isFile()) {
+    // The libraries come with the controller, not with the program: the
+    // operator learns which file to put where.
+    messageBox(LangText(u"IDD_UPDATEFONT_DIALOG", u"1006")
+                   .arg(QFileInfo(path).fileName(), QDir::toNativeSeparators(QFileInfo(path).absolutePath())),
+               MB_ICONEXCLAMATION);
+    return;
+  }
   for (const Library& l : kLibraries) button(l.button)->setEnabled(false);
   busy_ = true;
   const std::u16string text = path.toStdU16String();

@@ -2,11 +2,13 @@
 // program folder ("Fonts/EN16.font" ...) to the controller of one screen.
 // Each button sends its library at once; the library reports progress and
 // the result to the notify target given with the screen (the main window's
-// status bar). Not for USB-disk screens: the main window does not open it
+// status bar). A library missing from the folder is named with the folder
+// it belongs in, and nothing is sent. Not for USB-disk screens: the main window does not open it
 // for them.
 #pragma once
 
 #include <QDialog>
+#include <functional>
 
 #include "tivrel.h"
 
@@ -26,6 +28,9 @@ class CUpdateFontDialog : public QDialog {
   void SetTargetScreen(const ScreenRecord& screen, KX_NOTIFY notify);
   // Library index 0..5: EN16, CN16, EN32, CN32, EN24, CN24.
   void SendFontFile(int index);
+
+  // Notices (the styled message box); tests answer them.
+  std::function<int(const QString& text, unsigned type)> messageBox;
 
   const CommTarget& target() const { return target_; }
   QPushButton* button(int id) const;

@@ -304,7 +304,6 @@ CUsbSendDialog::CUsbSendDialog(QWidget* parent)
   disks_->setIconSize(QSize(24, 24));
   refresher_ = new DriveListRefresher(disks_, this, SendIcon(418));
   // A long mount path is cut in the combo; its tip shows it whole.
-  connect(disks_, &QComboBox::currentTextChanged, disks_, &QWidget::setToolTip);
   QPushButton* refresh = MakeButton(1303, QRect(606, 382, 28, 28));
   refresh->setIcon(SendIcon(468));
   connect(refresh, &QPushButton::clicked, this, [this] { FillDiskList(); });
@@ -436,7 +435,7 @@ void CUsbSendDialog::ExportToDisk() {
   }
   // The controller reads no NTFS disk; a label that says NTFS is taken at
   // its word as well.
-  if (disks_->currentText().toUpper().contains(u"NTFS")) {
+  if (disks_->currentData(Qt::ToolTipRole).toString().toUpper().contains(u"NTFS")) {
     box(LangText(u"NEW", u"1045"), MB_ICONINFORMATION);
     return;
   }

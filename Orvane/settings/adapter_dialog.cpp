@@ -95,8 +95,7 @@ QString MacText(const uint8_t (&mac)[6]) {
 CLocalIPSetDialog::CLocalIPSetDialog(IpRunner* runner, QWidget* parent) : QDialog(parent), runner_(runner) {
   if (!runner_) runner_ = own_ = new SystemIpRunner;
   setObjectName(QStringLiteral("CLocalIPSetDialog"));
-  setWindowTitle(Text(u"1000"));
-  MakeBalloonWindow(this);
+  setWindowTitle(Text(u"1014"));
   MakeControl<QLabel>(this, 1515, QRect(20, 16, 110, 26))->setText(Text(u"1000"));
   list_ = MakeControl<QComboBox>(this, 1301, QRect(134, 16, 250, 26));
   const QStringView labels[4] = {u"1001", u"1002", u"1003", u"1004"};
@@ -113,6 +112,7 @@ CLocalIPSetDialog::CLocalIPSetDialog(IpRunner* runner, QWidget* parent) : QDialo
   connect(set_, &QPushButton::clicked, this, &CLocalIPSetDialog::OnSet);
   connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
   setFixedSize(404, 270);
+  MakeBalloonWindow(this, width() - 60, Qt::BottomEdge);
   if (parent) {
     const QRect m = parent->window()->frameGeometry();
     move(m.right() - width() - 40, m.bottom() - height() - 80);

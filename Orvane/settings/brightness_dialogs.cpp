@@ -17,6 +17,7 @@
 #include "settings/access_code.h"
 #include "settings/settings_controls.h"
 #include "settings/settings_hooks.h"
+#include "widgets/control_texts.h"
 #include "widgets/style_message_box.h"
 
 namespace orvane {
@@ -98,7 +99,8 @@ CTimeBrightnessSetDialog::CTimeBrightnessSetDialog(ScreenRecord* screen, QWidget
   code_->setEchoMode(QLineEdit::Password);
   code_->setMaxLength(kAccessCodeMax);
   code_->hide();
-  setFixedSize(516, 226);
+  MakeCloseButton(this, QPoint(502, 222));
+  setFixedSize(516, 262);
 
   FillLevelLists(IsFourLevelScreen(*screen_));
   ShowValues();
@@ -262,7 +264,6 @@ void CTimeBrightnessSetDialog::mouseDoubleClickEvent(QMouseEvent* event) {
 CSetBrightnessSendDlg::CSetBrightnessSendDlg(BrightnessSchedule* schedule, QWidget* parent)
     : QDialog(parent), schedule_(schedule) {
   setObjectName(QStringLiteral("CSetBrightnessSendDlg"));
-  MakeBalloonWindow(this);
   BuildControls(this, k483, timed_, manual_, columns_, rows_, slider_, ends_);
   set_ = MakeControl<QPushButton>(this, 1354, QRect(160, 224, 75, 23));
   set_->setText(Text(u"1010"));
@@ -274,10 +275,11 @@ CSetBrightnessSendDlg::CSetBrightnessSendDlg(BrightnessSchedule* schedule, QWidg
   for (QComboBox* list : rows_.level) FillLevelList(list, 15);
   slider_->setRange(0, 15);
   setFixedSize(456, 262);
-  if (parent) {
-    const QRect m = parent->window()->frameGeometry();
-    move(m.right() - width() - 100, m.bottom() - height() - 254);
-  }
+  // The balloon points at the button that opened it.
+  if (parent)
+    pointerAt_ = PointBalloonAt(this, parent, pointerAt_);
+  else
+    MakeBalloonWindow(this, pointerAt_);
   LoadSettings();
 
   connect(timed_, &QRadioButton::clicked, this, &CSetBrightnessSendDlg::ShowModeControls);
@@ -359,7 +361,7 @@ void CSetBrightnessSendDlg::keyPressEvent(QKeyEvent* event) {
 
 void CSetBrightnessSendDlg::paintEvent(QPaintEvent*) {
   QPainter p(this);
-  PaintBalloon(p, rect(), 37);
+  PaintBalloon(p, rect(), pointerAt_);
 }
 
 }  // namespace orvane

@@ -87,6 +87,7 @@ class CSetBrightnessSendDlg : public QDialog {
 
   BrightnessSchedule* schedule_;
   int result_ = RESULT_EXIT, radio_ = 0, level_ = 15;
+  int pointerAt_ = 37;  // the balloon's pointer on its right edge
   QRadioButton* timed_;
   QRadioButton* manual_;
   QLabel* columns_[3];

@@ -18,6 +18,7 @@
 #include "settings/screen_edits.h"
 #include "settings/settings_controls.h"
 #include "settings/settings_hooks.h"
+#include "widgets/fit_texts.h"
 #include "widgets/loading_overlay.h"
 #include "widgets/skin_draw.h"
 #include "widgets/style_message_box.h"
@@ -103,6 +104,8 @@ void CCommunicationSetDialog::LoadLangTexts() {
   const bool chinese = g_langIndex == 1 || g_langIndex == 3;
   const int widths[2][9] = {{55, 70, 65, 95, 100, 110, 75, 75, 60}, {55, 50, 55, 40, 100, 50, 45, 45, 60}};
   for (int c = 0; c < 9; ++c) rows_->setColumnWidth(c, widths[chinese][c]);
+  FitSectionsToTexts(rows_->header());
+  FitRow({test_, params_}, 20, 512, 10);
   PlaceListButtons();
   ShowLinkControls();
   update();
@@ -111,19 +114,7 @@ void CCommunicationSetDialog::LoadLangTexts() {
 // The three buttons under the list share its width by what their texts need
 // in the current language (English and others run longer than the places
 // the Chinese texts were given).
-void CCommunicationSetDialog::PlaceListButtons() {
-  QPushButton* const row[] = {search_, modify_, add_};
-  constexpr int kLeft = 20, kRight = 512, kGap = 6;
-  int need = 0;
-  for (QPushButton* b : row) need += b->sizeHint().width();
-  const int spare = std::max(0, kRight - kLeft - 2 * kGap - need) / 3;
-  int x = kLeft;
-  for (QPushButton* b : row) {
-    const int w = b->sizeHint().width() + spare;
-    b->setGeometry(x, b->y(), w, b->height());
-    x += w + kGap;
-  }
-}
+void CCommunicationSetDialog::PlaceListButtons() { FitRow({search_, modify_, add_}, 20, 512, 6); }
 
 void CCommunicationSetDialog::FillSerialPorts() {
   QStringList ports;

@@ -122,9 +122,9 @@ void CLedCommunicationParamSetDialog::SetCurrentParams(int32_t ip, int32_t mask,
   baud_->setCurrentIndex(baudIndex_);
 
   while (tab_->count()) tab_->removeTab(0);
-  tab_->addTab((mode_ == MODE_SERIAL ? LangText(u"IDD_COMMUNICATIONSET_DIALOG", u"1012")
-                                     : LangText(u"IDD_COMMUNICATIONSET_DIALOG", u"1011")) +
-               LangText(u"IDD_BRIGHTNESS_DIALOG", u"1002"));
+  // Each caption is one text, worded in the language's own order.
+  tab_->addTab(mode_ == MODE_SERIAL ? LangText(u"IDD_COMMUNICATIONSET_DIALOG", u"1032")
+                                    : LangText(u"IDD_COMMUNICATIONSET_DIALOG", u"1031"));
   const bool serial = mode_ == MODE_SERIAL;
   for (QWidget* w : {static_cast<QWidget*>(addressLabels_[0]), static_cast<QWidget*>(addressLabels_[1]),
                      static_cast<QWidget*>(addressLabels_[2]), static_cast<QWidget*>(addressLabels_[3]),

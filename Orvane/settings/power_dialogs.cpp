@@ -12,6 +12,7 @@
 #include "model/current_screen.h"
 #include "settings/settings_controls.h"
 #include "settings/settings_hooks.h"
+#include "widgets/control_texts.h"
 #include "widgets/style_message_box.h"
 
 namespace orvane {
@@ -65,8 +66,9 @@ CTimeOnOffDialog::CTimeOnOffDialog(QWidget* parent) : QDialog(parent) {
   setWindowTitle(Text(u"1000"));
   BuildRows(this, {1335, 1334, {1539, 1540}, {1336, 1337, 1338}, {1339, 1341, 1343}, {1340, 1342, 1344}}, set_,
             cancel_, rows_);
-  button_ = MakeControl<QPushButton>(this, 1346, QRect(210, 180, 90, 28));
+  button_ = MakeControl<QPushButton>(this, 1346, QRect(110, 180, 90, 28));
   button_->setDefault(true);
+  MakeCloseButton(this, QPoint(300, 180));
   cancel_->setChecked(true);
   connect(set_, &QRadioButton::clicked, this, &CTimeOnOffDialog::EnableControls);
   connect(cancel_, &QRadioButton::clicked, this, &CTimeOnOffDialog::EnableControls);
@@ -129,7 +131,6 @@ void CTimeOnOffDialog::OnSet() {
 CTimeOnOffLedSetDialog::CTimeOnOffLedSetDialog(PowerSchedule* schedule, QWidget* parent)
     : QDialog(parent), schedule_(schedule) {
   setObjectName(QStringLiteral("CTimeOnOffLedSetDialog"));
-  MakeBalloonWindow(this);
   BuildRows(this, {1373, 1374, {1541, 1542}, {1096, 1097, 1098}, {1117, 1119, 1121}, {1118, 1120, 1122}}, set_,
             cancel_, rows_);
   auto* ok = MakeControl<QPushButton>(this, 1, QRect(110, 180, 80, 26));
@@ -140,10 +141,12 @@ CTimeOnOffLedSetDialog::CTimeOnOffLedSetDialog(PowerSchedule* schedule, QWidget*
   connect(ok, &QPushButton::clicked, this, &CTimeOnOffLedSetDialog::OnSet);
   connect(no, &QPushButton::clicked, this, &QDialog::reject);
   setFixedSize(380, 220);
-  if (parent) {
-    const QRect m = parent->window()->frameGeometry();
-    move(m.right() - width() - 100, m.bottom() - height() - 220);
-  }
+  // The balloon points at the button that opened it.
+  pointerAt_ = height() / 2;
+  if (parent)
+    pointerAt_ = PointBalloonAt(this, parent, pointerAt_);
+  else
+    MakeBalloonWindow(this, pointerAt_);
   const OnOffTimeSettings s = ReadOnOffTimeSettings();
   (s.TimeRadio == 0 ? set_ : cancel_)->setChecked(true);
   for (int n = 0; n < 3; ++n) {
@@ -174,7 +177,7 @@ void CTimeOnOffLedSetDialog::OnSet() {
 
 void CTimeOnOffLedSetDialog::paintEvent(QPaintEvent*) {
   QPainter p(this);
-  PaintBalloon(p, rect(), height() / 2);
+  PaintBalloon(p, rect(), pointerAt_);
 }
 
 }  // namespace orvane

@@ -59,6 +59,7 @@ class CTimeOnOffLedSetDialog : public QDialog {
 
  private:
   PowerSchedule* schedule_;
+  int pointerAt_ = 0;  // the balloon's pointer on its right edge
   int radio_ = 0;
   QRadioButton* set_;
   QRadioButton* cancel_;

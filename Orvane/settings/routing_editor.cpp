@@ -79,7 +79,10 @@ CSmartSetStepDialog::CSmartSetStepDialog(QWidget* parent, const QString& caption
     : QDialog(parent), maximum_(maximum) {
   setWindowTitle(caption);
   resize(300, 110);
-  MakeControl<QLabel>(this, ids[0], {15, 15, 270, 24})->setText(label);
+  // The question may take two lines in the longer languages.
+  auto* question = MakeControl<QLabel>(this, ids[0], {15, 5, 270, 38});
+  question->setWordWrap(true);
+  question->setText(label);
   edit_ = MakeControl<QLineEdit>(this, ids[1], {15, 45, 80, 24});
   edit_->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("-?[0-9]{1,4}")), edit_));
   connect(edit_, &QLineEdit::editingFinished, this, [this] { setValue(edit_->text().toInt()); });

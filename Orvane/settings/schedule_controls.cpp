@@ -1,10 +1,12 @@
 #include "settings/schedule_controls.h"
 
+#include <QBitmap>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QPainter>
 #include <QPainterPath>
 #include <QTimeEdit>
+#include <algorithm>
 
 #include "core/lang.h"
 #include "model/screen_record.h"
@@ -52,36 +54,63 @@ void FillLevelList(QComboBox* list, int top) {
   list->setCurrentIndex(std::min(keep, top));
 }
 
-void MakeBalloonWindow(QDialog* dialog) {
+namespace {
+
+// The balloon's outline, moved by d pixels right and down (1 for its shadow):
+// the body leaves 26 pixels on the pointer's side; the pointer is 25 pixels
+// wide at its base, its tip on the window's edge.
+QPainterPath BalloonPath(const QRect& client, int pointerAt, Qt::Edge edge, int d) {
+  const bool right = edge == Qt::RightEdge;
+  const int w = client.width(), h = client.height();
+  const int bodyW = right ? w - 26 : w - 1, bodyH = right ? h - 1 : h - 26;
+  QPainterPath path;
+  path.addRoundedRect(QRectF(d, d, bodyW, bodyH), 12.5, 12.5);
+  QPainterPath pointer;
+  if (right) {
+    pointer.moveTo(d + bodyW - 1, pointerAt - 12 + d);
+    pointer.lineTo(w - 1 + d, pointerAt + d);
+    pointer.lineTo(d + bodyW - 1, pointerAt + 13 + d);
+  } else {
+    pointer.moveTo(pointerAt - 12 + d, d + bodyH - 1);
+    pointer.lineTo(pointerAt + d, h - 1 + d);
+    pointer.lineTo(pointerAt + 13 + d, d + bodyH - 1);
+  }
+  pointer.closeSubpath();
+  return path.united(pointer);
+}
+
+}  // namespace
+
+void MakeBalloonWindow(QDialog* dialog, int pointerAt, Qt::Edge edge) {
   dialog->setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
-  dialog->setAttribute(Qt::WA_TranslucentBackground);
+  // A window mask cuts the corners away on any X server; a translucent
+  // window would need a compositing manager and shows black without one.
+  QBitmap shape(dialog->size());
+  shape.fill(Qt::color0);
+  QPainter p(&shape);
+  p.setPen(Qt::color1);
+  p.setBrush(Qt::color1);
+  p.drawPath(BalloonPath(dialog->rect(), pointerAt, edge, 0).united(BalloonPath(dialog->rect(), pointerAt, edge, 1)));
+  p.end();
+  dialog->setMask(shape);
+}
+
+int PointBalloonAt(QDialog* dialog, const QWidget* anchor, int pointerAt) {
+  const QPoint tip = anchor->mapToGlobal(QPoint(0, anchor->height() / 2));
+  const QRect room = anchor->window()->frameGeometry();
+  const int h = dialog->height();
+  // The balloon stays inside the anchor's window where it can; the pointer
+  // moves along its edge to keep touching the anchor.
+  const int top = std::clamp(tip.y() - pointerAt, room.top(), std::max(room.top(), room.bottom() - h));
+  pointerAt = std::clamp(tip.y() - top, 26, h - 40);
+  dialog->move(tip.x() - dialog->width() + 1, tip.y() - pointerAt);
+  MakeBalloonWindow(dialog, pointerAt, Qt::RightEdge);
+  return pointerAt;
 }
 
 void PaintBalloon(QPainter& p, const QRect& client, int pointerAt, Qt::Edge edge) {
-  const bool right = edge == Qt::RightEdge;
-  const int w = client.width(), h = client.height();
-  p.setRenderHint(QPainter::Antialiasing);
-  // The body leaves 26 pixels on the pointer's side; the pointer is 25
-  // pixels wide at its base, its tip on the window's edge.
-  auto shape = [&](int d) {
-    const int bodyW = right ? w - 26 : w - 1, bodyH = right ? h - 1 : h - 26;
-    QPainterPath path;
-    path.addRoundedRect(QRectF(d, d, bodyW, bodyH), 12.5, 12.5);
-    QPainterPath pointer;
-    if (right) {
-      pointer.moveTo(d + bodyW - 1, pointerAt - 12 + d);
-      pointer.lineTo(w - 1 + d, pointerAt + d);
-      pointer.lineTo(d + bodyW - 1, pointerAt + 13 + d);
-    } else {
-      pointer.moveTo(pointerAt - 12 + d, d + bodyH - 1);
-      pointer.lineTo(pointerAt + d, h - 1 + d);
-      pointer.lineTo(pointerAt + 13 + d, d + bodyH - 1);
-    }
-    pointer.closeSubpath();
-    return path.united(pointer);
-  };
-  p.fillPath(shape(1), QColor(0x78, 0x78, 0x78));
-  const QPainterPath balloon = shape(0);
+  p.fillPath(BalloonPath(client, pointerAt, edge, 1), QColor(0x78, 0x78, 0x78));
+  const QPainterPath balloon = BalloonPath(client, pointerAt, edge, 0);
   p.fillPath(balloon, SkinColor(SkinPageColor(SKIN_GRADIENT_START)));
   p.setPen(SkinColor(SkinPageColor(SKIN_FRAME)));
   p.drawPath(balloon);

@@ -42,9 +42,15 @@ struct PeriodRows {
 // Fills a level list: "0(dark)", "1" .. top-1, "top(bright)"; index = level.
 void FillLevelList(QComboBox* list, int top);
 
-// The frameless, translucent window of a speech balloon whose pointer sits on
-// the right or the bottom edge, its middle at pointerAt.
-void MakeBalloonWindow(QDialog* dialog);
+// The frameless window of a speech balloon whose pointer sits on the right
+// or the bottom edge, its middle at pointerAt: the window (at its final
+// size) is cut to the balloon and its shadow by a mask.
+void MakeBalloonWindow(QDialog* dialog, int pointerAt, Qt::Edge edge = Qt::RightEdge);
+// Moves a balloon with its pointer on the right edge so that the pointer's
+// tip touches the middle of anchor's left edge, the balloon inside the
+// anchor's window where it fits (pointerAt is where the pointer would
+// rather sit), cuts it to that shape and returns the pointer's place.
+int PointBalloonAt(QDialog* dialog, const QWidget* anchor, int pointerAt);
 void PaintBalloon(QPainter& p, const QRect& client, int pointerAt, Qt::Edge edge = Qt::RightEdge);
 
 // Runs a controller command between its status reports: `before`, then

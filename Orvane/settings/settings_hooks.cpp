@@ -12,8 +12,8 @@ namespace {
 SettingsHooks ProgramHooks() {
   SettingsHooks h;
   h.messageBox = [](const QString& text, unsigned type) { return ShowStyleMessageBox(text, type); };
-  h.openFile = [](const QString& filter) { return QFileDialog::getOpenFileName(nullptr, {}, {}, filter); };
-  h.saveFile = [](const QString& filter) { return QFileDialog::getSaveFileName(nullptr, {}, {}, filter); };
+  h.openFile = [](const QString& filter) { return QFileDialog::getOpenFileName(DialogOwner(), {}, {}, filter); };
+  h.saveFile = [](const QString& filter) { return QFileDialog::getSaveFileName(DialogOwner(), {}, {}, filter); };
   h.getSettings = [](const CommTarget& t, LedSettingInfo& r) { return KX_GetLedSettingInfo(&t, &r); };
   h.setCommunication = [](const CommTarget& t, const LedSettingInfo& r) { return KX_SetLedCommunicationInfo(&t, &r); };
   h.search = [](LedSettingList* list) { return KX_SearchLedToList(list); };

@@ -7,6 +7,7 @@
 #include "settings/schedule_controls.h"
 #include "settings/settings_controls.h"
 #include "settings/settings_hooks.h"
+#include "widgets/control_texts.h"
 
 namespace orvane {
 
@@ -34,7 +35,8 @@ CTestDialog::CTestDialog(QWidget* parent) : QDialog(parent) {
     buttons_[i]->setAutoDefault(false);
     connect(buttons_[i], &QPushButton::clicked, this, [this, p = b.pattern] { RunTest(p); });
   }
-  setFixedSize(200, 298);
+  MakeCloseButton(this, QPoint(180, 292));
+  setFixedSize(200, 334);
 }
 
 void CTestDialog::SetTargetScreen(const ScreenRecord& screen) { FillCommTarget(screen, target_); }

@@ -2,11 +2,14 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QDialog>
 #include <QFontDatabase>
 #include <QGroupBox>
 #include <QMenu>
+#include <QPushButton>
 #include <QVariant>
 #include <QWidget>
+#include <algorithm>
 
 #include "core/lang.h"
 
@@ -27,6 +30,16 @@ void SetDlgItemLangText(QWidget* control, QStringView section, QStringView key) 
 
 void SetDlgItemLangText(QAction* action, QStringView section, QStringView key) {
   if (action) action->setText(LangText(section, key));
+}
+
+QPushButton* MakeCloseButton(QDialog* dialog, const QPoint& topRight) {
+  auto* close = new QPushButton(LangText(u"PUBLIC", u"4062"), dialog);
+  close->setObjectName(QStringLiteral("c2"));
+  close->setAutoDefault(false);
+  const int width = std::max(80, close->sizeHint().width());
+  close->setGeometry(topRight.x() - width, topRight.y(), width, 28);
+  QObject::connect(close, &QPushButton::clicked, dialog, &QDialog::reject);
+  return close;
 }
 
 int EnumFontNameProc(const QString& faceName, QComboBox* combo) {

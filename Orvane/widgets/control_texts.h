@@ -7,6 +7,9 @@
 
 class QAction;
 class QComboBox;
+class QDialog;
+class QPoint;
+class QPushButton;
 class QWidget;
 
 namespace orvane {
@@ -15,6 +18,12 @@ namespace orvane {
 // menu's title, a window's title) from LangText.
 void SetDlgItemLangText(QWidget* control, QStringView section, QStringView key);
 void SetDlgItemLangText(QAction* action, QStringView section, QStringView key);
+
+// The Close button of a dialog that has no other way out that shows without
+// a title bar: "c2", the language's "Close", as wide as its text needs (at
+// least 80 pixels) and 28 high, its top-right corner at topRight; it
+// rejects the dialog.
+QPushButton* MakeCloseButton(QDialog* dialog, const QPoint& topRight);
 
 // Adds the face name to the combo box; 1 (go on).
 int EnumFontNameProc(const QString& faceName, QComboBox* combo);

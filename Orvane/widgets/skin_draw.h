@@ -26,10 +26,11 @@ extern int g_skinIndex;
 
 enum SkinPageColorIndex { SKIN_GRADIENT_START = 0, SKIN_GRADIENT_END, SKIN_FRAME, SKIN_TITLE_FILL, SKIN_TEXT };
 
-// Per skin: gradient start, gradient end, frame, title fill, text.
+// Per skin: gradient start, gradient end, frame, title fill, text (a dark
+// rose in the rose skin, whose titles would else stay blue).
 inline constexpr ColorRef SkinPageColors[3][5] = {
     {0xF3C477, 0xFEFAF6, 0xD5A554, 0xF0BC66, 0x7B2D02},
-    {0xB9ACFF, 0xF5F4FF, 0x482AFF, 0x6E57FE, 0x7B2D02},
+    {0xB9ACFF, 0xF5F4FF, 0x482AFF, 0x6E57FE, 0x40027B},
     {0x303030, 0x151515, 0x484848, 0x151515, 0xC8C8C8},
 };
 

@@ -2,8 +2,12 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QPainter>
+#include <QPointer>
+#include <QProxyStyle>
 #include <QStyle>
 #include <QStyleFactory>
+#include <QStyleOption>
 #include <algorithm>
 
 #include "core/app_paths.h"
@@ -54,10 +58,36 @@ SkinState& State() {
   return state;
 }
 
+// Fusion, with check-box indicators (also those of tree and list items)
+// framed in a colour halfway between the base and the text when the base is
+// dark: Fusion frames them in a darker window colour, which vanishes there.
+class SkinStyle : public QProxyStyle {
+ public:
+  SkinStyle() : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion"))) {}
+  void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                     const QWidget* widget) const override {
+    QProxyStyle::drawPrimitive(element, option, painter, widget);
+    if (element != PE_IndicatorCheckBox || option->palette.base().color().lightness() >= 128) return;
+    const QColor base = option->palette.base().color(), text = option->palette.text().color();
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing, false);
+    painter->setPen(QColor((base.red() + text.red()) / 2, (base.green() + text.green()) / 2,
+                           (base.blue() + text.blue()) / 2));
+    painter->setBrush(Qt::NoBrush);
+    painter->drawRect(option->rect.adjusted(0, 0, -1, -1));
+    painter->restore();
+  }
+};
+
 void Apply(const SkinColors& colours) {
   if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return;
-  if (QApplication::style()->name().compare(QLatin1String("fusion"), Qt::CaseInsensitive) != 0)
-    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+  // The application owns its style and deletes it when another is set; the
+  // skins' style is set again then.
+  static QPointer<QStyle> installed;
+  if (!installed) {
+    installed = new SkinStyle;
+    QApplication::setStyle(installed);
+  }
   QApplication::setPalette(SkinPalette(colours));
   qApp->setStyleSheet(SkinStyleSheet(colours));
 }
@@ -160,7 +190,7 @@ QString SkinStyleSheet(const SkinColors& c) {
                           .arg(Hex(c[ROLE_TITLE].lighter(115)), Hex(c[ROLE_TITLE]));
   QString s;
   s += QStringLiteral(
-           "QPushButton { border: 1px solid %1; border-radius: 3px; padding: 3px 12px; color: %2; "
+           "QPushButton { border: 1px solid %1; border-radius: 3px; padding: 3px 5px; color: %2; "
            "background: %3; }\n")
            .arg(Hex(c[ROLE_FRAME]), Hex(c[ROLE_BUTTON_TEXT]), face);
   s += QStringLiteral("QPushButton:hover { background: %1; }\n").arg(hot);

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
+#include <QMainWindow>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
@@ -279,8 +280,16 @@ void CStyleMessageDialog::mouseDoubleClickEvent(QMouseEvent* e) {
   if (e->button() == Qt::LeftButton) NextLook();
 }
 
+QWidget* DialogOwner() {
+  if (QWidget* w = QApplication::activeModalWidget()) return w;
+  if (QWidget* w = QApplication::activeWindow()) return w;
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (w->isVisible() && qobject_cast<QMainWindow*>(w)) return w;
+  return nullptr;
+}
+
 int ShowStyleMessageBox(const QString& text, unsigned type) {
-  QWidget* owner = QApplication::activeWindow();
+  QWidget* owner = DialogOwner();
   CStyleMessageDialog box(text, type, owner);
   const QRect area = owner ? owner->frameGeometry()
                            : (QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->availableGeometry()

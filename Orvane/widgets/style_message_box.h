@@ -34,9 +34,16 @@ inline constexpr int IDCANCEL = 2;
 inline constexpr int IDYES = 6;
 inline constexpr int IDNO = 7;
 
+// The window a box or dialog that has no parent of its own belongs to: the
+// modal window that runs, else the active window, else (no window manager
+// makes any window active) the program's visible main window; null when
+// there is none.
+QWidget* DialogOwner();
+
 // Shows the text in the box and returns IDOK, IDCANCEL, IDYES or IDNO. The
-// active window is the box's owner; the box is centred over it (or on the
-// screen).
+// running modal window, else the active window, else the program's visible
+// main window is the box's owner; the box is centred over it (on the screen
+// when there is none).
 int ShowStyleMessageBox(const QString& text, unsigned type);
 
 class CStyleMessageDialog : public QDialog {

@@ -35,7 +35,7 @@ QString InstallErrorText(const InstallResult& r) {
       reason = LangText(u"UPDATE", u"1033");
       break;
     case InstallError::Space:
-      reason = LangText(u"UPDATE", u"1035");
+      reason = LangText(u"UPDATE", u"1037");
       break;
     case InstallError::None:
       break;
@@ -44,9 +44,11 @@ QString InstallErrorText(const InstallResult& r) {
   return LangText(u"UPDATE", u"1029") + u'\n' + reason;
 }
 
-// The offered version in its sentence: "New version: " + version + "，" + after.
+// The offered version in its sentence: "New version: " + version + the
+// language's comma + after.
 QString OfferedText(const QString& after) {
-  return LangText(u"UPDATE", u"1018") + ReadAppIniString(u"UPDATE", u"Version", kUpdateIni) + QChar(u'，') + after;
+  return LangText(u"UPDATE", u"1018") + ReadAppIniString(u"UPDATE", u"Version", kUpdateIni) +
+         LangText(u"UPDATE", u"1035") + after;
 }
 
 }  // namespace
@@ -168,6 +170,8 @@ void UpdateMachine::OnWake() {
     state_ = UPD_UP_TO_DATE;
   } else {
     view_.status = LangText(u"UPDATE", u"1016");
+    // Without an address there is nothing to ask: the operator learns why.
+    if (result == 1) view_.status += u'\n' + LangText(u"UPDATE", u"1036");
     state_ = UPD_CHECK_FAILED;
   }
   ui_.Refresh();

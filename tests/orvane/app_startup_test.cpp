@@ -154,14 +154,27 @@ TEST_F(AppTest, WithoutAReplacementTheInstalledUpdaterStartsAndAMissingOneIsIgno
   EXPECT_TRUE(WaitFor([&] { return ReadFile("ran.txt") == "started\n"; }));
 }
 
-TEST_F(AppTest, ASecondInstanceShowsTheNoticeAndDoesNothingElse) {
+TEST_F(AppTest, ASecondInstanceShowsTheNoticeInTheChosenLanguageAndDoesNothingElse) {
   plat::InstanceLock first;
   ASSERT_EQ(first.Acquire(kOrvaneClass), plat::InstanceLock::Result::Acquired);
-  EXPECT_EQ(MakeApp()->InitInstance(), 0);
-  EXPECT_EQ(steps, std::vector<std::string>{"lock"});
-  ASSERT_EQ(notices.size(), 1u);
-  EXPECT_EQ(notices[0].first, QStringLiteral(u"该程序已经运行了!"));
-  EXPECT_EQ(notices[0].second, QStringLiteral(u"提示:"));
+  const struct {
+    const char* language;
+    QString text, caption;
+  } cases[] = {
+      {"2", QStringLiteral("Orvane is already running."), QStringLiteral("Notice")},
+      {"1", QStringLiteral(u"该程序已经运行了!"), QStringLiteral(u"提示:")},
+      {"4", QStringLiteral(u"Orvane уже запущен."), QStringLiteral(u"Сообщение")},
+  };
+  for (const auto& c : cases) {
+    WriteFile("setting.cfg", std::string("[CONFIG]\nLanguage=") + c.language + "\n");
+    steps.clear();
+    notices.clear();
+    EXPECT_EQ(MakeApp()->InitInstance(), 0);
+    EXPECT_EQ(steps, std::vector<std::string>{"lock"});
+    ASSERT_EQ(notices.size(), 1u);
+    EXPECT_EQ(notices[0].first, c.text) << c.language;
+    EXPECT_EQ(notices[0].second, c.caption) << c.language;
+  }
   EXPECT_FALSE(fs::exists(root_ / "project"));
   EXPECT_FALSE(fs::exists(root_ / "xdg-data"));
 }
@@ -370,7 +383,7 @@ TEST_F(AppTest, ASecondProgramEndsWithTheNoticeAndTheFirstRunsOn) {
   ASSERT_TRUE(second.waitForFinished(30000));
   EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
   EXPECT_EQ(second.exitCode(), 0);
-  EXPECT_TRUE(QString::fromLocal8Bit(second.readAllStandardError()).contains(QStringLiteral(u"该程序已经运行了!")));
+  EXPECT_TRUE(QString::fromLocal8Bit(second.readAllStandardError()).contains(QStringLiteral("Orvane is already running.")));
 
   EXPECT_EQ(first.state(), QProcess::Running);
   EXPECT_TRUE(plat::ClassExists(kOrvaneClass));

@@ -259,6 +259,28 @@ TEST_F(MainCommandsTest, CommonCommandsOpenTheScreenDialogs) {
   EXPECT_EQ(w->commandAction(COrvaneDlg::ID_TIMED_POWER)->text(), "Timed power on and off");
 }
 
+// Without a window manager no title bar offers a close: every dialog of the
+// Common commands shows a Close button that ends it.
+TEST_F(MainCommandsTest, EveryCommonCommandsDialogShowsAWayOut) {
+  std::vector<std::string> closed;
+  w->runDialog = [&](QDialog& dialog) {
+    dialog.show();
+    auto* close = dialog.findChild<QPushButton*>(QStringLiteral("c2"));
+    EXPECT_TRUE(close && close->isVisible()) << dialog.metaObject()->className();
+    if (!close) return 0;
+    EXPECT_EQ(close->text(), "Close");
+    close->click();
+    if (!dialog.isVisible()) closed.push_back(dialog.metaObject()->className());
+    return dialog.result();
+  };
+  Screen().SendType = SEND_NETWORK;
+  for (int id : {COrvaneDlg::ID_BRIGHTNESS, COrvaneDlg::ID_TIMED_POWER, COrvaneDlg::ID_SCREEN_TEST,
+                 COrvaneDlg::ID_FONT_LIBRARY})
+    w->commandAction(id)->trigger();
+  EXPECT_EQ(closed, (std::vector<std::string>{"orvane::CTimeBrightnessSetDialog", "orvane::CTimeOnOffDialog",
+                                              "orvane::CTestDialog", "orvane::CUpdateFontDialog"}));
+}
+
 TEST_F(MainCommandsTest, SendOnAUsbDiskScreenOpensTheExportPage) {
   ASSERT_EQ(Screen().SendType, SEND_USB_DISK);
   int sends = 0;
@@ -444,6 +466,27 @@ TEST_F(MainCommandsTest, APartialSendIsNeverShownAsPlainSuccess) {
   w->OnCommand(COrvaneDlg::ID_TB_SEND_NOW);
   EXPECT_EQ(w->statusPart(2)->text(), "Sent successfully");
   EXPECT_EQ(w->statusIcon(), StatusIconOk);
+}
+
+// A failed send is told in a message box too, with the screen and the
+// address it went to, not only in the status bar.
+TEST_F(MainCommandsTest, AFailedSendSaysWhereItWent) {
+  Screen().SendType = SEND_NETWORK;
+  Screen().NetworkType = 0;
+  Screen().LedIp = 0x7F000009;
+  ShowPicture();
+  static COrvaneDlg* s_window;
+  s_window = w.get();
+  Kx().Send = [](const CommTarget*, ProgramSet*) {
+    s_window->OnSendResult(-100);  // as the library reports a lost connection
+    return 0;
+  };
+  asked.clear();
+  w->OnCommand(COrvaneDlg::ID_TB_SEND_NOW);
+  EXPECT_EQ(w->statusPart(2)->text(), "Send failed(Network connection failed)");
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_EQ(asked[0].first, "Sending to the screen LED1 at 127.0.0.9:10000 failed (Network connection failed)");
+  EXPECT_EQ(asked[0].second, MB_ICONHAND);
 }
 
 // No Flash runtime: a program with a Flash file beside a picture is refused

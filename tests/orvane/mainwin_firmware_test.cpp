@@ -195,6 +195,7 @@ TEST_F(MainFirmwareTest, EachButtonSendsItsLibrary) {
     const char16_t* key;
   } cases[] = {{1642, "EN16", u"1000"}, {1643, "CN16", u"1001"}, {1644, "EN32", u"1002"},
                {1645, "CN32", u"1003"}, {1646, "EN24", u"1004"}, {1647, "CN24", u"1005"}};
+  for (const auto& c : cases) WriteFile(std::string("Fonts/") + c.file + ".font", c.file);
   RunFontCommand([&](CUpdateFontDialog& d) {
     shown = &d;
     d.show();
@@ -207,6 +208,28 @@ TEST_F(MainFirmwareTest, EachButtonSendsItsLibrary) {
   QStringList expected;
   for (const auto& c : cases) expected.push_back(Home() + "Fonts/" + c.file + ".font");
   EXPECT_EQ(sent, expected);
+}
+
+// The libraries come with the controller: a missing one is named with the
+// folder it belongs in, and nothing is sent. Close leaves the dialog.
+TEST_F(MainFirmwareTest, AMissingFontLibraryIsNamedWithItsFolderAndNothingIsSent) {
+  static int sends;
+  sends = 0;
+  Screen().SendType = SEND_SERIAL;
+  Kx().MultiSendFont = [](const CommTarget*, const kxchar*, int*, int, int) { return ++sends, 0; };
+  RunFontCommand([&](CUpdateFontDialog& d) {
+    d.show();
+    d.button(1647)->click();
+    ASSERT_TRUE(d.findChild<QPushButton*>("c2"));
+    EXPECT_EQ(d.findChild<QPushButton*>("c2")->text(), "Close");
+    d.findChild<QPushButton*>("c2")->click();
+    EXPECT_FALSE(d.isVisible());
+  });
+  EXPECT_EQ(sends, 0);
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_EQ(asked[0], QStringLiteral("The font library CN24.font is missing. It comes with the controller and is not "
+                                     "shipped with this program: copy it into the folder %1, then send it again.")
+                          .arg(QDir::toNativeSeparators(Home() + "Fonts")));
 }
 
 TEST_F(MainFirmwareTest, TheFontDialogFollowsTheScreensLink) {

@@ -18,6 +18,7 @@
 #include "send/send_dialog.h"
 #include "send_page_support.h"
 #include "settings/brightness_dialogs.h"
+#include "settings/power_dialogs.h"
 #include "settings_decoder.h"
 #include "tcp_simulator.h"
 #include "widgets_support.h"
@@ -105,6 +106,44 @@ class SendCommandsTest : public WidgetsTest {
   std::vector<QString> boxes_;
   std::map<int, QStringList> texts_;
 };
+
+// The two balloons are cut to their shape by a window mask (no compositing
+// manager needed) and their pointer's tip touches the button that opened
+// them.
+TEST_F(SendCommandsTest, TheBalloonsPointAtTheirButtonsAndAreCutToTheirShape) {
+  CSendDialog& page = Page();
+  page.resize(800, 582);
+  QApplication::processEvents();
+  QWidget* opened = nullptr;
+  CommandSeams().brightness = [&](QWidget* parent, BrightnessSchedule& schedule) {
+    CSetBrightnessSendDlg dialog(&schedule, parent);
+    opened = parent;
+    dialog.show();
+    const QPoint tip = parent->mapToGlobal(QPoint(0, parent->height() / 2));
+    EXPECT_EQ(dialog.geometry().right(), tip.x());
+    const QRegion shape = dialog.mask();
+    EXPECT_FALSE(shape.isEmpty());
+    EXPECT_FALSE(shape.contains(QPoint(0, 0))) << "the rounded corner is cut away";
+    EXPECT_TRUE(shape.contains(QPoint(dialog.width() / 2, dialog.height() / 2)));
+    EXPECT_TRUE(shape.contains(dialog.mapFromGlobal(tip) - QPoint(1, 0))) << "the pointer reaches the button";
+    SaveShot(&dialog, QStringLiteral("send/brightness_balloon"));
+    return BrightnessChoice{};
+  };
+  CommandSeams().timedPower = [&](QWidget* parent, PowerSchedule& schedule, bool&) {
+    CTimeOnOffLedSetDialog dialog(&schedule, parent);
+    opened = parent;
+    dialog.show();
+    const QPoint tip = parent->mapToGlobal(QPoint(0, parent->height() / 2));
+    EXPECT_EQ(dialog.geometry().right(), tip.x());
+    EXPECT_TRUE(dialog.mask().contains(dialog.mapFromGlobal(tip) - QPoint(1, 0)));
+    EXPECT_FALSE(dialog.mask().contains(QPoint(dialog.width() - 1, 0)));
+    return false;
+  };
+  page.button(1006)->click();
+  EXPECT_EQ(opened, page.button(1006));
+  page.button(1010)->click();
+  EXPECT_EQ(opened, page.button(1010));
+}
 
 TEST_F(SendCommandsTest, AdjustTimeSendsThePcsClockToEveryCheckedRowInOneCall) {
   sim::TcpSimulator a, b;

@@ -253,7 +253,9 @@ TEST_F(EditorPageTest, ButtonsAddTheirKindsAndSpaceNeverPressesThem) {
     page.addAreaButton(CMainDialog::kButtonIds[i])->click();
     EXPECT_EQ(page.tree()->selectedNode()->data.area()->AreaType, CMainDialog::kButtonKinds[i]);
   }
-  EXPECT_EQ(page.addAreaButton(1092)->text(), "Digital clock");
+  // Too long for one line under the picture: two lines, the whole as its tooltip.
+  EXPECT_EQ(page.addAreaButton(1092)->text(), "Digital\nclock");
+  EXPECT_EQ(page.addAreaButton(1092)->toolTip(), "Digital clock");
   const int count = program->childCount();
   Key(page.addAreaButton(1089), Qt::Key_Space);
   EXPECT_EQ(program->childCount(), count);

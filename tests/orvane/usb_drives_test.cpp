@@ -69,6 +69,29 @@ TEST_F(UsbDrivesTest, TheKernelsRemovableMark) {
   for (const auto& c : cases) EXPECT_EQ(IsRemovableBlockDevice(c.device, Q(sys)), c.removable) << c.device;
 }
 
+// A long mount path is shortened in its middle; the label and the file
+// system always show, and the whole text is the item's tooltip.
+TEST_F(UsbDrivesTest, ALongMountPathGivesWayToTheLabelAndTheFileSystem) {
+  const QString path = "/media/operator/" + QString(60, u'x') + "/card";
+  const RemovableDrive drive{path, "DISK", "exfat", path + " (DISK)[exfat]"};
+  QWidget page;
+  auto* combo = new QComboBox(&page);
+  combo->setGeometry(0, 0, 330, 28);
+  RemovableDriveSource() = [&] { return QList<RemovableDrive>{drive}; };
+  DriveListRefresher refresher(combo, &page);
+  refresher.Fill();
+  const QString shown = combo->itemText(0);
+  EXPECT_TRUE(shown.startsWith("/media/")) << shown.toStdString();
+  EXPECT_TRUE(shown.contains(u'…')) << shown.toStdString();
+  EXPECT_TRUE(shown.endsWith("/card (DISK)[exfat]")) << shown.toStdString();
+  EXPECT_LE(combo->fontMetrics().horizontalAdvance(shown), 330 - combo->iconSize().width() - 48);
+  EXPECT_EQ(combo->itemData(0, Qt::ToolTipRole).toString(), drive.text);
+  EXPECT_EQ(combo->toolTip(), drive.text);
+  EXPECT_FALSE(refresher.Refresh()) << "the same drive is not filled again";
+  const RemovableDrive shortOne{"/media/a", "A", "vfat", "/media/a (A)[vfat]"};
+  EXPECT_EQ(DriveListText(shortOne, combo->fontMetrics(), 300), shortOne.text);
+}
+
 TEST_F(UsbDrivesTest, TheComboKeepsItsChoiceAndRefillsOnlyOnAChange) {
   QList<RemovableDrive> drives = {{"/media/a", "A", "vfat", "/media/a (A)[vfat]"},
                                   {"/media/b", "B", "exfat", "/media/b (B)[exfat]"}};

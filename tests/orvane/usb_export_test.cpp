@@ -259,7 +259,12 @@ TEST_F(UsbExportTest, AFolderOfTheEnvironmentIsADisk) {
   page_->PreparePage();
   const int item = page_->diskCombo()->findData(Disk());
   ASSERT_GE(item, 0);
-  EXPECT_TRUE(page_->diskCombo()->itemText(item).startsWith(Disk() + " (" + LangText(u"NEW", u"1036") + ")["));
+  EXPECT_TRUE(page_->diskCombo()->itemData(item, Qt::ToolTipRole).toString().startsWith(
+      Disk() + " (" + LangText(u"NEW", u"1036") + ")["));
+  EXPECT_TRUE(page_->diskCombo()->itemText(item).endsWith(" (" + LangText(u"NEW", u"1036") + ")[" +
+                                                           page_->diskCombo()->itemData(item, Qt::ToolTipRole)
+                                                               .toString()
+                                                               .section(u'[', -1)));
   page_->diskCombo()->setCurrentIndex(item);
   SaveShot(page_.get(), "usb/export_page_environment_disk");
   Export();

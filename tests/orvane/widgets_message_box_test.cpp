@@ -2,6 +2,7 @@
 // command that do nothing, the look cycle kept in "setting.cfg", the
 // overlay's blink, and the text's rectangle.
 #include <QKeyEvent>
+#include <QMainWindow>
 #include <QPainter>
 #include <QPushButton>
 #include <QTest>
@@ -105,6 +106,43 @@ TEST_F(MessageBoxTest, EnterEscapeAndCloseDoNotCloseTheBox) {
   });
   EXPECT_EQ(ShowStyleMessageBox(QStringLiteral("Saved."), 0x30), IDOK);
   EXPECT_TRUE(stillOpen);
+}
+
+// A box goes over the window it belongs to, not over the screen's centre,
+// also when the main window stands elsewhere; inside a running dialog it
+// goes over the dialog.
+TEST_F(MessageBoxTest, TheBoxCentresOnTheWindowItBelongsTo) {
+  QMainWindow main;
+  main.setGeometry(40, 30, 700, 500);
+  main.show();
+  QApplication::processEvents();
+  QPoint centre;
+  WhenModalRuns([&] {
+    auto* box = TopLevel<CStyleMessageDialog>();
+    ASSERT_NE(box, nullptr);
+    centre = box->geometry().center();
+    QTest::mouseClick(Button(box, CStyleMessageDialog::kOkId), Qt::LeftButton);
+  });
+  ShowStyleMessageBox(QStringLiteral("Saved."), 0x40);
+  EXPECT_LE((centre - main.frameGeometry().center()).manhattanLength(), 2);
+
+  QDialog dialog(&main);
+  dialog.setGeometry(500, 400, 200, 100);
+  QPoint inner;
+  WhenModalRuns([&] {
+    EXPECT_EQ(DialogOwner(), &dialog);
+    WhenModalRuns([&] {
+      for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* box = qobject_cast<CStyleMessageDialog*>(w); box && box->isVisible()) {
+          inner = box->geometry().center();
+          QTest::mouseClick(Button(box, CStyleMessageDialog::kOkId), Qt::LeftButton);
+        }
+    });
+    ShowStyleMessageBox(QStringLiteral("Inner."), 0x40);
+    dialog.accept();
+  });
+  dialog.exec();
+  EXPECT_LE((inner - dialog.frameGeometry().center()).manhattanLength(), 2);
 }
 
 TEST_F(MessageBoxTest, DoubleClicksCycleTheLooksAndKeepThem) {

@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTreeWidget>
 #include <QVBoxLayout>
 #include <cmath>
 
@@ -45,7 +46,7 @@ TEST_F(SkinTest, ColourTablesGiveEachSkinItsRow) {
        {Rgb(119, 196, 243), Rgb(246, 250, 254), Rgb(84, 165, 213), Rgb(102, 188, 240), Rgb(2, 45, 123)},
        {Rgb(192, 237, 255), Rgb(145, 215, 254), Rgb(104, 195, 249), Rgb(75, 194, 243)}},
       {1,
-       {Rgb(255, 172, 185), Rgb(255, 244, 245), Rgb(255, 42, 72), Rgb(254, 87, 110), Rgb(2, 45, 123)},
+       {Rgb(255, 172, 185), Rgb(255, 244, 245), Rgb(255, 42, 72), Rgb(254, 87, 110), Rgb(123, 2, 64)},
        {Rgb(255, 187, 201), Rgb(255, 145, 160), Rgb(255, 98, 118), Rgb(255, 107, 124)}},
       {2,
        {Rgb(48, 48, 48), Rgb(21, 21, 21), Rgb(72, 72, 72), Rgb(21, 21, 21), Rgb(200, 200, 200)},
@@ -233,6 +234,41 @@ TEST_F(SkinTest, SkinLibraryBuildsThePalettesAndTurnsTheHueForSkin1) {
   WriteFile("data/skin/empty.skin", "[Skin]\nName=x\n");
   EXPECT_FALSE(SkinAttach(Home() + "data/skin/empty.skin"));
   EXPECT_EQ(QApplication::palette().color(QPalette::Window).rgb(), Rgb(48, 48, 48));
+}
+
+// The rose skin's page titles are written in a dark rose, not in the blue of
+// the default skin.
+TEST_F(SkinTest, RoseTitlesAreNotBlue) {
+  g_skinIndex = 1;
+  QWidget page;
+  page.resize(300, 60);
+  const QImage img = Painted(300, 60, [&](QPainter& p) { DrawSkinTitleBar(QStringLiteral("Send"), &page, nullptr, p); });
+  QColor darkest(Qt::white);
+  for (int y = 0; y < 34; ++y)
+    for (int x = 0; x < 300; ++x)
+      if (QColor(img.pixel(x, y)).lightness() < darkest.lightness()) darkest = QColor(img.pixel(x, y));
+  EXPECT_LT(darkest.lightness(), 100);
+  EXPECT_GT(darkest.red(), darkest.blue());
+}
+
+// In the black skin the check boxes of tree items are framed so that they
+// show on the dark base.
+TEST_F(SkinTest, BlackSkinCheckBoxesShowOnTheDarkBase) {
+  ASSERT_TRUE(AttachSkin(2));
+  QTreeWidget tree;
+  tree.resize(200, 80);
+  auto* item = new QTreeWidgetItem(&tree, {QStringLiteral("Program")});
+  item->setCheckState(0, Qt::Unchecked);
+  tree.show();
+  const QImage shot = tree.viewport()->grab().toImage();
+  const QRect row = tree.visualItemRect(item);
+  const QColor base = QApplication::palette().color(QPalette::Base);
+  int framed = 0;
+  for (int y = row.top(); y <= row.bottom(); ++y)
+    for (int x = row.left(); x < row.left() + 24; ++x)
+      if (QColor(shot.pixel(x, y)).lightness() - base.lightness() >= 60) ++framed;
+  EXPECT_GE(framed, 20) << "the indicator's frame";
+  SaveShot(shot, QStringLiteral("skins/black_tree_check_box"));
 }
 
 TEST_F(SkinTest, TitleBandCentresTheIconAndTheTextTogether) {

@@ -144,7 +144,7 @@ TEST_F(MachineTest, WakeInIdleRunsARequestedCheck) {
     int state;
     const char* status;
   } cases[] = {
-      {"newer", {200, "[UPDATE]\nVersion=6.2\n"}, UPD_OFFERED, "New version: 6.2，upgrade now?"},
+      {"newer", {200, "[UPDATE]\nVersion=6.2\n"}, UPD_OFFERED, "New version: 6.2, upgrade now?"},
       {"same", {200, "[UPDATE]\nVersion=6.0.1\n"}, UPD_UP_TO_DATE, "You have the latest version."},
       {"failed", {404, "no"}, UPD_CHECK_FAILED, "The check for a new version failed."},
   };
@@ -161,12 +161,21 @@ TEST_F(MachineTest, WakeInIdleRunsARequestedCheck) {
   EXPECT_EQ(ui_.fronts, 3);
 }
 
+TEST_F(MachineTest, AWakeWithoutAnUpdateAddressSaysThatNoneIsSet) {
+  WriteConfig(QString());
+  machine_->OnWake();
+  EXPECT_EQ(state(), UPD_CHECK_FAILED);
+  EXPECT_EQ(machine_->view().status, QStringLiteral("The check for a new version failed.\nNo update address is set: "
+                                                    "\"URL\" in section [UPDATE] of update.cfg is empty."));
+  EXPECT_EQ(server_.Requests(QStringLiteral("/update.ini")), 0);
+}
+
 TEST_F(MachineTest, APackagedProgramOnlyTellsThatTheNewVersionExists) {
   // The timed check and a requested one both report the version and leave
   // the install to the package manager: no notice, no download, no install.
   Offer(GoodZip());
   machine_->packageManaged = true;
-  const QString told = QStringLiteral("New version: 6.1.0，the system's package manager installs it.");
+  const QString told = QStringLiteral("New version: 6.1.0, the system's package manager installs it.");
   struct Case {
     const char* name;
     std::function<void()> check;

@@ -1,0 +1,234 @@
+// Every text of the main window, its pages, panes and dialogs is readable in
+// each of the eleven languages: none is cut by the room its widget gets, none
+// is empty or a bare key. The window and its pages are made once; each
+// language is one pass over them.
+#include <QStackedWidget>
+#include <QTabBar>
+#include <map>
+
+#include <QDir>
+#include <QFile>
+
+#include "app/frame_dialog.h"
+#include "app/orvane_dlg.h"
+#include "core/settings_file.h"
+#include "editors/area_pane.h"
+#include "editors/main_dialog.h"
+#include "editors/program_pane.h"
+#include "editors/area_position_pane.h"
+#include "editors/background_pickers.h"
+#include "editors/flash_word_edit_dialog.h"
+#include "editors/grid_edit_dialog.h"
+#include "editors/new_grid_dialog.h"
+#include "editors/rtf_edit_dialog.h"
+#include "model/screen_record.h"
+#include "send/led_select_dialog.h"
+#include "send/screen_groups_dialogs.h"
+#include "send/update_cpu_dialog.h"
+#include "send/update_font_dialog.h"
+#include "settings/adapter_dialog.h"
+#include "settings/brightness_dialogs.h"
+#include "settings/comm_params_dialog.h"
+#include "settings/gate_page.h"
+#include "settings/led_info_pane.h"
+#include "settings/power_dialogs.h"
+#include "settings/routing_editor.h"
+#include "settings/test_dialog.h"
+#include "text_fit.h"
+#include "tree_support.h"
+#include "widgets_support.h"
+#include "widgets/about_box.h"
+#include "widgets/style_message_box.h"
+#include "widgets/toolbar.h"
+
+namespace orvane_test {
+namespace {
+
+using namespace orvane;
+
+class TextFitTest : public TreeTest {
+ protected:
+  void SetUp() override {
+    TreeTest::SetUp();
+    QDir().mkpath(Home() + "project");
+    WriteFile("setting.cfg", "[CONFIG]\nLanguage=2\nSkin=0\nProgramSavePath=@project\\p.kxprj\n");
+  }
+
+  // Checks the widget in every state of its tab bars and stacked widgets.
+  void CheckEveryTab(QWidget* root, const QString& where) {
+    checker.Check(root, where);
+    for (QTabBar* bar : root->findChildren<QTabBar*>()) {
+      if (!bar->isVisible()) continue;
+      const int was = bar->currentIndex();
+      for (int i = 0; i < bar->count(); ++i) {
+        bar->setCurrentIndex(i);
+        QApplication::processEvents();
+        checker.Check(root, where);
+      }
+      bar->setCurrentIndex(was);
+    }
+    for (QStackedWidget* stack : root->findChildren<QStackedWidget*>()) {
+      if (!stack->isVisible()) continue;
+      const int was = stack->currentIndex();
+      for (int i = 0; i < stack->count(); ++i) {
+        stack->setCurrentIndex(i);
+        checker.Check(stack, where);
+      }
+      stack->setCurrentIndex(was);
+    }
+  }
+
+  void CheckEditorPanes(COrvaneDlg& w, const QString& where) {
+    CMainDialog* editor = w.editor();
+    std::vector<QWidget*> panes = {editor->ledInfo(), editor->programPane(), editor->borderPane(),
+                                   editor->backPane()};
+    for (int kind = 1; kind <= 11; ++kind)
+      if (AreaPane* pane = editor->kindPane(kind)) panes.push_back(pane);
+    std::vector<bool> shown;
+    for (QWidget* pane : panes) shown.push_back(pane->isVisible());
+    for (QWidget* pane : panes) pane->hide();
+    for (QWidget* pane : panes) {
+      pane->show();
+      if (editor->kindPane(0) != pane) editor->areaSetPane()->setVisible(dynamic_cast<AreaPane*>(pane) != nullptr);
+      QApplication::processEvents();
+      CheckEveryTab(pane, where);
+      if (editor->areaSetPane()->isVisible()) checker.Check(editor->areaSetPane(), where);
+      pane->hide();
+    }
+    editor->areaSetPane()->hide();
+    for (size_t i = 0; i < panes.size(); ++i) panes[i]->setVisible(shown[i]);
+  }
+
+  // The languages whose pictures are kept (under screenshots/i48).
+  static bool Pictured(const QString& where) {
+    return where == QLatin1String("english") || where == QLatin1String("Russian") || where == QLatin1String("Arab");
+  }
+
+  void CheckPages(COrvaneDlg& w, const QString& where) {
+    for (int page = 1; page < PAGE_COUNT; ++page) {
+      QWidget* p = g_pageWnd[page];
+      if (!p) continue;
+      // As the window opens a page: the toolbar goes, the page takes its place.
+      w.toolBar()->hide();
+      w.editor()->hide();
+      p->show();
+      p->raise();
+      QApplication::processEvents();
+      static const std::map<int, const char*> kPictures = {
+          {PAGE_SCREEN_PARAMS, "screen"}, {PAGE_SEND, "send"}, {PAGE_USB_SEND, "usb"}};
+      if (Pictured(where) && kPictures.count(page))
+        SaveShot(&w, QStringLiteral("i48/%1_%2").arg(QLatin1String(kPictures.at(page)), where));
+      CheckEveryTab(p, where);
+      p->hide();
+      w.editor()->show();
+      w.toolBar()->show();
+    }
+  }
+
+  // The dialogs that the window and its pages open, each made anew for the
+  // language (they take their texts when they open).
+  void CheckDialogs(COrvaneDlg& w, const QString& where) {
+    ScreenRecord& screen = g_screenList().front();
+    const std::u16string guid = u"6B29FC40-CA47-1067-B31D-00DD010662DA";
+    std::copy(guid.begin(), guid.end(), imageItem_.guid);
+    std::copy(guid.begin(), guid.end(), flashItem_.guid);
+    QDir().mkpath(Home() + "UserData");
+    using Make = std::function<std::unique_ptr<QDialog>()>;
+    const Make dialogs[] = {
+        [&] { return std::make_unique<CTimeBrightnessSetDialog>(&screen, &w); },
+        [&] { return std::make_unique<CTimeOnOffDialog>(&w); },
+        [&] { return std::make_unique<CTestDialog>(&w); },
+        [&] { return std::make_unique<CUpdateFontDialog>(&w); },
+        [&] { return std::make_unique<CAboutDialog>(&w); },
+        [&] { return std::make_unique<CStyleMessageDialog>(QStringLiteral("?"), MB_YESNOCANCEL, &w); },
+        [&] { return std::make_unique<CSetBrightnessSendDlg>(&brightness_, &w); },
+        [&] { return std::make_unique<CTimeOnOffLedSetDialog>(&power_, &w); },
+        [&] { return std::make_unique<CAddGroupDialog>(&w); },
+        [&] { return std::make_unique<CGroupSetDialog>(&w); },
+        [&] { return std::make_unique<CUpdateCPUDialog>(&w); },
+        [&] { return std::make_unique<CLedSelectDialog>(BuiltShape{0, 64, 32}, &w); },
+        [&] {
+          auto d = std::make_unique<CLedCommunicationParamSetDialog>(&w);
+          d->SetCurrentParams(0x7F000001, -256, 0x7F000001, QStringLiteral("00-11-22-33-44-55"), 1, 0,
+                              CLedCommunicationParamSetDialog::MODE_WIFI);
+          return d;
+        },
+        [&] {
+          auto d = std::make_unique<CLedCommunicationParamSetDialog>(&w);
+          d->SetCurrentParams(0, 0, 0, QString(), 1, 0, CLedCommunicationParamSetDialog::MODE_SERIAL);
+          return d;
+        },
+        [&] { return std::make_unique<CChangeCodeDialog>(&w); },
+        [&] { return std::make_unique<CSaveRouteDialog>(&w); },
+        [&] { return std::make_unique<CSmartSetScanTypeDialog>(&w, 0); },
+        [&] { return std::make_unique<CSmartSetDataHeightDialog>(&w, 0); },
+        [&] { return std::make_unique<CZouxianSetDialog>(&w, screen, CommTarget{}, false); },
+        [&] { return std::make_unique<CLocalIPSetDialog>(nullptr, &w); },
+        [&] { return std::make_unique<CNewGridDialog>(&w); },
+        [&] { return std::make_unique<CGridEditDialog>(&imageItem_, 120, 96, [] {}, &w); },
+        [&] {
+          return std::make_unique<CRtfEditDialog>(&w, Home() + "UserData/t.rtf", imageItem_, 120, 96, [] {}, 0);
+        },
+        [&] { return std::make_unique<CFlashWordEditDialog>(&w, flashItem_, [] {}); },
+        [&] { return std::make_unique<CFullColorBackSelectDialog>(&w, false); },
+        [&] { return std::make_unique<CSwfBackSelectDialog>(&w); },
+        [&] { return std::make_unique<CSimpleBackDialog>(&w, 0); },
+    };
+    for (const Make& make : dialogs) {
+      std::unique_ptr<QDialog> d = make();
+      d->show();
+      QApplication::processEvents();
+      if (Pictured(where) && qobject_cast<CGridEditDialog*>(d.get()))
+        SaveShot(d.get(), QStringLiteral("i48/table_editor_%1").arg(where));
+      CheckEveryTab(d.get(), where);
+      d->hide();
+    }
+  }
+
+  TextChecker checker;
+  ImageWordItem imageItem_;
+  FlashWordItem flashItem_;
+  BrightnessSchedule brightness_{};
+  PowerSchedule power_{};
+};
+
+TEST_F(TextFitTest, EveryTextFitsInEveryLanguage) {
+  auto project = std::make_unique<Project>();
+  Project::SetCurrent(project.get());
+  COrvaneDlg w;
+  w.messageBox = [](const QString&, unsigned) { return IDOK; };
+  w.runDialog = [](QDialog&) { return 0; };
+  w.OnInitDialog(false);
+  w.show();
+  for (int lang = 1; lang <= 11; ++lang) {
+    w.commandAction(kLanguages[lang].menuItemId)->trigger();
+    QApplication::processEvents();
+    const QString where = QString::fromUtf16(kLanguages[lang].file).section(u'.', 0, 0);
+    checker.Check(&w, where);
+    CheckEditorPanes(w, where);
+    CheckPages(w, where);
+    if (g_frameWnd) {
+      g_frameWnd->show();
+      checker.Check(g_frameWnd, where);
+    }
+    CheckDialogs(w, where);
+  }
+  // The texts still known to be cut are listed in text_fit_known.txt: a new
+  // one fails, and so does a listed one that reads well now (its line goes).
+  QFile file(QStringLiteral(ORVANE_SOURCE_DIR "/tests/orvane/text_fit_known.txt"));
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  std::set<QString> known;
+  for (const QString& line : QString::fromUtf8(file.readAll()).split(u'\n'))
+    if (!line.isEmpty() && !line.startsWith(u'#')) known.insert(line);
+  QStringList cut, mended;
+  for (const QString& p : checker.problems())
+    if (!known.count(p)) cut.append(p);
+  for (const QString& p : known)
+    if (!checker.problems().count(p)) mended.append(p);
+  EXPECT_TRUE(cut.isEmpty()) << cut.size() << " texts cannot be read:\n" << cut.join(u'\n').toStdString();
+  EXPECT_TRUE(mended.isEmpty()) << mended.size() << " listed texts read well now; drop them from the list:\n"
+                                << mended.join(u'\n').toStdString();
+}
+
+}  // namespace
+}  // namespace orvane_test
