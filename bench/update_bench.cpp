@@ -181,8 +181,9 @@ BENCHMARK(BM_VerifyPackage)->Unit(benchmark::kMillisecond)->UseRealTime();
 void BM_RefuseOverlapBomb(benchmark::State& state) {
   BenchFolder folder("update-bomb");
   QProcess python;
-  python.start(QStringLiteral("python3"), {QStringLiteral(ORVANE_SOURCE_DIR "/tests/update/make_packages.py"),
-                                           QString::fromStdString(folder.path().string()), QStringLiteral("overlap_bomb")});
+  python.start(QStringLiteral("python3"),
+               {QStringLiteral(ORVANE_SOURCE_DIR "/tests/update/make_packages.py"),
+                QString::fromStdString(folder.path().string()), QStringLiteral("overlap_bomb")});
   if (!python.waitForFinished(120000) || python.exitCode() != 0) return state.SkipWithError("no bomb made");
   update::PackageFile bomb;
   if (!bomb.Open(QString::fromStdString((folder.path() / "overlap_bomb.zip").string())))

@@ -157,7 +157,8 @@ InstallResult PlanEntries(const ZipLayout& layout, std::vector<PlannedEntry>* pl
   plan->reserve(layout.entries.size());
   for (const ZipEntryLayout& zip : layout.entries) {
     if (zip.name.size() > static_cast<size_t>(kMaxEntryNameBytes))
-      return Fail(InstallError::Entry, QString::fromLatin1(zip.name.data(), kMaxEntryNameBytes) + QStringLiteral("..."));
+      return Fail(InstallError::Entry,
+                  QString::fromLatin1(zip.name.data(), kMaxEntryNameBytes) + QStringLiteral("..."));
     PlannedEntry entry{&zip, {}, false, {}, 0644};
     const QString name = EntryName(zip.name.data(), zip.name.size(), (zip.flags & 0x800) != 0);
     entry.shown = name.isEmpty() ? QStringLiteral("?") : name;
@@ -301,7 +302,9 @@ QString Md5Text(const uchar* data, size_t size, const Pump& pump) {
   return QString::fromLatin1(Digest(EVP_md5(), data, size, pump).toUpper());
 }
 
-QByteArray Sha256Hex(const uchar* data, size_t size, const Pump& pump) { return Digest(EVP_sha256(), data, size, pump); }
+QByteArray Sha256Hex(const uchar* data, size_t size, const Pump& pump) {
+  return Digest(EVP_sha256(), data, size, pump);
+}
 
 QByteArray SignedMessage(const QString& version, const QByteArray& sha256Hex) {
   return "orvane-update\nversion=" + version.toUtf8() + "\nsha256=" + sha256Hex + "\n";
@@ -357,7 +360,8 @@ bool VerifySignature(const QByteArray& message, const QString& signatureBase64, 
   std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> ctx(EVP_MD_CTX_new(), EVP_MD_CTX_free);
   return ctx && EVP_DigestVerifyInit(ctx.get(), nullptr, nullptr, nullptr, key.get()) == 1 &&
          EVP_DigestVerify(ctx.get(), reinterpret_cast<const uchar*>(decoded.decoded.constData()), 64,
-                          reinterpret_cast<const uchar*>(message.constData()), static_cast<size_t>(message.size())) == 1;
+                          reinterpret_cast<const uchar*>(message.constData()),
+                          static_cast<size_t>(message.size())) == 1;
 }
 
 bool VerifyPackage(const PackageFile& package, const PackageClaim& claim, const QString& installedVersion,

@@ -269,12 +269,12 @@ void UpdateMachine::DownloadAndInstall() {
   view_.status = LangText(u"UPDATE", u"1009");
   ui_.Refresh();
   Pause();
-  const bool verified =
-      package_.Open(AppPath(kUpdateZip)) &&
-      VerifyPackage(package_,
-                    {ReadAppIniString(u"UPDATE", u"Version", kUpdateIni), ReadAppIniString(u"UPDATE", u"MD5", kUpdateIni),
-                     ReadAppIniString(u"UPDATE", u"Signature", kUpdateIni)},
-                    ReadAppIniString(u"UPDATE", u"Version", kUpdateCfg), publicKey_, pump());
+  const bool verified = package_.Open(AppPath(kUpdateZip)) &&
+                        VerifyPackage(package_,
+                                      {ReadAppIniString(u"UPDATE", u"Version", kUpdateIni),
+                                       ReadAppIniString(u"UPDATE", u"MD5", kUpdateIni),
+                                       ReadAppIniString(u"UPDATE", u"Signature", kUpdateIni)},
+                                      ReadAppIniString(u"UPDATE", u"Version", kUpdateCfg), publicKey_, pump());
   if (!verified) {
     package_.Close();
     state_ = UPD_VERIFY_FAILED;

@@ -108,7 +108,7 @@ bool ReadZipLayout(const unsigned char* data, size_t size, ZipLayout* layout, st
 
   layout->centralOffset = centralOffset;
   layout->centralSize = centralSize;
-  layout->entries.reserve(static_cast<size_t>(count));
+  layout->entries.reserve(static_cast<size_t>(std::min<uint64_t>(count, 1 << 16)));
   size_t at = static_cast<size_t>(centralOffset);
   for (uint64_t i = 0; i < count; ++i) {
     if (centralEnd - at < kCentralBytes || U32(data + at) != kCentralSig) return Refuse(why, "damaged central header");

@@ -291,7 +291,9 @@ TEST_F(MachineTest, VerificationFailuresExtractNothing) {
     std::function<QString(const QByteArray&)> md5, signature;
   } cases[] = {
       {"lower-case MD5",
-       [](const QByteArray& z) { return QString::fromLatin1(QCryptographicHash::hash(z, QCryptographicHash::Md5).toHex()); },
+       [](const QByteArray& z) {
+         return QString::fromLatin1(QCryptographicHash::hash(z, QCryptographicHash::Md5).toHex());
+       },
        [](const QByteArray&) { return QString(); }},
       {"empty MD5", [](const QByteArray&) { return QStringLiteral(""); }, [](const QByteArray&) { return QString(); }},
       {"bad signature", [](const QByteArray&) { return QString(); },

@@ -77,17 +77,22 @@ TEST_F(PackageTest, VerificationNeedsTheDigestASignatureOfVersionAndPackageAndAN
       {"another key", {v, md5, good}, {}, other.publicPem, false},
       {"not base64", {v, md5, QStringLiteral("!!!")}, {}, key_.publicPem, false},
       {"no key", {v, md5, good}, {}, QByteArray(), false},
-      {"signed for an older version", {v, md5, SignRelease(key_, QStringLiteral("6.0.5"), zip)}, {}, key_.publicPem,
+      {"signed for an older version",
+       {v, md5, SignRelease(key_, QStringLiteral("6.0.5"), zip)},
+       {},
+       key_.publicPem,
        false},
       {"signature of the bytes alone", {v, md5, Sign(key_, zip)}, {}, key_.publicPem, false},
       {"no version", {QString(), md5, SignRelease(key_, QString(), zip)}, {}, key_.publicPem, false},
-      {"version with a line break", {v + QStringLiteral("\nx"), md5, SignRelease(key_, v + QStringLiteral("\nx"), zip)},
-       {}, key_.publicPem, false},
+      {"version with a line break",
+       {v + QStringLiteral("\nx"), md5, SignRelease(key_, v + QStringLiteral("\nx"), zip)},
+       {},
+       key_.publicPem,
+       false},
       {"same as installed", {v, md5, good}, v, key_.publicPem, false},
       {"older than installed", {v, md5, good}, QStringLiteral("6.1.10"), key_.publicPem, false},
   };
-  for (const Case& c : cases)
-    EXPECT_EQ(VerifyPackage(package_, c.claim, c.installed, c.key), c.expected) << c.name;
+  for (const Case& c : cases) EXPECT_EQ(VerifyPackage(package_, c.claim, c.installed, c.key), c.expected) << c.name;
 }
 
 TEST_F(PackageTest, SignUpdateScriptSignsVersionAndPackage) {
@@ -222,18 +227,18 @@ TEST_F(PackageTest, ZipToolsPackagesInstallExactlyDamagedAndHostileOnesWriteNoth
     const char* name;
     InstallError error;  // None: installs
   } cases[] = {
-      {"zip64_entries", InstallError::None},        // ZIP64 extra fields on every entry
-      {"zip64_end", InstallError::None},            // and the ZIP64 end records
-      {"prefix", InstallError::None},               // a stub before the first entry, counted by the offsets
-      {"zip64_prefix", InstallError::None},         // both
+      {"zip64_entries", InstallError::None},          // ZIP64 extra fields on every entry
+      {"zip64_end", InstallError::None},              // and the ZIP64 end records
+      {"prefix", InstallError::None},                 // a stub before the first entry, counted by the offsets
+      {"zip64_prefix", InstallError::None},           // both
       {"prefix_not_counted", InstallError::Archive},  // offsets that do not count the stub
       {"duplicate", InstallError::Archive},
       {"duplicate_spelling", InstallError::Archive},  // "d/x.txt" and "d\\./x.txt"
       {"duplicate_folder", InstallError::Archive},
-      {"file_over_folder", InstallError::Archive},    // "d/x.txt", then a file "d"
-      {"overlapping", InstallError::Archive},         // one entry inside another's data
-      {"into_central", InstallError::Archive},        // data running into the central directory
-      {"ratio_bomb", InstallError::Archive},          // 1000 times its size
+      {"file_over_folder", InstallError::Archive},  // "d/x.txt", then a file "d"
+      {"overlapping", InstallError::Archive},       // one entry inside another's data
+      {"into_central", InstallError::Archive},      // data running into the central directory
+      {"ratio_bomb", InstallError::Archive},        // 1000 times its size
   };
   const fs::path staging = root_ / "updates" / "staging";
   for (const Case& c : cases) {
