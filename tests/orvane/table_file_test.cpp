@@ -1,6 +1,7 @@
 // Table files: the bytes of the default table worked out by hand, round trips
 // through the grid, and files that are foreign, short or hostile.
 #include <QFile>
+#include <QFontDatabase>
 #include <random>
 
 #include "home_fixture.h"
@@ -54,12 +55,18 @@ TEST_F(TableFileTest, DefaultTableFileBytesAreWorkedOutByHand) {
   EXPECT_EQ(U32(b, 16), 17u);
   EXPECT_EQ(U32(b, 20), 25u);
   EXPECT_EQ(U32(b, 24), 26u);
+  // The face of new cells is one that exists here (the one the dialog font
+  // resolves to), written as UTF-16 little-endian.
+  const QString face = FaceName(DefaultCellFont());
+  EXPECT_TRUE(QFontDatabase::families().contains(face)) << face.toStdString();
+  std::string faceBytes;
+  for (QChar c : face) faceBytes += {char(c.unicode() & 0xFF), char(c.unicode() >> 8)};
   for (size_t cell = 28; cell < b.size(); cell += 1140) {
     EXPECT_EQ(b.substr(cell, 1024), std::string(1024, '\0'));
     EXPECT_EQ(b.substr(cell + 1024, 4), std::string("\xF4\xFF\xFF\xFF"));
     EXPECT_EQ(U32(b, cell + 1024 + 16), 400u);           // weight
     EXPECT_EQ(b.substr(cell + 1024 + 20, 8), std::string(8, '\0'));  // flags, charset 0
-    EXPECT_EQ(b.substr(cell + 1024 + 28, 4), std::string("M\0S\0", 4));
+    EXPECT_EQ(b.substr(cell + 1024 + 28, faceBytes.size()), faceBytes);
     EXPECT_EQ(U32(b, cell + 1116), 5u);
     EXPECT_EQ(U32(b, cell + 1120), 255u);
     EXPECT_EQ(U32(b, cell + 1124), 0u);

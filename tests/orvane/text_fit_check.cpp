@@ -24,6 +24,7 @@
 #include "model/screen_record.h"
 #include "send/led_select_dialog.h"
 #include "send/screen_groups_dialogs.h"
+#include "send/send_dialog.h"
 #include "send/update_cpu_dialog.h"
 #include "send/update_font_dialog.h"
 #include "settings/adapter_dialog.h"
@@ -200,6 +201,7 @@ TEST_F(TextFitTest, EveryTextFitsInEveryLanguage) {
   w.runDialog = [](QDialog&) { return 0; };
   w.OnInitDialog(false);
   w.show();
+  w.sendPage()->FillGroupList();  // the send page's rows, as its command fills them
   for (int lang = 1; lang <= 11; ++lang) {
     w.commandAction(kLanguages[lang].menuItemId)->trigger();
     QApplication::processEvents();
