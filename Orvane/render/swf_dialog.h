@@ -71,6 +71,9 @@ class CSwfDialog : public FlashRecorder {
   static constexpr int kStageHeight = 500;
   // Beyond the item's own play time (a dwell per line).
   static constexpr int kDeadlineSlackMs = 10000;
+  // Times a movie that has just loaded is handed its text before it counts
+  // as rejecting it.
+  static constexpr int kRequestTries = 50;
 
   // The host comes from MakeFlashHost(); the text is measured with the real
   // fonts unless a test gives another engine.
@@ -119,7 +122,8 @@ class CSwfDialog : public FlashRecorder {
  private:
   void Tick();
   void EndRecording(bool ok);
-  // Hands the movie its text once it has loaded; false when it rejects it.
+  // Hands the movie its text once it has loaded; false when it has
+  // rejected it kRequestTries times.
   bool SendRequest();
 
   const common::GlyphEngine& engine_;
@@ -128,6 +132,7 @@ class CSwfDialog : public FlashRecorder {
   RecordingTicker ticker_;
   QImage capture_;
   QString pendingRequest_;
+  int requestTries_ = 0;
   int lineCount_ = 0;
   int callCount_ = 0;
   int deadlineMs_ = 0;

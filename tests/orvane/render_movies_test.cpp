@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QString>
+#include <QThread>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <memory>
@@ -138,17 +139,26 @@ class MoviesTest : public RenderHomeTest {
   }
 
   // Steps the recorders until each has ended, on a clock that moves one
-  // tick per turn (at most a few minutes of real time).
-  static void Finish(const std::vector<FlashRecorder*>& recorders, ManualTickClock& clock, uint32_t tickMs) {
+  // tick per turn once their movies have loaded (the load's own time limit
+  // runs on the same clock), at most a few minutes of real time.
+  struct Recording {
+    FlashRecorder* recorder;
+    FlashHost* host;
+  };
+  static void Finish(const std::vector<Recording>& recordings, ManualTickClock& clock, uint32_t tickMs) {
     const QDeadlineTimer limit(300000);
-    auto running = [&] {
-      for (FlashRecorder* r : recorders)
-        if (!r->IsStopped()) return true;
-      return false;
-    };
-    while (running() && !limit.hasExpired()) {
-      clock.Advance(tickMs);
-      for (FlashRecorder* r : recorders) r->Step();
+    while (!limit.hasExpired()) {
+      bool running = false, loading = false;
+      for (const Recording& r : recordings) {
+        running = running || !r.recorder->IsStopped();
+        loading = loading || (!r.recorder->IsStopped() && r.host && r.host->IsLoading());
+      }
+      if (!running) return;
+      if (loading)
+        QThread::msleep(20);
+      else
+        clock.Advance(tickMs);
+      for (const Recording& r : recordings) r.recorder->Step();
     }
   }
 
@@ -215,13 +225,13 @@ TEST_F(MoviesTest, EveryWordArtTemplateShowsItsLinesAndCallsBackOncePerLine) {
   auto twice = [](int effect) { return effect % 8 == 0 || effect == kWordArtEffectCount - 1; };
   for (int first = 0; first < kWordArtEffectCount; first += kBatch) {
     std::vector<std::unique_ptr<CSwfDialog>> dialogs;
-    std::vector<FlashRecorder*> recorders;
+    std::vector<Recording> recorders;
     for (int e = first; e < std::min(first + kBatch, kWordArtEffectCount); ++e) {
       for (int round = 0; round < (twice(e) ? 2 : 1); ++round) {
         auto d = std::make_unique<CSwfDialog>(&Box());
         ASSERT_EQ(d->RenderFlashWord(ThreeLines(e, Guid(2 * e + round)), 64, 32, 0, true), 1) << e;
         EXPECT_EQ(d->lineCount(), 3);
-        recorders.push_back(d.get());
+        recorders.push_back({d.get(), d->host()});
         dialogs.push_back(std::move(d));
       }
     }
@@ -266,11 +276,11 @@ TEST_F(MoviesTest, BackgroundPackagesPlayWithTheirBackXml) {
   constexpr size_t kBatch = 4;
   for (size_t first = 0; first < runs.size(); first += kBatch) {
     std::vector<std::unique_ptr<CBackSwfImage>> players;
-    std::vector<FlashRecorder*> recorders;
+    std::vector<Recording> recorders;
     for (size_t i = first; i < std::min(first + kBatch, runs.size()); ++i) {
       auto p = std::make_unique<CBackSwfImage>();
       ASSERT_TRUE(p->Open(runs[i].number, runs[i].guid, 96, 48, kGreen, runs[i].count, true)) << runs[i].number;
-      recorders.push_back(p.get());
+      recorders.push_back({p.get(), p->host()});
       players.push_back(std::move(p));
     }
     Finish(recorders, clock, 90);
