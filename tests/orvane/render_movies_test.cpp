@@ -303,11 +303,11 @@ TEST_F(MoviesTest, HostileRequestsEndAsWell) {
   const QString tenThousand = QString(5000, u'国') + QString(5000, u'W');
   const QString rest = QStringLiteral("`64`32`SimSun`16`0`0`0`0`0xff0000`0xff0000`0xff0000`````true`1`1.0`0x0`1.swf``1000`1808`984`");
   const QString cases[] = {
-      QStringLiteral("AB^CD`64`32`No Such Font Anywhere`0`0`-100`0`0`0xff0000`0xff0000`0xff0000```````1.0`0x0`1.swf``1000```"),
       tenThousand + rest,
       QString(200, u'`'),
+      QStringLiteral("AB^CD`64`32`No Such Font Anywhere`0`0`-100`0`0`0xff0000`0xff0000`0xff0000```````1.0`0x0`1.swf``1000```"),
   };
-  for (int effect : {42, 0, 73}) {
+  for (int effect : {0, 42, 73}) {
     for (const QString& c : cases) {
       RuffleFlashHost host;
       int calls = 0;
@@ -317,9 +317,15 @@ TEST_F(MoviesTest, HostileRequestsEndAsWell) {
       ASSERT_TRUE(host.Play());
       const QString request = QStringLiteral("<invoke name=\"addText\" returntype=\"xml\"><arguments><string>") +
                               EscapeWordArtText(c) + QStringLiteral("</string></arguments></invoke>");
-      const FlashCallResult answer = host.CallFunction(request);
-      ASSERT_TRUE(answer.ok) << effect << " " << answer.error.toStdString();
       QImage picture(64, 32, QImage::Format_RGB32);
+      // As the word-art renderer does: asked again, a frame on, until the
+      // movie has its callback.
+      FlashCallResult answer = host.CallFunction(request);
+      for (int tries = 1; !answer.ok && tries < CSwfDialog::kRequestTries; ++tries) {
+        ASSERT_TRUE(host.Capture(picture)) << effect;
+        answer = host.CallFunction(request);
+      }
+      ASSERT_TRUE(answer.ok) << effect << " " << answer.error.toStdString();
       // A line of at most a few seconds ends within 200 ticks (13 s).
       for (int tick = 0; tick < 200 && calls == 0; ++tick) ASSERT_TRUE(host.Capture(picture)) << effect;
       EXPECT_GE(calls, 1) << "template " << effect + 1 << " with " << c.left(20).toStdString();
