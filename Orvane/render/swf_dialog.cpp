@@ -225,13 +225,14 @@ int CSwfDialog::RenderFlashWord(const FlashWordItem& item, int width, int height
 
 bool CSwfDialog::SendRequest() {
   if (pendingRequest_.isEmpty() || host_->IsLoading()) return true;
+  if (!requestTries_++) requestStart_ = GetTickCount();
   if (host_->CallFunction(pendingRequest_).ok) {
     pendingRequest_.clear();
     return true;
   }
   // A movie just loaded may not have its callback yet: it is asked again
-  // at the next turns, a few times.
-  return ++requestTries_ < kRequestTries;
+  // at the next turns, for a while.
+  return GetTickCount() - requestStart_ < static_cast<uint32_t>(kRequestWaitMs);
 }
 
 bool CSwfDialog::loading() const { return host_ && !pendingRequest_.isEmpty(); }

@@ -71,9 +71,9 @@ class CSwfDialog : public FlashRecorder {
   static constexpr int kStageHeight = 500;
   // Beyond the item's own play time (a dwell per line).
   static constexpr int kDeadlineSlackMs = 10000;
-  // Times a movie that has just loaded is handed its text before it counts
-  // as rejecting it.
-  static constexpr int kRequestTries = 50;
+  // How long a movie that has just loaded is handed its text again before
+  // it counts as rejecting it.
+  static constexpr int kRequestWaitMs = 10000;
 
   // The host comes from MakeFlashHost(); the text is measured with the real
   // fonts unless a test gives another engine.
@@ -123,7 +123,7 @@ class CSwfDialog : public FlashRecorder {
   void Tick();
   void EndRecording(bool ok);
   // Hands the movie its text once it has loaded; false when it has
-  // rejected it kRequestTries times.
+  // rejected it for kRequestWaitMs.
   bool SendRequest();
 
   const common::GlyphEngine& engine_;
@@ -133,6 +133,7 @@ class CSwfDialog : public FlashRecorder {
   QImage capture_;
   QString pendingRequest_;
   int requestTries_ = 0;
+  uint32_t requestStart_ = 0;
   int lineCount_ = 0;
   int callCount_ = 0;
   int deadlineMs_ = 0;
