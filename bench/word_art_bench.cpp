@@ -2,11 +2,24 @@
 // request with real fonts, for short and long texts at a narrow and a wide
 // area. The layout measures the text of each line again at every character,
 // so its cost grows with the characters times the line length.
+// Through the real Flash runtime (skipped without it): one item of one line
+// and ten seconds recorded at 512 x 64 with the program's own template,
+// its helper's start and the movie's load included; and one frame of a
+// background package on its 1150 x 525 stage.
 #include <benchmark/benchmark.h>
 
+#include <QDir>
+#include <QFileInfo>
+#include <QThread>
+#include <filesystem>
+
 #include "Common/draw/glyph_engine.h"
+#include "bench_folder.h"
+#include "core/app_paths.h"
 #include "generator/qt_host.h"
 #include "model/text_field.h"
+#include "render/ruffle_flash_host.h"
+#include "render/swf.h"
 #include "render/swf_dialog.h"
 
 namespace {
@@ -42,5 +55,89 @@ BENCHMARK(BM_WordArtRequest)
     ->Args({200, 1000})
     ->Args({2000, 1000})
     ->Unit(benchmark::kMicrosecond);
+
+// A program folder of its own whose "data" is the build's, with the movies.
+class MovieHome {
+ public:
+  MovieHome() : folder_("orvane-movies-bench") {
+    std::error_code ignored;
+    std::filesystem::create_directory_symlink(
+        std::filesystem::path(orvane::AppDirPath(orvane::AppDir::Data).toStdString()), folder_.path() / "data",
+        ignored);
+    setenv("ORVANE_HOME", folder_.path().c_str(), 1);
+    QDir().mkpath(QString::fromStdString((folder_.path() / "Temp").string()));
+  }
+  ~MovieHome() { unsetenv("ORVANE_HOME"); }
+
+ private:
+  BenchFolder folder_;
+};
+
+void BM_WordArtRecording(benchmark::State& state) {
+  tivrel::EnsureGuiApplication();
+  common::InstallFontSubstitutions();
+  const MovieHome home;
+  if (!QFileInfo(orvane::WordArtTemplatePath(0)).isFile() || !orvane::FlashRuntimeAvailable()) {
+    state.SkipWithError("no movies or no Flash runtime");
+    return;
+  }
+  orvane::ScopedFlashHostFactory ruffle(orvane::RuffleFlashHostFactory());
+  orvane::FlashWordItem item;
+  item.ShowStr = QStringLiteral(u"Welcome 欢迎");
+  orvane::SetText(item.guid, u"00000000-0000-4000-8000-0000000000B1");
+  orvane::SetText(item.FontProp_FontName, u"宋体");
+  item.FontProp_FontSize = 12;
+  item.FontProp_FontColor = 255;
+  item.DelayTime = 9;  // ten seconds
+  item.PlayStyle = static_cast<int>(state.range(0));
+  int frames = 0;
+  for (auto _ : state) {
+    orvane::CSwfDialog dialog;
+    if (!dialog.RenderFlashWord(item, 512, 64, 0, true)) {
+      state.SkipWithError("the recording did not start");
+      return;
+    }
+    while (!dialog.IsStopped()) {
+      if (dialog.host()->IsLoading()) QThread::msleep(2);
+      dialog.Step();
+    }
+    if (!dialog.IsRecordDone()) {
+      state.SkipWithError("the recording failed");
+      return;
+    }
+    frames = static_cast<int>(QFileInfo(orvane::AppDirPath(orvane::AppDir::Temp) +
+                                        QStringLiteral("/00000000-0000-4000-8000-0000000000B1.pak"))
+                                  .size() /
+                              (512 * 64 * 3));
+  }
+  state.counters["frames"] = frames;
+}
+BENCHMARK(BM_WordArtRecording)->Arg(0)->Arg(36)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+void BM_BackgroundFrame(benchmark::State& state) {
+  tivrel::EnsureGuiApplication();
+  const MovieHome home;
+  const QString package = orvane::AppFilePath(orvane::AppDir::Data, {u"flashback", u"11.fbk"});
+  if (!QFileInfo(package).isFile() || !orvane::FlashRuntimeAvailable()) {
+    state.SkipWithError("no movies or no Flash runtime");
+    return;
+  }
+  orvane::RuffleFlashHost host;
+  host.SetScaleMode(2);
+  host.SetFrameStep(90);
+  if (!host.Open(package, QSize(1150, 525)) || !host.Play()) {
+    state.SkipWithError("the package did not open");
+    return;
+  }
+  QImage picture(1150, 525, QImage::Format_RGB32);
+  while (host.IsLoading()) QThread::msleep(5);
+  for (auto _ : state) {
+    if (!host.Capture(picture)) {
+      state.SkipWithError("the capture failed");
+      return;
+    }
+  }
+}
+BENCHMARK(BM_BackgroundFrame)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -199,7 +199,10 @@ int CSwfDialog::RenderFlashWord(const FlashWordItem& item, int width, int height
   // A movie still loading gets its text once it has loaded (its callbacks
   // exist only then), so that nothing here waits for the load.
   pendingRequest_ = BuildAddTextRequest(item, width, height, dwell);
-  if (!SendRequest()) return 0;
+  if (!host_->IsLoading()) {
+    if (!host_->CallFunction(pendingRequest_).ok) return 0;
+    pendingRequest_.clear();
+  }
   deadlineMs_ = static_cast<int>(
       std::min<int64_t>(int64_t{lineCount_} * dwell * 1000 + kDeadlineSlackMs, std::numeric_limits<int32_t>::max()));
   // Beyond the stage the picture keeps the background (black without one).
@@ -222,8 +225,14 @@ int CSwfDialog::RenderFlashWord(const FlashWordItem& item, int width, int height
 
 bool CSwfDialog::SendRequest() {
   if (pendingRequest_.isEmpty() || host_->IsLoading()) return true;
-  const QString request = std::exchange(pendingRequest_, QString());
-  return host_->CallFunction(request).ok;
+  if (!requestTries_++) requestStart_ = GetTickCount();
+  if (host_->CallFunction(pendingRequest_).ok) {
+    pendingRequest_.clear();
+    return true;
+  }
+  // A movie just loaded may not have its callback yet: it is asked again
+  // at the next turns, for a while.
+  return GetTickCount() - requestStart_ < static_cast<uint32_t>(kRequestWaitMs);
 }
 
 bool CSwfDialog::loading() const { return host_ && !pendingRequest_.isEmpty(); }
@@ -231,8 +240,9 @@ bool CSwfDialog::loading() const { return host_ && !pendingRequest_.isEmpty(); }
 void CSwfDialog::Step() {
   if (!file_ || finished_) return;
   if (loading()) {
-    // The deadline counts from the end of the load, which the host limits.
-    if (!SendRequest()) {
+    // Loaded but without its text yet: the movie runs on, unrecorded, until
+    // it takes it. The deadline counts from then.
+    if (!host_->IsLoading() && (!SendRequest() || (loading() && !host_->Capture(capture_)))) {
       EndRecording(false);
       return;
     }
@@ -266,7 +276,7 @@ void CSwfDialog::EndRecording(bool ok) {
 bool CSwfDialog::Capture(QImage& picture) {
   if (!host_ || failed_) return false;
   if (loading()) {
-    if (!SendRequest()) failed_ = true;
+    if (!host_->IsLoading() && (!SendRequest() || (loading() && !host_->Capture(picture)))) failed_ = true;
     return false;
   }
   return host_->Capture(picture);

@@ -71,6 +71,9 @@ class CSwfDialog : public FlashRecorder {
   static constexpr int kStageHeight = 500;
   // Beyond the item's own play time (a dwell per line).
   static constexpr int kDeadlineSlackMs = 10000;
+  // How long a movie that has just loaded is handed its text again before
+  // it counts as rejecting it.
+  static constexpr int kRequestWaitMs = 10000;
 
   // The host comes from MakeFlashHost(); the text is measured with the real
   // fonts unless a test gives another engine.
@@ -119,7 +122,8 @@ class CSwfDialog : public FlashRecorder {
  private:
   void Tick();
   void EndRecording(bool ok);
-  // Hands the movie its text once it has loaded; false when it rejects it.
+  // Hands the movie its text once it has loaded; false when it has
+  // rejected it for kRequestWaitMs.
   bool SendRequest();
 
   const common::GlyphEngine& engine_;
@@ -128,6 +132,8 @@ class CSwfDialog : public FlashRecorder {
   RecordingTicker ticker_;
   QImage capture_;
   QString pendingRequest_;
+  int requestTries_ = 0;
+  uint32_t requestStart_ = 0;
   int lineCount_ = 0;
   int callCount_ = 0;
   int deadlineMs_ = 0;

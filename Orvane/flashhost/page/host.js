@@ -256,6 +256,9 @@
       const invoke = doc.documentElement;
       if (!invoke || invoke.nodeName !== "invoke") return { ok: false, text: "not an invocation" };
       const name = invoke.getAttribute("name") || "";
+      // The runtime puts each of the movie's callbacks on its element once
+      // it reaches the page: a call before that would be lost.
+      if (!player || typeof player[name] !== "function") return { ok: false, text: "the movie has no " + name + " yet" };
       const args = [];
       const list = invoke.getElementsByTagName("arguments")[0];
       if (list) for (const a of list.children) args.push(fromXml(a));
