@@ -186,6 +186,8 @@ int CSwfDialog::RenderFlashWord(const FlashWordItem& item, int width, int height
   if (width < 1 || height < 1 || width > common::kMaxFrameSide || height > common::kMaxFrameSide) return 0;
   host_ = MakeFlashHost();
   host_->SetCallHandler([this](const QString&) { ++callCount_; });
+  // A recording takes one frame per tick of movie time.
+  if (record) host_->SetFrameStep(kTickMs);
   if (!host_->Open(movie, QSize(kStageWidth, kStageHeight))) return 0;
   const int64_t rgb = backColor == -1 ? -1 : RgbOf(static_cast<uint32_t>(backColor));
   if (rgb != -1) host_->SetBackgroundColor(rgb);
@@ -217,7 +219,7 @@ void CSwfDialog::Step() {
   if (!file_ || finished_) return;
   if (ticker_.PastDeadline())
     EndRecording(false);
-  else if (ticker_.Due())
+  else if (ticker_.Due() || host_->StepsOwnClock())
     Tick();
 }
 

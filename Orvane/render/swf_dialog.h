@@ -10,7 +10,9 @@
 // send records the changed items (record on); both make one object per item
 // and delete it when it is done. A recording is stepped by the wait before
 // the build (a FlashRecorder): it takes one frame every 66 ms of the tick
-// clock and ends when the calls have reached the lines; it fails when the
+// clock (or, with a host whose movie moves only in Capture, one frame of
+// 66 ms of movie time per step) and ends when the calls have reached the
+// lines; it fails when the
 // movie has not called back often enough by its deadline (lines x dwell +
 // 10 s), and a failed recording replaces no frame file.
 // User-interface thread only.
