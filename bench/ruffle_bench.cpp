@@ -3,12 +3,11 @@
 // and grab at 256x64 and 1024x256, a whole 10-second recording at 512x64
 // (helper start and load included), and the memory of the helper's process
 // tree. Skipped when the runtime is not built.
-#include <benchmark/benchmark.h>
-
 #include <QDir>
 #include <QGuiApplication>
 #include <QProcess>
 #include <QThread>
+#include <benchmark/benchmark.h>
 
 #include "bench_folder.h"
 #include "render/ruffle_flash_host.h"

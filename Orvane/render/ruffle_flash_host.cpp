@@ -14,50 +14,31 @@
 #include <optional>
 
 #include "core/app_paths.h"
-#include "platform/bytes.h"
+#include "platform/byte_reader.h"
 #include "render/flash_wire.h"
 #include "render/tick_clock.h"
 
 namespace orvane {
 namespace {
 
-class WireReader {
+// The reader of the helper's messages, with the texts and blocks as Qt
+// takes them.
+class WireReader : public plat::ByteReader {
  public:
-  explicit WireReader(QByteArrayView bytes) : p_(bytes.data()), left_(bytes.size()) {}
-  bool U8(uint8_t* v) { return Take(v, 1); }
-  bool U32(uint32_t* v) {
-    uint8_t b[4];
-    if (!Take(b, 4)) return false;
-    *v = plat::GetLE32(b);
-    return true;
-  }
+  explicit WireReader(QByteArrayView bytes) : ByteReader(bytes.data(), static_cast<size_t>(bytes.size())) {}
   bool Text(QString* text) {
     uint32_t n = 0;
-    if (!U32(&n) || n > kFlashWireMaxText || n > static_cast<uint64_t>(left_)) return false;
-    *text = QString::fromUtf8(p_, n);
-    p_ += n;
-    left_ -= n;
+    const char* at = nullptr;
+    if (!U32(&n) || n > kFlashWireMaxText || !(at = Span(n))) return false;
+    *text = QString::fromUtf8(at, n);
     return true;
   }
-  bool Bytes(QByteArray* out, qsizetype n) {
-    if (n < 0 || n > left_) return false;
-    *out = QByteArray(p_, n);
-    p_ += n;
-    left_ -= n;
+  bool Bytes(QByteArray* out, size_t n) {
+    const char* at = Span(n);
+    if (!at) return false;
+    *out = QByteArray(at, static_cast<qsizetype>(n));
     return true;
   }
-  bool AtEnd() const { return left_ == 0; }
-
- private:
-  bool Take(void* to, qsizetype n) {
-    if (n > left_) return false;
-    std::memcpy(to, p_, static_cast<size_t>(n));
-    p_ += n;
-    left_ -= n;
-    return true;
-  }
-  const char* p_;
-  qsizetype left_;
 };
 
 void PutU32(QByteArray& out, uint32_t v) {
@@ -138,9 +119,8 @@ bool ParseFlashAnswer(QByteArrayView message, FlashAnswer* out) {
       break;
     case kFlashFrame: {
       uint32_t w = 0, h = 0, n = 0;
-      if (!in.U32(&w) || !in.U32(&h) || w < 1 || h < 1 || w > kFlashWireMaxSide || h > kFlashWireMaxSide)
-        return false;
-      if (!in.Bytes(&a.pixels, qsizetype(w) * h * 4) || !in.U32(&n) || n > kFlashWireMaxCalls) return false;
+      if (!in.U32(&w) || !in.U32(&h) || w < 1 || h < 1 || w > kFlashWireMaxSide || h > kFlashWireMaxSide) return false;
+      if (!in.Bytes(&a.pixels, size_t{w} * h * 4) || !in.U32(&n) || n > kFlashWireMaxCalls) return false;
       a.width = static_cast<int>(w);
       a.height = static_cast<int>(h);
       for (uint32_t i = 0; i < n; ++i) {

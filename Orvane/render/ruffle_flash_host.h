@@ -48,11 +48,11 @@ struct FlashAnswer {
 bool ParseFlashAnswer(QByteArrayView message, FlashAnswer* out);
 
 struct FlashHelperLimits {
-  QString helper;              // empty: orvane_flashhost beside the executable
-  QString runtime;             // empty: "flashruntime" among the installed resources
-  int greetingMs = 8000;       // start to the greeting
-  int loadMs = 30000;          // open to the first frame
-  int answerMs = 5000;         // any other answer
+  QString helper;                             // empty: orvane_flashhost beside the executable
+  QString runtime;                            // empty: "flashruntime" among the installed resources
+  int greetingMs = 8000;                      // start to the greeting
+  int loadMs = 30000;                         // open to the first frame
+  int answerMs = 5000;                        // any other answer
   int64_t memoryBytes = int64_t{1536} << 20;  // the helper's whole process tree
 };
 

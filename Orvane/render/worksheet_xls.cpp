@@ -8,7 +8,7 @@
 #include <cstring>
 
 #include "core/app_paths.h"
-#include "platform/bytes.h"
+#include "platform/byte_reader.h"
 #include "render/table_model.h"
 #include "render/worksheet_import.h"
 #include "render/xls_wire.h"
@@ -26,41 +26,16 @@ WorksheetResult Fail(WorksheetError e) { return {e, 0, 0}; }
 // a text of the largest worksheet part.
 constexpr qint64 kMaxAnswerBytes = kMaxWorksheetPartBytes;
 
-class WireReader {
+// The reader of the answer, with the texts as Qt takes them.
+class WireReader : public plat::ByteReader {
  public:
-  explicit WireReader(QByteArrayView bytes) : p_(bytes.data()), left_(bytes.size()) {}
-  bool Take(void* to, qsizetype n) {
-    if (n < 0 || n > left_) return false;
-    std::memcpy(to, p_, static_cast<size_t>(n));
-    p_ += n;
-    left_ -= n;
-    return true;
-  }
-  bool U8(uint8_t* v) { return Take(v, 1); }
-  bool U32(uint32_t* v) {
-    uint8_t b[4];
-    if (!Take(b, 4)) return false;
-    *v = plat::GetLE32(b);
-    return true;
-  }
-  bool U64(uint64_t* v) {
-    uint8_t b[8];
-    if (!Take(b, 8)) return false;
-    *v = plat::GetLE64(b);
-    return true;
-  }
+  explicit WireReader(QByteArrayView bytes) : ByteReader(bytes.data(), static_cast<size_t>(bytes.size())) {}
   bool Text(uint32_t n, QString* text) {
-    if (n > static_cast<uint64_t>(left_)) return false;
-    *text = QString::fromUtf8(p_, n);
-    p_ += n;
-    left_ -= n;
+    const char* at = Span(n);
+    if (!at) return false;
+    *text = QString::fromUtf8(at, n);
     return true;
   }
-  bool AtEnd() const { return left_ == 0; }
-
- private:
-  const char* p_;
-  qsizetype left_;
 };
 
 }  // namespace

@@ -12,7 +12,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     return 0;
   if (answer.kind == orvane::kFlashFrame &&
       (answer.width < 1 || answer.height < 1 || answer.width > int(orvane::kFlashWireMaxSide) ||
-       answer.height > int(orvane::kFlashWireMaxSide) || answer.pixels.size() != qsizetype(answer.width) * answer.height * 4 ||
+       answer.height > int(orvane::kFlashWireMaxSide) ||
+       answer.pixels.size() != qsizetype(answer.width) * answer.height * 4 ||
        answer.calls.size() > qsizetype(orvane::kFlashWireMaxCalls)))
     std::abort();
   return 0;

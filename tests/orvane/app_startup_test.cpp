@@ -129,8 +129,8 @@ TEST_F(AppTest, StartsInOrderAndEndsReleasingEverything) {
   });
   self = app.get();
   EXPECT_EQ(app->InitInstance(), 0);
-  const std::vector<std::string> order = {"lock",          "listen",      "associate", "seed", "folders", "promote",
-                                          "start-updater", "main-window", "modal",     "restore"};
+  const std::vector<std::string> order = {"lock",  "listen",        "associate",   "seed",  "folders", "promote",
+                                          "flash", "start-updater", "main-window", "modal", "restore"};
   EXPECT_EQ(steps, order);
   EXPECT_TRUE(listening);
   EXPECT_TRUE(folders);
