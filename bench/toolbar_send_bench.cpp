@@ -75,18 +75,9 @@ void FillTenAreas(Project& project, int width, int height) {
                               colours[i % 4], ch * 2 / 3);
     } else if (auto* pages = std::get_if<std::list<ImageWordItem>>(&area.Payload)) {
       pages->clear();
-      for (int k = 0; k < 2; ++k) {
-        ImageWordItem item;
-        item.AddType = ADD_TYPE_RICH_TEXT;
-        item.FileType = MEDIA_RTF;
-        SetText(item.guid, CreateGuidString());
-        item.InStyle = 2;  // move left
-        item.InSpeed = 2;
-        item.DelayTime = 1;
-        preview_scene::WriteRtf(GuidFilePath(AppDir::UserData, TextOf(item.guid), u".rtf"),
-                                QStringLiteral("Opening hours, page %1").arg(k + 1), colours[(i + k) % 4], ch / 3);
-        pages->push_back(item);
-      }
+      for (int k = 0; k < 2; ++k)  // move left
+        pages->push_back(preview_scene::RichTextPage(QStringLiteral("Opening hours, page %1").arg(k + 1),
+                                                     colours[(i + k) % 4], ch / 3, 2));
     } else if (auto* files = std::get_if<std::list<FileItem>>(&area.Payload)) {
       files->clear();
       FileItem item;

@@ -269,8 +269,9 @@ Load LoadFile(const std::string& path, std::shared_ptr<CachedFile>& out) {
   auto it = cache.find(path);
   FileStamp now;
   if (!StampOf(path, now)) {
+    const bool missing = errno == ENOENT;
     if (it != cache.end()) cache.erase(it);
-    return errno == ENOENT ? Load::Missing : Load::Unreadable;
+    return missing ? Load::Missing : Load::Unreadable;
   }
   if (it != cache.end() && it->second->stamp == now && now.modifiedNs + kRacyNs < it->second->readAtNs) {
     out = it->second;

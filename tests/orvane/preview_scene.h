@@ -65,6 +65,21 @@ inline orvane::BackgroundItem DrawnBackground(int pattern, uint32_t colour) {
   return b;
 }
 
+// A rich-text page of a picture-and-text area coming in with inStyle, its
+// text file written.
+inline orvane::ImageWordItem RichTextPage(const QString& text, const QColor& colour, int pixels, int inStyle) {
+  using namespace orvane;
+  ImageWordItem item;
+  item.AddType = ADD_TYPE_RICH_TEXT;
+  item.FileType = MEDIA_RTF;
+  SetText(item.guid, CreateGuidString());
+  item.InStyle = inStyle;
+  item.InSpeed = 2;
+  item.DelayTime = 1;
+  WriteRtf(GuidFilePath(AppDir::UserData, TextOf(item.guid), u".rtf"), text, colour, pixels);
+  return item;
+}
+
 // Fills the selected program (its first area is replaced) with the eight
 // areas on a screen of width x height, which becomes a full-colour screen.
 inline void FillProgram(orvane::Project& project, int width, int height) {
@@ -94,18 +109,9 @@ inline void FillProgram(orvane::Project& project, int width, int height) {
                ch * 2 / 3);
     } else if (auto* pages = std::get_if<std::list<ImageWordItem>>(&area.Payload)) {
       pages->clear();
-      for (int k = 0; k < 2; ++k) {
-        ImageWordItem item;
-        item.AddType = ADD_TYPE_RICH_TEXT;
-        item.FileType = MEDIA_RTF;
-        SetText(item.guid, CreateGuidString());
-        item.InStyle = i < 4 ? 27 : 2;  // split open, move left
-        item.InSpeed = 2;
-        item.DelayTime = 1;
-        WriteRtf(GuidFilePath(AppDir::UserData, TextOf(item.guid), u".rtf"),
-                 QStringLiteral("Page %1").arg(k + 1), colours[(i + k) % 4], ch / 3);
-        pages->push_back(item);
-      }
+      for (int k = 0; k < 2; ++k)  // split open, move left
+        pages->push_back(
+            RichTextPage(QStringLiteral("Page %1").arg(k + 1), colours[(i + k) % 4], ch / 3, i < 4 ? 27 : 2));
     } else if (auto* files = std::get_if<std::list<FileItem>>(&area.Payload)) {
       files->clear();
       FileItem item;
