@@ -556,7 +556,7 @@ TEST_F(UsbExportTest, DisksAndFilesThatAreRefused) {
   EXPECT_EQ(LastStatus().first, 7);
   EXPECT_TRUE(fs::is_directory(root_ / "disk" / "zelmar" / "KX-N" / "kx_disp_pgm.usb"));
   EXPECT_FALSE(fs::exists(root_ / "temp-document-left"));
-  EXPECT_TRUE(fs::is_empty(root_ / "Temp") || !fs::exists(root_ / "Temp") ||
+  EXPECT_TRUE(!fs::exists(root_ / "Temp") || fs::is_empty(root_ / "Temp") ||
               std::none_of(fs::directory_iterator(root_ / "Temp"), fs::directory_iterator(),
                            [](const auto& e) { return e.path().filename().string().rfind("usb-", 0) == 0; }))
       << "no document left under Temp";
