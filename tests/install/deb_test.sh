@@ -59,7 +59,8 @@ if grep -qxF "./usr/bin/orvane_flashhost" <<<"$contents"; then
     grep -qxF -- "$want" <<<"$contents" || fail "the package lacks $want"
   done
   if grep -q '\.map$' <<<"$contents"; then fail "the package carries source maps"; fi
-  dpkg-deb --info "$deb" | grep -q 'libqt6webenginecore6' || fail "no dependency on Qt WebEngine"
+  # grep -q on a pipe would end dpkg-deb early and fail the pipe under pipefail.
+  grep -q libqt6webenginecore6 <<<"$(dpkg-deb --info "$deb")" || fail "no dependency on Qt WebEngine"
 fi
 dpkg-deb --fsys-tarfile "$deb" | tar -xOf - "$lib/pkgconfig/tivrel.pc" | grep -qx 'prefix=/usr' ||
   fail "tivrel.pc does not name /usr"
