@@ -268,10 +268,13 @@ class Page : public QWebEnginePage {
     return true;
   }
   QWebEnginePage* createWindow(WebWindowType) override { return nullptr; }
+  // With ORVANE_FLASHHOST_DEBUG set, every message of the page goes to
+  // standard error (the program keeps the helper's errors in its log).
   void javaScriptConsoleMessage(JavaScriptConsoleMessageLevel level, const QString& message, int line,
                                 const QString&) override {
-    if (level == ErrorMessageLevel && qEnvironmentVariableIsSet("ORVANE_FLASHHOST_DEBUG"))
-      std::fprintf(stderr, "orvane_flashhost: page: %s (%d)\n", qPrintable(message.left(500)), line);
+    if (qEnvironmentVariableIsSet("ORVANE_FLASHHOST_DEBUG"))
+      std::fprintf(stderr, "orvane_flashhost: page (%d): %s (%d)\n", static_cast<int>(level),
+                   qPrintable(message.left(500)), line);
   }
 };
 
@@ -457,6 +460,9 @@ class Helper : public QObject {
       QByteArray bytes;
       if (!in.Text(&fileName) || !in.Block(&bytes, kFlashWireMaxMovie) || !plain(fileName))
         return Fail(QStringLiteral("bad request"));
+      if (qEnvironmentVariableIsSet("ORVANE_FLASHHOST_DEBUG"))
+        std::fprintf(stderr, "orvane_flashhost: serves %s (%lld bytes)\n", qPrintable(fileName),
+                     static_cast<long long>(bytes.size()));
       server_.Put(QStringLiteral("m/") + fileName, std::move(bytes));
     }
     if (!in.AtEnd()) return Fail(QStringLiteral("bad request"));

@@ -36,18 +36,33 @@ class RecordingTicker {
   RecordingTicker() = default;
   RecordingTicker(uint32_t periodMs, uint32_t deadlineMs) : period_(periodMs), deadline_(deadlineMs) {}
 
-  void Start() { start_ = last_ = GetTickCount(); running_ = true; }
+  void Start() {
+    start_ = last_ = GetTickCount();
+    ticks_ = 0;
+    running_ = true;
+  }
+  // A host that steps its own clock moves the movie one period per tick,
+  // however long a tick takes in real time (a large stage under load takes
+  // longer): every turn is then a tick, and the deadline counts in ticks.
+  void SetOwnClock(bool on) { ownClock_ = on; }
   bool running() const { return running_; }
   void Stop() { running_ = false; }
   // True once per period: the caller runs one tick.
   bool Due() {
     if (!running_) return false;
+    if (ownClock_) {
+      ++ticks_;
+      return true;
+    }
     const uint32_t now = GetTickCount();
     if (now - last_ < period_) return false;
     last_ = now;
     return true;
   }
-  bool PastDeadline() const { return running_ && GetTickCount() - start_ >= deadline_; }
+  bool PastDeadline() const {
+    if (!running_) return false;
+    return ownClock_ ? uint64_t{ticks_} * period_ >= deadline_ : GetTickCount() - start_ >= deadline_;
+  }
   uint32_t start() const { return start_; }
 
  private:
@@ -55,6 +70,8 @@ class RecordingTicker {
   uint32_t deadline_ = 5000;
   uint32_t start_ = 0;
   uint32_t last_ = 0;
+  uint32_t ticks_ = 0;
+  bool ownClock_ = false;
   bool running_ = false;
 };
 

@@ -110,6 +110,7 @@ void CSwf::Play() {
 
 void CSwf::StartTimer() {
   ticker_ = RecordingTicker(kRecordTickMs, static_cast<uint32_t>(std::max(PlayTime, 0)) * kRecordTickMs + kRecordGraceMs);
+  ticker_.SetOwnClock(host_ && host_->StepsOwnClock());
   ticker_.Start();
 }
 
@@ -236,7 +237,7 @@ void CSwf::Step() {
   }
   if (ticker_.PastDeadline())
     FailRecording();
-  else if (ticker_.Due() || host_->StepsOwnClock())
+  else if (ticker_.Due())
     OnTimer();
 }
 

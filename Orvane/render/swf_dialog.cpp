@@ -219,6 +219,7 @@ int CSwfDialog::RenderFlashWord(const FlashWordItem& item, int width, int height
     return 0;
   }
   ticker_ = RecordingTicker(kTickMs, static_cast<uint32_t>(deadlineMs_));
+  ticker_.SetOwnClock(host_->StepsOwnClock());
   ticker_.Start();
   return 1;
 }
@@ -251,7 +252,7 @@ void CSwfDialog::Step() {
   }
   if (ticker_.PastDeadline())
     EndRecording(false);
-  else if (ticker_.Due() || host_->StepsOwnClock())
+  else if (ticker_.Due())
     Tick();
 }
 
