@@ -21,6 +21,7 @@
 #include <QTabBar>
 #include <QTest>
 #include <QTimer>
+#include <QToolBar>
 #include <QToolButton>
 #include <optional>
 #include <set>
@@ -67,7 +68,8 @@ QRgb Rgb(const QImage& img, int x, int y) { return img.pixel(x, y) & 0xFFFFFF; }
 
 // The part of a screen picture that an area covers.
 QImage Part(const QImage& canvas, const AreaRecord& a) {
-  return canvas.copy(QRect(QPoint(a.AreaRect_Left, a.AreaRect_Top), QPoint(a.AreaRect_Right - 1, a.AreaRect_Bottom - 1)));
+  return canvas.copy(
+      QRect(QPoint(a.AreaRect_Left, a.AreaRect_Top), QPoint(a.AreaRect_Right - 1, a.AreaRect_Bottom - 1)));
 }
 // The same without its edge, where the layout view draws the area's frame.
 QImage Inside(const QImage& canvas, const AreaRecord& a) {
@@ -90,11 +92,14 @@ bool Shows(const QImage& img, QRgb colour) {
   return false;
 }
 
+// Clicks the button of a toolbar's command.
+void ClickCommand(QToolBar* bar, int command) {
+  QTest::mouseClick(bar->widgetForAction(bar->findChild<QAction*>(QStringLiteral("c%1").arg(command))), Qt::LeftButton);
+}
+
 // Lets the event loop run (the preview's and the pickers' timers, the
 // helpers) until pred holds, for at most two minutes of a loaded machine.
-bool RunUntil(const std::function<bool()>& pred) {
-  return QTest::qWaitFor(pred, 120000);
-}
+bool RunUntil(const std::function<bool()>& pred) { return QTest::qWaitFor(pred, 120000); }
 
 // What the operator sees: the windows at their places, the later over the
 // earlier, each cut to its shape (the pickers' bubbles), on a grey desktop.
@@ -172,9 +177,7 @@ class MainFlashTest : public MainWindowHomeTest {
     EXPECT_EQ(area.AreaType, AREA_TYPE_FLASH_WORD);
     CFlashWordDialog::runEditor = [edit](QDialog& editor) { edit(static_cast<CFlashWordEditDialog&>(editor)); };
     auto* pane = static_cast<CFlashWordDialog*>(w->editor()->kindPane(AREA_TYPE_FLASH_WORD));
-    QTest::mouseClick(pane->toolBar()->widgetForAction(
-                          pane->toolBar()->findChild<QAction*>(QStringLiteral("c%1").arg(CFlashWordDialog::ID_ADD))),
-                      Qt::LeftButton);
+    ClickCommand(pane->toolBar(), CFlashWordDialog::ID_ADD);
     return area;
   }
   // Types the text and chooses one second a line, as the operator would.
@@ -319,9 +322,7 @@ TEST_F(MainFlashTest, WordArtAndFlashBackgroundsPlayInThePreviewAndThePicker) {
   // The stars behind the subtitle, in the program's play.
   PickGreenStars();
   AreaRecord& subtitle = Selected();
-  QTest::mouseClick(g_frameWnd->toolBar()->widgetForAction(g_frameWnd->toolBar()->findChild<QAction*>(
-                        QStringLiteral("c%1").arg(CFrameDialog::ID_PLAY))),
-                    Qt::LeftButton);
+  ClickCommand(g_frameWnd->toolBar(), CFrameDialog::ID_PLAY);
   // (Inside the edge: the layout view frames the selected area in green.)
   const bool stars = RunUntil([&] { return Shows(Inside(preview->canvas(), subtitle), kGreen); });
   EXPECT_TRUE(stars) << "the stars play behind the subtitle";
