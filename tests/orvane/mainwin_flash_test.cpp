@@ -39,6 +39,7 @@
 #include "preview/preview_dialog.h"
 #include "program_decoder.h"
 #include "render/flash_host.h"
+#include "render/tick_clock.h"
 #include "send/kx_calls.h"
 #include "settings/settings_hooks.h"
 #include "tcp_simulator.h"
@@ -319,12 +320,18 @@ TEST_F(MainFlashTest, WordArtAndFlashBackgroundsPlayInThePreviewAndThePicker) {
   w->editor()->backPane()->findChild<QPushButton*>(QStringLiteral("c1288"))->click();
   EXPECT_TRUE(played) << "the picker's preview plays the package";
 
-  // The stars behind the subtitle, in the program's play.
+  // The stars behind the subtitle, in the program's play. The players'
+  // clock moves 10 ms a turn, so that each play of the background lasts
+  // as many preview ticks however slowly a loaded machine captures them.
   PickGreenStars();
   AreaRecord& subtitle = Selected();
+  ManualTickClock clock(GetTickCount());
   ClickCommand(g_frameWnd->toolBar(), CFrameDialog::ID_PLAY);
   // (Inside the edge: the layout view frames the selected area in green.)
-  const bool stars = RunUntil([&] { return Shows(Inside(preview->canvas(), subtitle), kGreen); });
+  const bool stars = RunUntil([&] {
+    clock.Advance(10);
+    return Shows(Inside(preview->canvas(), subtitle), kGreen);
+  });
   EXPECT_TRUE(stars) << "the stars play behind the subtitle";
   DesktopShot({g_frameWnd}, "play_stars_background");
   AreaShot(*preview, subtitle, "play_stars_background_area");
