@@ -15,6 +15,7 @@
 #include "core/app_paths.h"
 #include "core/lang.h"
 #include "model/background_table.h"
+#include "model/current_screen.h"
 #include "render/background_player.h"
 #include "render/swf.h"
 #include "widgets/color_combo.h"
@@ -152,6 +153,9 @@ void CFullColorBackSelectDialog::ShowPreview(int line) {
     // no Flash runtime it opens nothing and the preview stays empty, as for
     // a missing file.
     auto swf = std::make_unique<CSwf>();
+    // Shown in the colours that the current screen can show, as the
+    // preview shows it.
+    if (const ScreenRecord* screen = GetCurrentScreen()) swf->SetColorType(screen->LedColor);
     if (swf->Open(kPreviewSide, kPreviewSide, package)) {
       swf->SetPlayTime(0);
       swf->host()->SetLoop(true);

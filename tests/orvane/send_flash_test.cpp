@@ -18,6 +18,7 @@
 #include "model/text_field.h"
 #include "project_fixture.h"
 #include "render_support.h"
+#include "render/background_player.h"
 #include "render/flash_host.h"
 #include "render/flash_record_jobs.h"
 #include "render/player_media.h"
@@ -269,6 +270,7 @@ TEST_F(FlashRecordTest, WithoutAFlashRuntimeTheCheckNamesEveryItemThatNeedsAReco
   AddBackground(files, 9, 60, TestGuid(3));
   AddBackground(files, MEDIA_FLASH, 0, TestGuid(6));
   SetText(files.BackgroundItems.back().FilePath, u"/media/back.swf");
+  AddBackground(files, BACK_FLASH, 0, TestGuid(8)).BackColor = 0x00FF00;  // the stars
   auto& words = PayloadOf<std::list<FlashWordItem>>(s.AddArea(AREA_TYPE_FLASH_WORD, 64, 0, 128, 32));
   words.emplace_back().FileName = QStringLiteral("Hello");
   words.back().IsChanged = 1;
@@ -276,17 +278,18 @@ TEST_F(FlashRecordTest, WithoutAFlashRuntimeTheCheckNamesEveryItemThatNeedsAReco
   QStringList names;
   ASSERT_EQ(CheckScreenPrograms(s.gathered, &names), CHECK_NO_FLASH_PLAYER);
   const QStringList expected = {"P/Files/one.swf", "P/Files/" + LangText(u"IDD_ORVANE_DIALOG", u"1081").arg(60),
-                                "P/Files/back.swf", "P//Hello"};
+                                "P/Files/back.swf", "P/Files/" + LangText(u"IDD_ORVANE_DIALOG", u"1081").arg(0),
+                                "P//Hello"};
   EXPECT_EQ(names, expected);
   EXPECT_EQ(CheckResultText(CHECK_NO_FLASH_PLAYER, names),
             "Nothing was sent: these Flash items could not be recorded: P/Files/one.swf, P/Files/Flash background 60, "
-            "P/Files/back.swf, P//Hello");
+            "P/Files/back.swf, P/Files/Flash background 0, P//Hello");
   EXPECT_EQ(CheckResultText(CHECK_NO_FLASH_PLAYER), LangText(u"IDD_ORVANE_DIALOG", u"1070"));
   EXPECT_EQ(CheckResultText(CHECK_AREAS_OVERLAP, names), LangText(u"IDD_ORVANE_DIALOG", u"1063"));
 
   // Unmodified with current recordings: nothing to name.
   s.screen.IsModified = 0;
-  for (int g : {1, 3, 6, 7}) {
+  for (int g : {1, 3, 6, 7, 8}) {
     common::FrameFileWriter writer;
     const int w = g == 7 ? 64 : 60, h = g == 7 ? 32 : 28;
     ASSERT_TRUE(writer.Create(GuidFilePath(AppDir::Temp, TestGuid(g), u".pak"), w, h, 0));
