@@ -428,9 +428,12 @@ class Helper : public QObject {
         return;
       }
       case kFlashStep: {
-        uint32_t ms = 0;
-        if (!in.U32(&ms) || !in.AtEnd() || ms > 60000) return Fail(QStringLiteral("bad request"));
-        Js(QStringLiteral("orvaneHost.step(%1)").arg(ms), [this](const QVariant& v) { Frame(v); });
+        uint32_t ms = 0, w = 0, h = 0;
+        if (!in.U32(&ms) || !in.U32(&w) || !in.U32(&h) || !in.AtEnd() || ms > 60000 || w < 1 || h < 1 ||
+            w > kFlashWireMaxSide || h > kFlashWireMaxSide)
+          return Fail(QStringLiteral("bad request"));
+        Js(QStringLiteral("orvaneHost.step(%1, %2, %3)").arg(ms).arg(w).arg(h),
+           [this](const QVariant& v) { Frame(v); });
         return;
       }
       default: QCoreApplication::exit(2);

@@ -16,8 +16,11 @@
 //               first frame), or kError
 //   kPlay, kStop -> kDone
 //   kCall    text "<invoke ...>" -> kAnswer: text, or kError
-//   kStep    u32 milliseconds of movie time to run
-//            -> kFrame: u32 width, u32 height, width x height x 4 bytes
+//   kStep    u32 milliseconds of movie time to run, u32 width, u32 height
+//            of the part of the stage wanted (from its top left; the
+//            helper reads back no more than that)
+//            -> kFrame: u32 width, u32 height (the part, within the stage),
+//               width x height x 4 bytes
 //               (rows top down, each pixel B, G, R, A), u32 n, n x text
 //               (the movie's calls to its container since the last frame)
 //   kError   text: what failed (answers any request)
@@ -31,7 +34,7 @@
 
 namespace orvane {
 
-inline constexpr uint32_t kFlashWireVersion = 1;
+inline constexpr uint32_t kFlashWireVersion = 2;
 
 enum FlashWireKind : uint8_t {
   kFlashHello = 'H',

@@ -241,11 +241,13 @@
         runFrames();
       }
     },
-    step(ms) {
+    // Runs the movie on and reads back the top-left part of the stage, at
+    // most width x height of it.
+    step(ms, width, height) {
       this.advance(ms);
       if (!canvas) return null;
-      const w = canvas.width;
-      const h = canvas.height;
+      const w = Math.min(canvas.width, width);
+      const h = Math.min(canvas.height, height);
       if (w < 1 || h < 1) return null;
       const pixels = canvas.getContext("2d").getImageData(0, 0, w, h).data;
       const taken = calls.splice(0, calls.length);
