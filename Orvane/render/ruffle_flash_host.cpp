@@ -281,7 +281,8 @@ bool IsGreeting(const std::optional<QByteArray>& message) {
 // plays one movie only, as ever), and the next one is started only once the
 // movie that took the last one has loaded, so that the two starts do not
 // compete. Unused for kSpareIdleMs, it ends. It costs one idle helper's
-// memory (its engine's processes, about 150 to 250 MB resident).
+// memory: its engine's processes hold about 320 MB resident, about 120 MB
+// of it their own (the rest shared libraries).
 constexpr int kSpareIdleMs = 5 * 60 * 1000;
 
 struct Spare {
