@@ -174,7 +174,6 @@ class FlashHelperProcess {
     process_.start(QIODevice::ReadWrite);
     helper_ = helper;
     runtime_ = runtime;
-    started_ = GetTickCount();
     return process_.waitForStarted(limits.greetingMs);
   }
 
@@ -183,7 +182,6 @@ class FlashHelperProcess {
     return helper_ == (limits.helper.isEmpty() ? FlashHelperPath() : limits.helper) &&
            runtime_ == (limits.runtime.isEmpty() ? FlashRuntimePath() : limits.runtime);
   }
-  uint32_t started() const { return started_; }
   // Sends the greeting once; its answer is still to come.
   bool Greet() {
     if (greetSent_) return true;
@@ -261,7 +259,6 @@ class FlashHelperProcess {
   QByteArray buffer_;
   QString helper_;
   QString runtime_;
-  uint32_t started_ = 0;
   bool greetSent_ = false;
 };
 
@@ -427,15 +424,12 @@ bool RuffleFlashHost::Open(const QString& moviePath, QSize stage) {
   }
   loadStart_ = GetTickCount();
   loading_ = true;
-  if (!helper_->greetSent()) {
-    if (!helper_->Greet()) {
-      Fail();
-      return false;
-    }
-    expected_.push_back(kFlashHello);
-  } else if (!helper_->greeted) {
-    expected_.push_back(kFlashHello);
+  // A spare may have been greeted already.
+  if (!helper_->Greet()) {
+    Fail();
+    return false;
   }
+  if (!helper_->greeted) expected_.push_back(kFlashHello);
   return Send(kFlashOpen, payload);
 }
 
