@@ -4,8 +4,29 @@
 // so its cost grows with the characters times the line length.
 // Through the real Flash runtime (skipped without it): one item of one line
 // and ten seconds recorded at 512 x 64 with the program's own template,
-// its helper's start and the movie's load included; and one frame of a
-// background package on its 1150 x 525 stage.
+// the movie's load included, with a helper started for it (no spare: its
+// start included) and with the spare helper ready (as the program has it
+// after its first movie); and one frame of a background package on its
+// 1150 x 525 stage, read back whole.
+//
+// Figures (RelWithDebInfo, 8 cores shared with other builds and tests; the
+// load averages as `uptime` gave them, one run right after the other).
+// Before: every capture read back the whole 1000 x 500 stage and every
+// movie started its own helper. After: a capture reads back only the area,
+// and a spare helper is kept ready.
+//
+//   benchmark                    before                 after
+//                                (load 20.6/24.7/23.9)  (load 17.2/21.7/22.9)
+//   BM_WordArtRecording/0/0      33921 ms               15982 ms (no spare)
+//   BM_WordArtRecording/0/1                             13002 ms (spare ready)
+//   BM_WordArtRecording/36/1     26355 ms (no spare)    11667 ms (spare ready)
+//   BM_BackgroundFrame           212 ms                 166 ms
+//
+// Of a recording, the movie's own work in the page (the runtime's frames
+// drawn on its canvas) now takes most: about 40 ms per 66-ms frame at a
+// load of 15, against 5 ms for reading the 512 x 64 area back; the helper's
+// start took 1.4 to 3 s and the movie's load 2 to 5 s at these loads.
+
 #include <benchmark/benchmark.h>
 
 #include <QDir>
@@ -73,6 +94,7 @@ class MovieHome {
   BenchFolder folder_;
 };
 
+// Arguments: the effect, and whether a spare helper is ready.
 void BM_WordArtRecording(benchmark::State& state) {
   tivrel::EnsureGuiApplication();
   common::InstallFontSubstitutions();
@@ -90,8 +112,21 @@ void BM_WordArtRecording(benchmark::State& state) {
   item.FontProp_FontColor = 255;
   item.DelayTime = 9;  // ten seconds
   item.PlayStyle = static_cast<int>(state.range(0));
+  const bool spare = state.range(1) != 0;
   int frames = 0;
   for (auto _ : state) {
+    state.PauseTiming();
+    if (!spare) {
+      orvane::EndSpareFlashHelper();
+    } else {
+      // The spare started after the last movie's load has greeted by now.
+      if (orvane::SpareFlashHelperPid() == 0) {
+        state.SkipWithError("no spare helper");
+        return;
+      }
+      QThread::sleep(3);
+    }
+    state.ResumeTiming();
     orvane::CSwfDialog dialog;
     if (!dialog.RenderFlashWord(item, 512, 64, 0, true)) {
       state.SkipWithError("the recording did not start");
@@ -112,7 +147,12 @@ void BM_WordArtRecording(benchmark::State& state) {
   }
   state.counters["frames"] = frames;
 }
-BENCHMARK(BM_WordArtRecording)->Arg(0)->Arg(36)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_WordArtRecording)
+    ->Args({0, 0})
+    ->Args({0, 1})
+    ->Args({36, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(2);
 
 void BM_BackgroundFrame(benchmark::State& state) {
   tivrel::EnsureGuiApplication();

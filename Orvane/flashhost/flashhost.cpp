@@ -11,8 +11,9 @@
 //   policy allows scripts only from there and no script from text.
 // - The engine's sandbox stays on. Started as root, the helper first becomes
 //   the unprivileged user "nobody".
-// - The page's clock moves only when the program steps the movie, so that a
-//   recording is the same each time (page/host.js).
+// - The page's clock moves only when the program steps the movie, and not
+//   while a file the movie asked for is on its way, so that a recording is
+//   the same each time (page/host.js).
 // Exit status 0 at the end of its input, 2 on bad arguments or requests, 3
 // when the engine or the runtime cannot start.
 #include <grp.h>
@@ -428,10 +429,11 @@ class Helper : public QObject {
         return;
       }
       case kFlashStep: {
-        uint32_t ms = 0;
-        if (!in.U32(&ms) || !in.AtEnd() || ms > 60000) return Fail(QStringLiteral("bad request"));
-        Js(QStringLiteral("orvaneHost.step(%1)").arg(ms), [this](const QVariant& v) { Frame(v); });
-        return;
+        uint32_t ms = 0, w = 0, h = 0;
+        if (!in.U32(&ms) || !in.U32(&w) || !in.U32(&h) || !in.AtEnd() || ms > 60000 || w < 1 || h < 1 ||
+            w > kFlashWireMaxSide || h > kFlashWireMaxSide)
+          return Fail(QStringLiteral("bad request"));
+        return Step(QStringLiteral("orvaneHost.step(%1, %2, %3)").arg(ms).arg(w).arg(h));
       }
       default: QCoreApplication::exit(2);
     }
@@ -498,6 +500,17 @@ class Helper : public QObject {
       } else {
         Fail(state.isEmpty() ? QStringLiteral("the movie did not load") : state);
       }
+    });
+  }
+
+  // Asked again a little later while the movie's loads hold its clock (the
+  // page lets go of the clock after a few seconds).
+  void Step(const QString& code) {
+    Js(code, [this, code](const QVariant& v) {
+      if (v.toString() == u"busy")
+        QTimer::singleShot(5, this, [this, code] { Step(code); });
+      else
+        Frame(v);
     });
   }
 

@@ -13,11 +13,16 @@
 //            text movie name, bytes movie, u32 n, n x (text name, bytes)
 //            of the files beside the movie it may read
 //            -> kOpened: u32 frame rate x 256 (once the movie has run its
-//               first frame), or kError
+//               first frame and the files it asked for then have come), or
+//               kError
 //   kPlay, kStop -> kDone
 //   kCall    text "<invoke ...>" -> kAnswer: text, or kError
-//   kStep    u32 milliseconds of movie time to run
-//            -> kFrame: u32 width, u32 height, width x height x 4 bytes
+//   kStep    u32 milliseconds of movie time to run, u32 width, u32 height
+//            of the part of the stage wanted (from its top left; the
+//            helper reads back no more than that); a file that the movie
+//            is loading holds its clock for up to a second
+//            -> kFrame: u32 width, u32 height (the part, within the stage),
+//               width x height x 4 bytes
 //               (rows top down, each pixel B, G, R, A), u32 n, n x text
 //               (the movie's calls to its container since the last frame)
 //   kError   text: what failed (answers any request)
@@ -31,7 +36,7 @@
 
 namespace orvane {
 
-inline constexpr uint32_t kFlashWireVersion = 1;
+inline constexpr uint32_t kFlashWireVersion = 2;
 
 enum FlashWireKind : uint8_t {
   kFlashHello = 'H',

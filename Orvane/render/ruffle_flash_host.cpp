@@ -4,11 +4,13 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcessEnvironment>
+#include <QTimer>
 #include <algorithm>
 #include <cstring>
 #include <optional>
@@ -170,8 +172,25 @@ class FlashHelperProcess {
       setrlimit(RLIMIT_CORE, &noCore);
     });
     process_.start(QIODevice::ReadWrite);
+    helper_ = helper;
+    runtime_ = runtime;
     return process_.waitForStarted(limits.greetingMs);
   }
+
+  // Whether the helper runs the same program and runtime that limits name.
+  bool Runs(const FlashHelperLimits& limits) const {
+    return helper_ == (limits.helper.isEmpty() ? FlashHelperPath() : limits.helper) &&
+           runtime_ == (limits.runtime.isEmpty() ? FlashRuntimePath() : limits.runtime);
+  }
+  // Sends the greeting once; its answer is still to come.
+  bool Greet() {
+    if (greetSent_) return true;
+    greetSent_ = Send(kFlashHello, {});
+    return greetSent_;
+  }
+  bool greetSent() const { return greetSent_; }
+  // The greeting has been answered (by whoever read the answer).
+  bool greeted = false;
 
   ~FlashHelperProcess() { Kill(); }
 
@@ -238,7 +257,94 @@ class FlashHelperProcess {
  private:
   QProcess process_;
   QByteArray buffer_;
+  QString helper_;
+  QString runtime_;
+  bool greetSent_ = false;
 };
+
+namespace {
+
+bool IsGreeting(const std::optional<QByteArray>& message) {
+  FlashAnswer answer;
+  return message && ParseFlashAnswer(*message, &answer) && answer.kind == kFlashHello &&
+         answer.version == kFlashWireVersion;
+}
+
+// ---- The spare helper
+//
+// Starting a helper (its engine, page and runtime) takes seconds; a helper
+// started ahead and greeted, with no movie yet, lets the next movie start
+// at once. There is at most one, it has never played a movie (each helper
+// plays one movie only, as ever), and the next one is started only once the
+// movie that took the last one has loaded, so that the two starts do not
+// compete. Unused for kSpareIdleMs, it ends. It costs one idle helper's
+// memory: its engine's processes hold about 320 MB resident, about 120 MB
+// of it their own (the rest shared libraries).
+constexpr int kSpareIdleMs = 5 * 60 * 1000;
+
+struct Spare {
+  std::unique_ptr<FlashHelperProcess> helper;
+  QTimer* idle = nullptr;  // ends the spare when it has not been taken for a while
+  bool hooked = false;
+};
+
+Spare& TheSpare() {
+  static Spare spare;
+  return spare;
+}
+
+void DropSpare() {
+  Spare& spare = TheSpare();
+  spare.helper.reset();
+  delete spare.idle;
+  spare.idle = nullptr;
+  spare.hooked = false;
+}
+
+void KeepSpare(std::unique_ptr<FlashHelperProcess> helper) {
+  Spare& spare = TheSpare();
+  if (!QCoreApplication::instance()) return;
+  spare.helper = std::move(helper);
+  // The processes end before the application object does.
+  if (!spare.hooked) {
+    qAddPostRoutine(DropSpare);
+    spare.hooked = true;
+  }
+  if (!spare.idle) {
+    spare.idle = new QTimer;
+    spare.idle->setSingleShot(true);
+    QObject::connect(spare.idle, &QTimer::timeout, [] { TheSpare().helper.reset(); });
+  }
+  spare.idle->start(kSpareIdleMs);
+}
+
+// Starts a spare unless there is one.
+void StartSpare() {
+  Spare& spare = TheSpare();
+  if (spare.helper && spare.helper->pid() > 0) return;
+  auto helper = std::make_unique<FlashHelperProcess>();
+  if (!helper->Start(FlashHelperLimits{}) || !helper->Greet()) return;
+  KeepSpare(std::move(helper));
+}
+
+// The spare, when it runs what limits name and is alive; it has been
+// greeted, or its greeting is on its way.
+std::unique_ptr<FlashHelperProcess> TakeSpare(const FlashHelperLimits& limits) {
+  Spare& spare = TheSpare();
+  std::unique_ptr<FlashHelperProcess> helper = std::move(spare.helper);
+  if (spare.idle) spare.idle->stop();
+  if (!helper || !helper->Runs(limits) || helper->pid() <= 0 || !helper->greetSent()) return nullptr;
+  // A spare that has ended is left for a new helper. Its greeting, when it
+  // is there already, is checked now; one still to come is checked with the
+  // movie's load. Nothing else may have come.
+  bool error = false;
+  const std::optional<QByteArray> message = helper->Next(0, &error);
+  if (error || (message && (helper->greeted || !IsGreeting(message)))) return nullptr;
+  if (message) helper->greeted = true;
+  return helper;
+}
+
+}  // namespace
 
 RuffleFlashHost::RuffleFlashHost(FlashHelperLimits limits) : limits_(std::move(limits)) {}
 
@@ -307,15 +413,24 @@ bool RuffleFlashHost::Open(const QString& moviePath, QSize stage) {
   PutU32(payload, count);
   payload += files;
 
-  helper_ = std::make_unique<FlashHelperProcess>();
-  if (!helper_->Start(limits_)) {
-    helper_.reset();
-    failed_ = true;
-    return false;
+  helper_ = TakeSpare(limits_);
+  if (!helper_) {
+    helper_ = std::make_unique<FlashHelperProcess>();
+    if (!helper_->Start(limits_)) {
+      helper_.reset();
+      failed_ = true;
+      return false;
+    }
   }
   loadStart_ = GetTickCount();
   loading_ = true;
-  return Send(kFlashHello, {}) && Send(kFlashOpen, payload);
+  // A spare may have been greeted already.
+  if (!helper_->Greet()) {
+    Fail();
+    return false;
+  }
+  if (!helper_->greeted) expected_.push_back(kFlashHello);
+  return Send(kFlashOpen, payload);
 }
 
 void RuffleFlashHost::TakeOpenAnswer(const FlashAnswer& answer) {
@@ -325,6 +440,8 @@ void RuffleFlashHost::TakeOpenAnswer(const FlashAnswer& answer) {
   }
   frameRate_ = answer.frameRate;
   loading_ = false;
+  // The next movie finds a helper ready (the program's own helper only).
+  if (helper_ && helper_->Runs(FlashHelperLimits{})) StartSpare();
 }
 
 bool RuffleFlashHost::Await(int timeoutMs, FlashAnswer* answer) {
@@ -372,7 +489,10 @@ bool RuffleFlashHost::IsLoading() {
     }
     expected_.pop_front();
     if (asked == kFlashHello) {
-      if (a.kind != kFlashHello || a.version != kFlashWireVersion) Fail();
+      if (a.kind != kFlashHello || a.version != kFlashWireVersion)
+        Fail();
+      else
+        helper_->greeted = true;
     } else {
       TakeOpenAnswer(a);
     }
@@ -422,6 +542,11 @@ bool RuffleFlashHost::Capture(QImage& picture) {
   captured_ = true;
   QByteArray payload;
   PutU32(payload, static_cast<uint32_t>(step));
+  // Only the part of the stage that the picture takes comes back.
+  const int wantW = std::clamp(picture.width(), 1, static_cast<int>(kFlashWireMaxSide));
+  const int wantH = std::clamp(picture.height(), 1, static_cast<int>(kFlashWireMaxSide));
+  PutU32(payload, static_cast<uint32_t>(wantW));
+  PutU32(payload, static_cast<uint32_t>(wantH));
   if (!Send(kFlashStep, payload)) return false;
   FlashAnswer frame;
   while (!expected_.empty()) {
@@ -429,7 +554,7 @@ bool RuffleFlashHost::Capture(QImage& picture) {
     if (!Await(limits_.answerMs, &frame)) return false;
     if (last) break;
   }
-  if (frame.kind != kFlashFrame) {
+  if (frame.kind != kFlashFrame || frame.width > wantW || frame.height > wantH) {
     Fail();
     return false;
   }
@@ -473,9 +598,12 @@ void Settle(Probe& probe, int timeoutMs) {
   bool error = false;
   const std::optional<QByteArray> message = probe.helper->Next(timeoutMs, &error);
   if (!message && !error) return;  // still waiting
-  FlashAnswer answer;
-  probe.available = message && ParseFlashAnswer(*message, &answer) && answer.kind == kFlashHello &&
-                    answer.version == kFlashWireVersion;
+  probe.available = IsGreeting(message);
+  // The helper that answered is kept as the spare.
+  if (*probe.available) {
+    probe.helper->greeted = true;
+    KeepSpare(std::move(probe.helper));
+  }
   probe.helper.reset();
 }
 
@@ -487,7 +615,7 @@ void StartFlashRuntimeProbe() {
   FlashHelperLimits limits;
   probe.helper = std::make_unique<FlashHelperProcess>();
   probe.start = GetTickCount();
-  if (!probe.helper->Start(limits) || !probe.helper->Send(kFlashHello, {})) {
+  if (!probe.helper->Start(limits) || !probe.helper->Greet()) {
     probe.helper.reset();
     probe.available = false;
   }
@@ -505,6 +633,13 @@ bool FlashRuntimeAvailable() {
   }
   return *probe.available;
 }
+
+qint64 SpareFlashHelperPid() {
+  const Spare& spare = TheSpare();
+  return spare.helper ? spare.helper->pid() : 0;
+}
+
+void EndSpareFlashHelper() { TheSpare().helper.reset(); }
 
 FlashHostFactory RuffleFlashHostFactory() {
   return []() -> std::unique_ptr<FlashHost> {

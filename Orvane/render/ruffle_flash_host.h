@@ -1,6 +1,7 @@
 // RuffleFlashHost: the Flash host that plays movies in the helper program
 // orvane_flashhost (the Flash runtime Ruffle in a sandboxed web engine
-// page), one helper process per movie: a movie that upsets the runtime, or
+// page), one helper process per movie (a helper started ahead, the spare,
+// is taken when there is one): a movie that upsets the runtime, or
 // hangs it, ends its own helper and nothing else, and every limit is a
 // limit of one process. The helper is spoken to over its standard input and
 // output (render/flash_wire.h).
@@ -14,7 +15,8 @@
 //
 // The movie's clock moves only in Capture: by the properties' frame step
 // (a recording's tick) or, with no frame step, by the time since the last
-// capture on the tick clock (the preview).
+// capture on the tick clock (the preview). Only the part of the stage that
+// the picture takes (from its top left) is read back from the helper.
 // User-interface thread only.
 #pragma once
 
@@ -116,5 +118,14 @@ FlashHostFactory RuffleFlashHostFactory();
 void StartFlashRuntimeProbe();
 // Whether the real backend is there (waits for a greeting still under way).
 bool FlashRuntimeAvailable();
+
+// The spare helper: started ahead and greeted, with no movie yet, so that
+// the next RuffleFlashHost (with the program's own helper) opens its movie
+// at once. At most one; the greeting's helper becomes the first, and the
+// next is started once the movie that took the last one has loaded; unused
+// for five minutes it ends. Its process id (0: none) and its end (tests,
+// benchmarks).
+qint64 SpareFlashHelperPid();
+void EndSpareFlashHelper();
 
 }  // namespace orvane

@@ -20,6 +20,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "flash_movies.h"
@@ -226,19 +227,27 @@ FlashWordItem ThreeLines(int effect, const QString& guid) {
   return item;
 }
 
-// Disabled in the suite: it runs for about 400 s (every template through its own
-// helper), beyond the suite's 300 s per test; run it with
-// --gtest_also_run_disabled_tests until it is split into batches.
-TEST_F(MoviesTest, DISABLED_EveryWordArtTemplateShowsItsLinesAndCallsBackOncePerLine) {
+// The templates and the packages run in batches, each a test case of its
+// own (the suite gives every case a time limit; the build runs the batches
+// one at a time, as each has a few helpers of several hundred megabytes),
+// kAtOnce recordings at a time within a batch.
+constexpr int kAtOnce = 4;
+constexpr int kTemplatesPerBatch = 8;
+constexpr int kRunsPerBatch = 8;
+
+class WordArtTemplates : public MoviesTest, public testing::WithParamInterface<int> {};
+
+TEST_P(WordArtTemplates, ShowTheirLinesAndCallBackOncePerLine) {
   ScopedFlashHostFactory ruffle(RuffleFlashHostFactory());
   ManualTickClock clock;
-  constexpr int kBatch = 4;
-  // Every eighth template, and the last, is recorded twice.
-  auto twice = [](int effect) { return effect % 8 == 0 || effect == kWordArtEffectCount - 1; };
-  for (int first = 0; first < kWordArtEffectCount; first += kBatch) {
+  // The first template of every batch is recorded twice.
+  const int from = GetParam(), to = std::min(from + kTemplatesPerBatch, kWordArtEffectCount);
+  auto twice = [from](int effect) { return effect == from; };
+  for (int first = from; first < to; first += kAtOnce) {
+    const int last = std::min(first + kAtOnce, to);
     std::vector<std::unique_ptr<CSwfDialog>> dialogs;
     std::vector<Recording> recorders;
-    for (int e = first; e < std::min(first + kBatch, kWordArtEffectCount); ++e) {
+    for (int e = first; e < last; ++e) {
       for (int round = 0; round < (twice(e) ? 2 : 1); ++round) {
         auto d = std::make_unique<CSwfDialog>(&Box());
         ASSERT_EQ(d->RenderFlashWord(ThreeLines(e, Guid(2 * e + round)), 64, 32, 0, true), 1) << e;
@@ -250,7 +259,7 @@ TEST_F(MoviesTest, DISABLED_EveryWordArtTemplateShowsItsLinesAndCallsBackOncePer
     }
     Finish(recorders, clock, CSwfDialog::kTickMs);
     int at = 0;
-    for (int e = first; e < std::min(first + kBatch, kWordArtEffectCount); ++e) {
+    for (int e = first; e < last; ++e) {
       for (int round = 0; round < (twice(e) ? 2 : 1); ++round, ++at) {
         const CSwfDialog& d = *dialogs[at];
         ASSERT_TRUE(d.IsRecordDone()) << "template " << e + 1;
@@ -270,9 +279,31 @@ TEST_F(MoviesTest, DISABLED_EveryWordArtTemplateShowsItsLinesAndCallsBackOncePer
   }
 }
 
-// Disabled in the suite for the same reason: about 200 s, too close to the
-// limit on a two-core machine.
-TEST_F(MoviesTest, DISABLED_BackgroundPackagesPlayWithTheirBackXml) {
+INSTANTIATE_TEST_SUITE_P(MovieBatches, WordArtTemplates, testing::Range(0, kWordArtEffectCount, kTemplatesPerBatch),
+                         [](const testing::TestParamInfo<int>& info) {
+                           return "Templates" + std::to_string(info.param + 1) + "To" +
+                                  std::to_string(std::min(info.param + kTemplatesPerBatch, kWordArtEffectCount));
+                         });
+
+// The background runs: every tile with a count of 0 and of 30, and a few of
+// the catalogue's packages, which play as they are.
+struct BackgroundRun {
+  int number;
+  int count;
+  int guid;  // of the frame file
+};
+
+std::vector<BackgroundRun> BackgroundRuns() {
+  std::vector<BackgroundRun> runs;
+  for (int n = 0; n < 22; ++n)
+    for (int count : {0, 30}) runs.push_back({n, count, 1000 + 2 * n + (count ? 1 : 0)});
+  for (int k = 1; k <= 130; k += 13) runs.push_back({100 + k, 0, 2000 + k});
+  return runs;
+}
+
+class BackgroundPackages : public MoviesTest, public testing::WithParamInterface<int> {};
+
+TEST_P(BackgroundPackages, PlayWithTheirBackXml) {
   ScopedFlashHostFactory ruffle(RuffleFlashHostFactory());
   ManualTickClock clock;
   // The tiles without a colour choice (their back.xml has no colour) draw
@@ -282,32 +313,24 @@ TEST_F(MoviesTest, DISABLED_BackgroundPackagesPlayWithTheirBackXml) {
   // two of a count of 0, most frames may be empty.
   const std::vector<int> sparse = {12};
   constexpr uint32_t kGreen = 0x00FF00;  // a COLORREF
-  struct Run {
-    int number;
-    int count;
-    QString guid;
-  };
-  std::vector<Run> runs;
-  for (int n = 0; n < 22; ++n)
-    for (int count : {0, 30}) runs.push_back({n, count, Guid(1000 + 2 * n + (count ? 1 : 0))});
-  // A few of the catalogue's packages, which play as they are.
-  for (int k = 1; k <= 130; k += 13) runs.push_back({100 + k, 0, Guid(2000 + k)});
-  constexpr size_t kBatch = 4;
-  for (size_t first = 0; first < runs.size(); first += kBatch) {
+  const std::vector<BackgroundRun> runs = BackgroundRuns();
+  const size_t from = static_cast<size_t>(GetParam()), to = std::min(from + kRunsPerBatch, runs.size());
+  for (size_t first = from; first < to; first += kAtOnce) {
+    const size_t last = std::min(first + kAtOnce, to);
     std::vector<std::unique_ptr<CBackSwfImage>> players;
     std::vector<Recording> recorders;
-    for (size_t i = first; i < std::min(first + kBatch, runs.size()); ++i) {
+    for (size_t i = first; i < last; ++i) {
       auto p = std::make_unique<CBackSwfImage>();
-      ASSERT_TRUE(p->Open(runs[i].number, runs[i].guid, 96, 48, kGreen, runs[i].count, true)) << runs[i].number;
+      ASSERT_TRUE(p->Open(runs[i].number, Guid(runs[i].guid), 96, 48, kGreen, runs[i].count, true)) << runs[i].number;
       FlashHost* host = p->host();
       recorders.push_back({p.get(), [host] { return host->IsLoading(); }});
       players.push_back(std::move(p));
     }
     Finish(recorders, clock, 90);
-    for (size_t i = first; i < std::min(first + kBatch, runs.size()); ++i) {
-      const Run& r = runs[i];
+    for (size_t i = first; i < last; ++i) {
+      const BackgroundRun& r = runs[i];
       ASSERT_TRUE(players[i - first]->IsRecordDone()) << r.number << " count " << r.count;
-      const Frames f(PakOf(r.guid));
+      const Frames f(PakOf(Guid(r.guid)));
       int drawn = 0, changes = 0;
       Count(f, &drawn, &changes);
       const bool isSparse = std::find(sparse.begin(), sparse.end(), r.number) != sparse.end();
@@ -319,6 +342,13 @@ TEST_F(MoviesTest, DISABLED_BackgroundPackagesPlayWithTheirBackXml) {
     }
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(MovieBatches, BackgroundPackages,
+                         testing::Range(0, static_cast<int>(BackgroundRuns().size()), kRunsPerBatch),
+                         [](const testing::TestParamInfo<int>& info) {
+                           return "Runs" + std::to_string(info.param + 1) + "To" +
+                                  std::to_string(std::min<size_t>(info.param + kRunsPerBatch, BackgroundRuns().size()));
+                         });
 
 TEST_F(MoviesTest, HostileRequestsEndAsWell) {
   const QString tenThousand = QString(5000, u'国') + QString(5000, u'W');

@@ -3,8 +3,9 @@
 // 90 ms gives frames that change tick by tick and the same file both times;
 // a text handed in through a call is shown and the movie's call back
 // reaches the handler; a hostile movie reaches no listener; a helper killed
-// during a recording fails that recording only. Skipped when the runtime
-// is not built.
+// during a recording fails that recording only; the next movie takes the
+// helper started ahead, never one that has played a movie, and passes over
+// one that has died. Skipped when the runtime is not built.
 #include <signal.h>
 
 #include <QDeadlineTimer>
@@ -161,6 +162,62 @@ TEST_F(RuffleTest, AKilledHelperFailsItsRecordingOnly) {
   ASSERT_TRUE(next.StartRecording(movies_ + "moving.swf", kGuid2, 128, 32, 0));
   Finish(next);
   EXPECT_TRUE(next.IsRecordDone());
+}
+
+// A process that has ended (a zombie until its parent reaps it) or is gone.
+bool Ended(qint64 pid) {
+  QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+  if (!stat.open(QIODevice::ReadOnly)) return true;
+  const QByteArray line = stat.readAll();
+  const qsizetype paren = line.lastIndexOf(')');
+  return paren < 0 || line.mid(paren + 2, 1) == "Z";
+}
+
+TEST_F(RuffleTest, TheNextMovieTakesTheReadyHelperAndEveryMovieHasItsOwn) {
+  EndSpareFlashHelper();
+  EXPECT_EQ(SpareFlashHelperPid(), 0);
+  RuffleFlashHost first;
+  first.SetFrameStep(90);
+  ASSERT_TRUE(first.Open(movies_ + "moving.swf", QSize(256, 64)));
+  ASSERT_TRUE(first.Play());
+  QImage picture(256, 64, QImage::Format_RGB32);
+  ASSERT_TRUE(Loaded(first, picture));
+  // Once the movie has loaded, the next one's helper is started.
+  const qint64 spare = SpareFlashHelperPid();
+  ASSERT_GT(spare, 0);
+  EXPECT_NE(spare, first.helperPid());
+
+  RuffleFlashHost second;
+  QStringList calls;
+  second.SetCallHandler([&](const QString& call) { calls.append(call); });
+  second.SetFrameStep(90);
+  ASSERT_TRUE(second.Open(movies_ + "text.swf", QSize(256, 64)));
+  EXPECT_EQ(second.helperPid(), spare) << "the ready helper plays the second movie";
+  ASSERT_TRUE(second.Play());
+  ASSERT_TRUE(Loaded(second, picture));
+  ASSERT_TRUE(second
+                  .CallFunction("<invoke name=\"setText\" returntype=\"xml\"><arguments><string>HI</string>"
+                                "</arguments></invoke>")
+                  .ok);
+  ASSERT_TRUE(second.Capture(picture));
+  EXPECT_EQ(calls.size(), 1);
+  EXPECT_NE(first.helperPid(), second.helperPid());
+  ASSERT_TRUE(first.Capture(picture));
+  EXPECT_EQ(picture.pixel(128, 4), 0xFF000040u) << "the first movie plays on in its own helper";
+
+  // A spare that has died is passed over.
+  const qint64 next = SpareFlashHelperPid();
+  ASSERT_GT(next, 0);
+  ASSERT_NE(next, spare);
+  ::kill(static_cast<pid_t>(next), SIGKILL);
+  for (const QDeadlineTimer limit(10000); !Ended(next) && !limit.hasExpired();) QThread::msleep(10);
+  RuffleFlashHost third;
+  third.SetFrameStep(90);
+  ASSERT_TRUE(third.Open(movies_ + "moving.swf", QSize(256, 64)));
+  EXPECT_NE(third.helperPid(), next);
+  ASSERT_TRUE(third.Play());
+  EXPECT_TRUE(Loaded(third, picture));
+  EXPECT_FALSE(third.failed());
 }
 
 // What the preview and the checks ask: the real backend is there; a missing

@@ -19,6 +19,7 @@
   window.cancelAnimationFrame = (id) => {
     frames = frames.filter((f) => f[0] !== id);
   };
+  const realNow = performance.now.bind(performance);
   Object.defineProperty(performance, "now", { value: () => now });
   const RealDate = Date;
   function HostDate(...args) {
@@ -53,6 +54,37 @@
   Object.defineProperty(Document.prototype, "visibilityState", { get: () => "visible" });
   for (const target of [window, document])
     target.addEventListener("visibilitychange", (e) => e.stopImmediatePropagation(), true);
+
+  // ---- The movie's loads (the movie itself, the files beside it). The
+  // movie's clock waits while one is under way, so that a file arrives at
+  // the same movie time however long it takes: every load is read whole
+  // before the runtime gets it. A load that takes longer than loadWaitMs
+  // no longer holds the clock.
+  const loadWaitMs = 1000;
+  let pendingLoads = 0;
+  let waitingSince = -1;
+  const realFetch = window.fetch.bind(window);
+  window.fetch = async (...args) => {
+    pendingLoads++;
+    try {
+      const response = await realFetch(...args);
+      const body = await response.arrayBuffer();
+      const copy = new Response(body, { status: response.status, statusText: response.statusText, headers: response.headers });
+      Object.defineProperty(copy, "url", { value: response.url });
+      Object.defineProperty(copy, "redirected", { value: response.redirected });
+      return copy;
+    } finally {
+      pendingLoads--;
+    }
+  };
+  const loadsPending = () => {
+    if (pendingLoads === 0) {
+      waitingSince = -1;
+      return false;
+    }
+    if (waitingSince < 0) waitingSince = realNow();
+    return realNow() - waitingSince < loadWaitMs;
+  };
 
   // ---- No workers, no WebGL (its pictures cannot be read back here).
   for (const name of ["Worker", "SharedWorker"]) delete window[name];
@@ -213,7 +245,7 @@
     },
     // "loading", "loaded" (the first frame has run), "failed: ..."
     state() {
-      if (state === "loaded") {
+      if (state === "loaded" && !loadsPending()) {
         // The runtime makes its canvas and runs the movie's first frame; an
         // ActionScript 3 movie's callbacks reach the page a frame later.
         this.advance(1000 / frameRate);
@@ -241,11 +273,15 @@
         runFrames();
       }
     },
-    step(ms) {
+    // Runs the movie on and reads back the top-left part of the stage, at
+    // most width x height of it.
+    // "busy" (nothing run) while the movie's loads hold its clock.
+    step(ms, width, height) {
+      if (loadsPending()) return "busy";
       this.advance(ms);
       if (!canvas) return null;
-      const w = canvas.width;
-      const h = canvas.height;
+      const w = Math.min(canvas.width, width);
+      const h = Math.min(canvas.height, height);
       if (w < 1 || h < 1) return null;
       const pixels = canvas.getContext("2d").getImageData(0, 0, w, h).data;
       const taken = calls.splice(0, calls.length);
