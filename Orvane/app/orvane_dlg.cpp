@@ -265,6 +265,20 @@ void COrvaneDlg::OnInitDialog(bool showSplash) {
   commandAction(checked)->setChecked(true);
   ApplySkin();
   setFixedSize(sizeHint());
+  FitWindowToTexts();
+}
+
+void COrvaneDlg::FitWindowToTexts() {
+  FitTextsToRoom(this);
+  if (!editor_) return;
+  constexpr int kEditorHeight = kClientHeight - kToolbarHeight - 6;
+  const int height = kClientHeight + std::max(0, editor_->neededHeight() - kEditorHeight);
+  if (client_->height() == height) return;
+  client_->setFixedSize(kClientWidth, height);
+  editor_->resize(kClientWidth, height - kToolbarHeight - 6);
+  for (QWidget* page : g_pageWnd)
+    if (page && page != editor_) page->resize(kClientWidth, height - 6);
+  setFixedSize(sizeHint());
   FitTextsToRoom(this);
 }
 
@@ -499,7 +513,7 @@ void COrvaneDlg::ApplySkin() {
   AttachSkin(g_skinIndex);
   if (banner_) banner_->LoadSkinStrip();
   // The skin's margins change what the texts need.
-  if (editor_) FitTextsToRoom(this);
+  if (editor_) FitWindowToTexts();
 }
 
 void COrvaneDlg::SelectSkin(int skin) {
@@ -515,7 +529,7 @@ void COrvaneDlg::SelectLanguageItem(int index) {
     if (entry.index == index) commandAction(entry.menuItemId)->setChecked(true);
   RefreshLinkStatus();
   ReloadAllTexts();
-  FitTextsToRoom(this);
+  FitWindowToTexts();
   if (g_frameWnd) FitTextsToRoom(g_frameWnd);
   WriteLanguageSetting(index);
 }

@@ -120,6 +120,9 @@ class COrvaneDlg : public QMainWindow, public LangTextsUser {
   void OnShowPage(int wParam, int lParam);
   void SwapMenu(int restore);
   void ApplySkin();
+  // Fits every text to its room; the window grows taller where the editor's
+  // panes need more lines than its usual height holds.
+  void FitWindowToTexts();
   void LoadLangTexts() override;
   void RefreshLinkStatus();  // WM_REFRESH_LINK_STATUS
   void OnTimer();

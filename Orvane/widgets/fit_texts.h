@@ -6,6 +6,7 @@
 #pragma once
 
 #include <QList>
+#include <QSize>
 #include <QString>
 
 class QFontMetrics;
@@ -47,6 +48,13 @@ void FitSectionsToTexts(QHeaderView* header);
 // its row (none reaching into other rows) move right as far as the
 // parent's edge allows. Controls are never narrowed.
 void FitTextsToRoom(QWidget* root);
+
+// The width a hand-placed container needs for its texts on their made rows
+// (at least its made width).
+int FittedWidth(QWidget* box);
+// The size a hand-placed container's contents take when fitted into width
+// pixels (rows that do not fit go on new lines).
+QSize FittedSize(QWidget* box, int width);
 
 // Runs FitTextsToRoom on every window of the application as it is shown,
 // for as long as the returned object lives (owned by parent).

@@ -4,6 +4,7 @@
 // language is one pass over them.
 #include <QStackedWidget>
 #include <QTabBar>
+#include <QTreeWidget>
 #include <map>
 
 #include <QDir>
@@ -11,6 +12,7 @@
 
 #include "app/frame_dialog.h"
 #include "app/orvane_dlg.h"
+#include "core/lang.h"
 #include "core/settings_file.h"
 #include "editors/area_pane.h"
 #include "editors/main_dialog.h"
@@ -92,6 +94,8 @@ class TextFitTest : public TreeTest {
       pane->show();
       if (editor->kindPane(0) != pane) editor->areaSetPane()->setVisible(dynamic_cast<AreaPane*>(pane) != nullptr);
       QApplication::processEvents();
+      if (PanePictured(where) && !pane->objectName().isEmpty())
+        SaveShot(&w, QStringLiteral("i48/%1_%2").arg(pane->objectName(), where));
       CheckEveryTab(pane, where);
       if (editor->areaSetPane()->isVisible()) checker.Check(editor->areaSetPane(), where);
       pane->hide();
@@ -103,6 +107,12 @@ class TextFitTest : public TreeTest {
   // The languages whose pictures are kept (under screenshots/i48).
   static bool Pictured(const QString& where) {
     return where == QLatin1String("english") || where == QLatin1String("Russian") || where == QLatin1String("Arab");
+  }
+
+  // The languages whose editor panes are kept as pictures.
+  static bool PanePictured(const QString& where) {
+    return where == QLatin1String("French") || where == QLatin1String("Greek") || where == QLatin1String("Russian") ||
+           where == QLatin1String("chinese(fanti)");
   }
 
   void CheckPages(COrvaneDlg& w, const QString& where) {
@@ -207,10 +217,17 @@ TEST_F(TextFitTest, EveryTextFitsInEveryLanguage) {
     QApplication::processEvents();
     const QString where = QString::fromUtf16(kLanguages[lang].file).section(u'.', 0, 0);
     checker.Check(&w, where);
+    // The send page's rows say the colour type in the language chosen.
+    auto* rows = w.sendPage()->findChild<QTreeWidget*>(QStringLiteral("c1095"));
+    ASSERT_TRUE(rows && rows->topLevelItemCount() > 0);
+    EXPECT_EQ(rows->topLevelItem(0)->text(2), LangText(u"IDD_BASICSET_DIALOG", u"1017") + QStringLiteral(" 512*32"))
+        << where.toStdString();
     CheckEditorPanes(w, where);
     CheckPages(w, where);
     if (g_frameWnd) {
       g_frameWnd->show();
+      QApplication::processEvents();
+      if (where.startsWith(QLatin1String("chinese"))) SaveShot(g_frameWnd, QStringLiteral("i48/frame_%1").arg(where));
       checker.Check(g_frameWnd, where);
     }
     CheckDialogs(w, where);
