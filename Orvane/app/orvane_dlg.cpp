@@ -2,6 +2,7 @@
 
 #include <QActionGroup>
 #include <QApplication>
+#include <QFileInfo>
 #include <QCloseEvent>
 #include <QDateTime>
 #include <QFileDialog>
@@ -149,6 +150,7 @@ void COrvaneDlg::OnInitDialog(bool showSplash) {
   FitTextsOnShow(this);
   g_paletteStyle = 2;
   SelectLanguage(ReadLanguageSetting());
+  ApplyLayoutDirection();
   CreateMenu();
   CreateStatusBar();
   CreateMainToolBar();
@@ -266,6 +268,19 @@ void COrvaneDlg::OnInitDialog(bool showSplash) {
   ApplySkin();
   setFixedSize(sizeHint());
   FitWindowToTexts();
+}
+
+bool IsRightToLeftLanguage() {
+  const QString file = QFileInfo(g_langFile).fileName();
+  return file.compare(QLatin1String("Arab.ini"), Qt::CaseInsensitive) == 0 ||
+         file.compare(QLatin1String("Persia.ini"), Qt::CaseInsensitive) == 0;
+}
+
+void COrvaneDlg::ApplyLayoutDirection() {
+  // Arabic and Persian read from right to left: so do the windows. What the
+  // controller shows (the preview) keeps its own direction.
+  QApplication::setLayoutDirection(IsRightToLeftLanguage() ? Qt::RightToLeft : Qt::LeftToRight);
+  if (g_frameWnd) g_frameWnd->preview()->setLayoutDirection(Qt::LeftToRight);
 }
 
 void COrvaneDlg::FitWindowToTexts() {
@@ -525,6 +540,7 @@ void COrvaneDlg::SelectSkin(int skin) {
 
 void COrvaneDlg::SelectLanguageItem(int index) {
   SelectLanguage(index);
+  ApplyLayoutDirection();
   for (const LanguageEntry& entry : kLanguages)
     if (entry.index == index) commandAction(entry.menuItemId)->setChecked(true);
   RefreshLinkStatus();

@@ -191,10 +191,10 @@ void CMainDialog::PlaceColumns() {
   // border and background tabs moving down into the room below them.
   constexpr int kRight = 793, kPaneWidth = 518, kGap = 6;
   const int kLeastTree = std::max(150, toolBar_->sizeHint().width());
-  constexpr int kKindTop = 100, kTabTop = 315, kTabHeight = 140;
+  constexpr int kKindTop = 100, kTabTop = 315, kTabHeight = 140, kTabPaneLeft = 2, kTabPaneTop = 30;
   int column = kAddButtonWidth;
   for (QToolButton* b : buttons_) column = std::max(column, b->sizeHint().width());
-  for (QToolButton* b : buttons_) b->resize(column, b->height());
+  for (QToolButton* b : buttons_) b->setGeometry(0, b->y(), column, b->height());
   const int left = column + 4;
   std::vector<QWidget*> panes = {ledInfo_, programPane_, areaSetPane_, borderPane_, backPane_};
   for (AreaPane* pane : kindPanes_) panes.push_back(pane);
@@ -210,7 +210,7 @@ void CMainDialog::PlaceColumns() {
   // The tabs' panes as tall as their lines need too.
   int tabPanes = 0;
   for (QWidget* pane : {static_cast<QWidget*>(borderPane_), static_cast<QWidget*>(backPane_)}) {
-    pane->resize(width - 6, pane->height());
+    pane->setGeometry(kTabPaneLeft, kTabPaneTop, width - 6, pane->height());
     tabPanes = std::max(tabPanes, FittedSize(pane, width - 6).height());
   }
   const int hostHeight = std::max(kTabHeight, borderPane_->y() + tabPanes + 2);
@@ -222,11 +222,18 @@ void CMainDialog::PlaceColumns() {
   tabHost_->setGeometry(x, tabTop, width, hostHeight);
   for (AreaPane* pane : kindPanes_)
     pane->setGeometry(x, pane->y(), width, pane->y() == kKindTop ? tabTop + 1 - kKindTop : pane->height());
-  tab_->resize(width, tab_->height());
+  tab_->setGeometry(0, 0, width, tab_->height());
   tree_->setGeometry(left, tree_->y(), x - kGap - left, tabHost_->geometry().bottom() + 1 - tree_->y());
   ledInfo_->resize(width, tabHost_->geometry().bottom() + 1 - ledInfo_->y());
   for (QWidget* pane : {static_cast<QWidget*>(borderPane_), static_cast<QWidget*>(backPane_)})
-    pane->resize(width - 6, std::max(pane->height(), tabPanes));
+    pane->setGeometry(kTabPaneLeft, kTabPaneTop, width - 6, std::max(pane->height(), tabPanes));
+  // Right to left, the columns change sides.
+  if (isRightToLeft())
+    for (QObject* o : children())
+      if (o->isWidgetType() && !static_cast<QWidget*>(o)->isWindow()) {
+        auto* w = static_cast<QWidget*>(o);
+        w->move(this->width() - w->x() - w->width(), w->y());
+      }
 }
 
 AreaPane* CMainDialog::kindPane(int32_t areaType) const {

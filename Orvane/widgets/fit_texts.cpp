@@ -7,6 +7,9 @@
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QToolButton>
+#include <QTabBar>
+#include <QMenuBar>
+#include <QStatusBar>
 #include <QAbstractScrollArea>
 #include <QCoreApplication>
 #include <QEvent>
@@ -175,7 +178,8 @@ int ShrinkLimit(const QWidget* w, int made) {
 // its own and no layout.
 bool PlacedByHand(const QWidget* w) {
   if (w->layout() || qobject_cast<const QAbstractScrollArea*>(w) || qobject_cast<const QAbstractSpinBox*>(w) ||
-      qobject_cast<const QComboBox*>(w) || qobject_cast<const QAbstractButton*>(w) || w->property("fitKeep").toBool())
+      qobject_cast<const QComboBox*>(w) || qobject_cast<const QAbstractButton*>(w) || qobject_cast<const QTabBar*>(w) ||
+      qobject_cast<const QMenuBar*>(w) || qobject_cast<const QStatusBar*>(w) || w->property("fitKeep").toBool())
     return false;
   for (QObject* o : w->children())
     if (o->isWidgetType() && !static_cast<QWidget*>(o)->isWindow()) return true;
