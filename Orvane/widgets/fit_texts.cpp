@@ -210,7 +210,6 @@ QRect MadeRect(QWidget* w) {
 }
 
 constexpr int kGap = 6;
-constexpr int kMinGap = 3;
 
 // Moves every item right of a changed one along its row: a control follows
 // a neighbour that grew into its room or gave room back, and controls made
@@ -234,7 +233,7 @@ void PushRows(std::vector<Item>& items) {
         if (!SameRow(a.made, b.made) || !LeftOf(a.made, b.made)) continue;
         const int aRight = a.made.left() + delta[order[i]] + a.now.width();
         const int gap = std::min(b.made.left() - (a.made.right() + 1), kGap);
-        push = std::max(push, aRight + std::max(gap, kMinGap) - b.made.left());
+        push = std::max(push, aRight + gap - b.made.left());
         pull = std::max(pull, aRight - (a.made.right() + 1));
       }
       int d = 0;
@@ -342,7 +341,11 @@ void MakeRoom(std::vector<Item>& items, int limit) {
       if (!shrank) return;  // nothing more to give
       continue;
     }
-    const int indent = items[line[cut == 1 ? 0 : 1]].now.left();
+    // Under the row's first field, or under its start where that is too
+    // far right for the new line.
+    int indent = items[line[cut == 1 ? 0 : 1]].now.left();
+    const int span = items[line.back()].now.right() + 1 - items[line[cut]].now.left();
+    if (indent + span > limit) indent = items[line[0]].now.left();
     const int shiftX = items[line[cut]].now.left() - std::min(indent, items[line[cut]].now.left());
     int top = row.top(), bottom = row.bottom();
     for (size_t i : line) {
