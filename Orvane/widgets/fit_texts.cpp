@@ -279,7 +279,10 @@ void MakeRoom(std::vector<Item>& items, int limit) {
       if ((static_cast<int>(i) == over || (SameRow(items[i].now, row) && LeftOf(items[i].now, row))) &&
           items[i].now.width() > items[i].least)
         fields.push_back(i);
+    // Containers first (they fit their contents to what they keep), then
+    // the field with the most to spare.
     std::sort(fields.begin(), fields.end(), [&](size_t a, size_t b) {
+      if (items[a].box != items[b].box) return items[a].box;
       return items[a].now.width() - items[a].least > items[b].now.width() - items[b].least;
     });
     bool shrank = false;
@@ -321,8 +324,14 @@ void MakeRoom(std::vector<Item>& items, int limit) {
     auto starts = [&](size_t k) {
       QWidget* w = items[line[k]].w;
       if (qobject_cast<QCheckBox*>(w) || qobject_cast<QRadioButton*>(w)) return true;
-      return items[line[k]].label && k + 1 < line.size() && !items[line[k + 1]].label &&
-             !qobject_cast<QLabel*>(items[line[k - 1]].w);
+      // A label heads the field after it, or the choices after it where it
+      // ends with a colon; one after a field and before a choice is that
+      // field's unit.
+      if (!items[line[k]].label || k + 1 >= line.size() || items[line[k + 1]].label ||
+          qobject_cast<QLabel*>(items[line[k - 1]].w))
+        return false;
+      const QString text = static_cast<QLabel*>(items[line[k]].w)->text().trimmed();
+      return !qobject_cast<QAbstractButton*>(items[line[k + 1]].w) || text.endsWith(u':') || text.endsWith(u'\uFF1A');
     };
     if (cut < line.size()) {
       // A label that heads a group of choices takes the whole group along.
