@@ -160,6 +160,7 @@ CFrameDialog::CFrameDialog(CMagnetDialog* mainWindow, Project& project)
       vBar_(new QScrollBar(Qt::Vertical, this)),
       mainWindow_(mainWindow->window()) {
   setObjectName(QStringLiteral("frameWindow"));
+  setProperty("fitPlacesOwn", true);  // OnSize places the toolbar and the preview
   InstallVideoPlayer();
   InstallFlashPlayers();
   InstallWordArt();
@@ -233,6 +234,22 @@ void CFrameDialog::LoadLangTexts() {
     const QString key = QString::number(1000 + i);
     toolBar_->SetButtonText(kCaptioned[i], captions ? LangText(u"IDD_FRAME_DIALOG", key) : QString());
   }
+  // A button is 55 pixels wide, or as wide as its caption needs; the
+  // toolbar's place and the window grow by as much.
+  int grow = 0;
+  for (QAction* a : toolBar_->actions())
+    if (QWidget* button = toolBar_->widgetForAction(a); button && !a->isSeparator()) {
+      button->setFixedWidth(55);
+      const int need = std::max(55, button->sizeHint().width());
+      button->setFixedWidth(need);
+      grow += need - 55;
+    }
+  host_->resize(kHostWidth + grow, kHostHeight);
+  toolBar_->resize(host_->size());
+  if (isVisible() || testAttribute(Qt::WA_WState_Created)) {
+    ApplyOuterSize();
+    Relayout(2);
+  }
 }
 
 void CFrameDialog::OnTogglePlay(int wParam) {
@@ -288,7 +305,9 @@ void CFrameDialog::SetScreenSize(int width, int height) {
 void CFrameDialog::ApplyOuterSize() {
   const QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen();
   const QSize desktop = s ? s->geometry().size() : QSize(1920, 1080);
-  setFixedSize(FrameOuterSize(screenWidth_, screenHeight_, zoom_, desktop));
+  const QSize size = FrameOuterSize(screenWidth_, screenHeight_, zoom_, desktop);
+  // Never narrower than the toolbar's place (wider where its captions need).
+  setFixedSize(std::max(size.width(), host_->width() + 14), size.height());
 }
 
 // Showing a scroll bar takes room from the client, which can call for the

@@ -2,6 +2,7 @@
 
 #include <QActionGroup>
 #include <QApplication>
+#include <QFileInfo>
 #include <QCloseEvent>
 #include <QDateTime>
 #include <QFileDialog>
@@ -149,6 +150,7 @@ void COrvaneDlg::OnInitDialog(bool showSplash) {
   FitTextsOnShow(this);
   g_paletteStyle = 2;
   SelectLanguage(ReadLanguageSetting());
+  ApplyLayoutDirection();
   CreateMenu();
   CreateStatusBar();
   CreateMainToolBar();
@@ -264,6 +266,33 @@ void COrvaneDlg::OnInitDialog(bool showSplash) {
   const int checked = g_skinIndex == 1 ? ID_SKIN_1 : g_skinIndex == 2 ? ID_SKIN_2 : ID_SKIN_0;
   commandAction(checked)->setChecked(true);
   ApplySkin();
+  setFixedSize(sizeHint());
+  FitWindowToTexts();
+}
+
+bool IsRightToLeftLanguage() {
+  const QString file = QFileInfo(g_langFile).fileName();
+  return file.compare(QLatin1String("Arab.ini"), Qt::CaseInsensitive) == 0 ||
+         file.compare(QLatin1String("Persia.ini"), Qt::CaseInsensitive) == 0;
+}
+
+void COrvaneDlg::ApplyLayoutDirection() {
+  // Arabic and Persian read from right to left: so do the windows. What the
+  // controller shows (the preview) keeps its own direction.
+  QApplication::setLayoutDirection(IsRightToLeftLanguage() ? Qt::RightToLeft : Qt::LeftToRight);
+  if (g_frameWnd) g_frameWnd->preview()->setLayoutDirection(Qt::LeftToRight);
+}
+
+void COrvaneDlg::FitWindowToTexts() {
+  FitTextsToRoom(this);
+  if (!editor_) return;
+  constexpr int kEditorHeight = kClientHeight - kToolbarHeight - 6;
+  const int height = kClientHeight + std::max(0, editor_->neededHeight() - kEditorHeight);
+  if (client_->height() == height) return;
+  client_->setFixedSize(kClientWidth, height);
+  editor_->resize(kClientWidth, height - kToolbarHeight - 6);
+  for (QWidget* page : g_pageWnd)
+    if (page && page != editor_) page->resize(kClientWidth, height - 6);
   setFixedSize(sizeHint());
   FitTextsToRoom(this);
 }
@@ -499,7 +528,7 @@ void COrvaneDlg::ApplySkin() {
   AttachSkin(g_skinIndex);
   if (banner_) banner_->LoadSkinStrip();
   // The skin's margins change what the texts need.
-  if (editor_) FitTextsToRoom(this);
+  if (editor_) FitWindowToTexts();
 }
 
 void COrvaneDlg::SelectSkin(int skin) {
@@ -511,11 +540,12 @@ void COrvaneDlg::SelectSkin(int skin) {
 
 void COrvaneDlg::SelectLanguageItem(int index) {
   SelectLanguage(index);
+  ApplyLayoutDirection();
   for (const LanguageEntry& entry : kLanguages)
     if (entry.index == index) commandAction(entry.menuItemId)->setChecked(true);
   RefreshLinkStatus();
   ReloadAllTexts();
-  FitTextsToRoom(this);
+  FitWindowToTexts();
   if (g_frameWnd) FitTextsToRoom(g_frameWnd);
   WriteLanguageSetting(index);
 }

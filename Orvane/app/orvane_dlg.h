@@ -45,6 +45,9 @@ extern int g_isPlaying;
 // The percentage the progress bar shows last (-1 before any).
 extern int g_lastProgress;
 
+// Whether the current language reads from right to left (Arabic, Persian).
+bool IsRightToLeftLanguage();
+
 class COrvaneDlg : public QMainWindow, public LangTextsUser {
   Q_OBJECT
  public:
@@ -120,6 +123,11 @@ class COrvaneDlg : public QMainWindow, public LangTextsUser {
   void OnShowPage(int wParam, int lParam);
   void SwapMenu(int restore);
   void ApplySkin();
+  // Fits every text to its room; the window grows taller where the editor's
+  // panes need more lines than its usual height holds.
+  void FitWindowToTexts();
+  // The windows' layout direction for the current language.
+  void ApplyLayoutDirection();
   void LoadLangTexts() override;
   void RefreshLinkStatus();  // WM_REFRESH_LINK_STATUS
   void OnTimer();

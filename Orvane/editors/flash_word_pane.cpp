@@ -104,6 +104,12 @@ void CFlashWordDialog::LoadLangTexts() {
     actions[i]->setToolTip(text);
   }
   toolBar_->setToolButtonStyle(captions ? Qt::ToolButtonTextUnderIcon : Qt::ToolButtonIconOnly);
+  // A button is 55 pixels wide, or as wide as its caption needs.
+  for (QAction* a : actions)
+    if (QWidget* button = toolBar_->widgetForAction(a)) {
+      button->setFixedWidth(55);
+      button->setFixedWidth(std::max(55, button->sizeHint().width()));
+    }
 }
 
 std::list<FlashWordItem>* CFlashWordDialog::items() const {

@@ -270,6 +270,9 @@ void CGridEditDialog::BuildControls() {
   }
 
   view_ = new QTableWidget(this);
+  // The table is what the screen shows: its columns keep their order in a
+  // window laid out right to left.
+  view_->setLayoutDirection(Qt::LeftToRight);
   view_->setObjectName(QStringLiteral("grid"));
   view_->setGeometry(5, 115, 700, 375);
   view_->setItemDelegate(new CellDelegate(view_));

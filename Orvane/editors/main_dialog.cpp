@@ -22,6 +22,9 @@ namespace orvane {
 
 namespace {
 
+// The add-area buttons' width where their captions fit it.
+constexpr int kAddButtonWidth = 68;
+
 // The five pictures of the page toolbar: add program, add area, delete,
 // move up, move down (26 x 26).
 QImage PageToolPicture(int index) {
@@ -79,6 +82,9 @@ CMainDialog::CMainDialog(QWidget* parent, Project* project)
     : QWidget(parent), LangTextsUser(LangTextsOrder::MainDialog) {
   setObjectName(QStringLiteral("IDD_MAIN_DIALOG"));
   resize(800, 470);
+  // The page places its own columns (PlaceColumns); the panes fit their
+  // contents to the width they have.
+  setProperty("fitPlacesOwn", true);
 
   static const int buttonY[7] = {3, 68, 133, 198, 263, 328, 393};
   for (int i = 0; i < 7; ++i) {
@@ -88,7 +94,7 @@ CMainDialog::CMainDialog(QWidget* parent, Project* project)
     b->setIcon(TreeImage(kButtonKinds[i] + 1));
     b->setIconSize(QSize(24, 24));
     b->setAutoRaise(true);
-    b->setGeometry(0, buttonY[i], 68, 58);
+    b->setGeometry(0, buttonY[i], kAddButtonWidth, 58);
     QFont small = b->font();
     small.setPointSizeF(small.pointSizeF() * 0.85);
     b->setFont(small);
@@ -171,11 +177,63 @@ void CMainDialog::LoadLangTexts() {
   for (int i = 0; i < 7; ++i) {
     // A caption longer than the button takes two lines under its picture.
     const QString text = LangText(u"IDD_MAIN_DIALOG", keys[i]);
-    buttons_[i]->setText(TwoLineCaption(text, buttons_[i]->fontMetrics(), buttons_[i]->width() - 10));
+    buttons_[i]->setText(TwoLineCaption(text, buttons_[i]->fontMetrics(), kAddButtonWidth - 10));
     buttons_[i]->setToolTip(text);
   }
   if (tab_->count() >= 1) tab_->setTabText(0, LangText(u"IDD_MAIN_DIALOG", u"1007"));
   if (tab_->count() == 2) tab_->setTabText(1, LangText(u"IDD_MAIN_DIALOG", u"1008"));
+}
+
+void CMainDialog::PlaceColumns() {
+  // The add-area buttons are as wide as their widest caption; the panes as
+  // wide as the widest needs, up to what the tree can give (its toolbar's
+  // buttons stay whole); the area panes as tall as their lines need, the
+  // border and background tabs moving down into the room below them.
+  constexpr int kRight = 793, kPaneWidth = 518, kGap = 6;
+  const int kLeastTree = std::max(150, toolBar_->sizeHint().width());
+  constexpr int kKindTop = 100, kTabTop = 315, kTabHeight = 140, kTabPaneLeft = 2, kTabPaneTop = 30;
+  int column = kAddButtonWidth;
+  for (QToolButton* b : buttons_) column = std::max(column, b->sizeHint().width());
+  for (QToolButton* b : buttons_) b->setGeometry(0, b->y(), column, b->height());
+  const int left = column + 4;
+  std::vector<QWidget*> panes = {ledInfo_, programPane_, areaSetPane_, borderPane_, backPane_};
+  for (AreaPane* pane : kindPanes_) panes.push_back(pane);
+  int width = kPaneWidth;
+  for (QWidget* pane : panes) width = std::max(width, FittedWidth(pane));
+  width = std::min(width, kRight - left - kLeastTree - kGap);
+  width = std::max(width, kPaneWidth - std::max(0, left + kLeastTree + kGap + kPaneWidth - kRight));
+  const int x = kRight - width;
+  toolbarFrame_->setGeometry(left, toolbarFrame_->y(), x - kGap - left, toolbarFrame_->height());
+  int tabTop = std::max(kTabTop, FittedSize(programPane_, width).height());
+  for (AreaPane* pane : kindPanes_)
+    if (pane->y() == kKindTop) tabTop = std::max(tabTop, kKindTop + FittedSize(pane, width).height() - 1);
+  // The tabs' panes as tall as their lines need too.
+  int tabPanes = 0;
+  for (QWidget* pane : {static_cast<QWidget*>(borderPane_), static_cast<QWidget*>(backPane_)}) {
+    pane->setGeometry(kTabPaneLeft, kTabPaneTop, width - 6, pane->height());
+    tabPanes = std::max(tabPanes, FittedSize(pane, width - 6).height());
+  }
+  const int hostHeight = std::max(kTabHeight, borderPane_->y() + tabPanes + 2);
+  neededHeight_ = tabTop + hostHeight + 2;
+  tabTop = std::min(tabTop, height() - hostHeight - 2);
+  ledInfo_->setGeometry(x, ledInfo_->y(), width, ledInfo_->height());
+  areaSetPane_->setGeometry(x, areaSetPane_->y(), width, areaSetPane_->height());
+  programPane_->setGeometry(x, programPane_->y(), width, tabTop);
+  tabHost_->setGeometry(x, tabTop, width, hostHeight);
+  for (AreaPane* pane : kindPanes_)
+    pane->setGeometry(x, pane->y(), width, pane->y() == kKindTop ? tabTop + 1 - kKindTop : pane->height());
+  tab_->setGeometry(0, 0, width, tab_->height());
+  tree_->setGeometry(left, tree_->y(), x - kGap - left, tabHost_->geometry().bottom() + 1 - tree_->y());
+  ledInfo_->resize(width, tabHost_->geometry().bottom() + 1 - ledInfo_->y());
+  for (QWidget* pane : {static_cast<QWidget*>(borderPane_), static_cast<QWidget*>(backPane_)})
+    pane->setGeometry(kTabPaneLeft, kTabPaneTop, width - 6, std::max(pane->height(), tabPanes));
+  // Right to left, the columns change sides.
+  if (isRightToLeft())
+    for (QObject* o : children())
+      if (o->isWidgetType() && !static_cast<QWidget*>(o)->isWindow()) {
+        auto* w = static_cast<QWidget*>(o);
+        w->move(this->width() - w->x() - w->width(), w->y());
+      }
 }
 
 AreaPane* CMainDialog::kindPane(int32_t areaType) const {

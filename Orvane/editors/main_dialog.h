@@ -73,6 +73,11 @@ class CMainDialog : public QWidget, public LangTextsUser {
   CMyToolBar* pageToolBar() const { return toolBar_; }
 
   void LoadLangTexts() override;
+  // Sizes the add-area column to its captions and the panes to what their
+  // texts need (up to what the tree can give); the tree takes the rest.
+  Q_INVOKABLE void PlaceColumns();
+  // The height the panes asked for at the last PlaceColumns.
+  int neededHeight() const { return neededHeight_; }
   // A command of the toolbar, the menus or the keys.
   void OnCommand(int commandId);
   // Shows the panes of the node (the pane place and the tab).
@@ -113,6 +118,7 @@ class CMainDialog : public QWidget, public LangTextsUser {
   CAreaSetDialog* areaSetPane_;
   AreaPane* kindPanes_[11];
   AreaPane* shownKindPane_ = nullptr;
+  int neededHeight_ = 0;
 };
 
 }  // namespace orvane

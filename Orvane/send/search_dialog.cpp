@@ -107,6 +107,11 @@ void CSearchDialog::LoadLangTexts() {
     headers << (c.key ? LangText(c.section, c.key) : QString::fromUtf16(c.section));
   list_->setHeaderLabels(headers);
   list_->header()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+  // The found rows' texts that come from the language file follow it.
+  for (int i = 0; i < list_->topLevelItemCount() && i < static_cast<int>(found_.size()); ++i) {
+    list_->topLevelItem(i)->setText(5, ColorClassText(found_[i].colorType));
+    list_->topLevelItem(i)->setText(11, GetScanTypeText(found_[i].routeValue));
+  }
   for (int i = 0; i < 12; ++i)
     list_->setColumnWidth(i, g_langIndex == kRussian ? kColumns[i].russianWidth : kColumns[i].width);
   WidenColumnsToContents();

@@ -204,6 +204,12 @@ void CSendDialog::LoadLangTexts() {
   list_->header()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
   const int widths[] = {60, 80, g_langIndex == 4 ? 140 : 80, 100, 180};
   for (int c = 0; c < 5; ++c) list_->setColumnWidth(c, widths[c]);
+  // The rows' texts that come from the language file follow it.
+  for (int row = 0; row < list_->topLevelItemCount(); ++row) {
+    if (const ScreenRecord* s = rowScreen(row)) list_->topLevelItem(row)->setText(COL_KIND, KindText(*s));
+    // A success keeps its text: it may carry what the building left out.
+    if (statuses_[row].kind == RowStatus::Code && statuses_[row].value != 0) SetRowCode(row, statuses_[row].value);
+  }
   PlaceCommands();
   if (groups_->count() > 0) groups_->item(0)->setText(SendText(u"1020"));
   ReloadTips();
@@ -272,12 +278,16 @@ void CSendDialog::OnSelchangeGroupList() {
   for (size_t n = 0; n < screens.size(); ++n) InsertRow(static_cast<int>(n), screens[n]);
 }
 
+QString CSendDialog::KindText(const ScreenRecord& s) {
+  return QStringLiteral("%1 %2*%3").arg(ColorTypeText(s.LedColor)).arg(s.LedWidth).arg(s.LedHeight);
+}
+
 void CSendDialog::InsertRow(int n, ScreenRecord* s) {
   auto* item = new QTreeWidgetItem(list_);
   item->setText(COL_NUMBER, QString::number(n + 1));
   item->setIcon(COL_NUMBER, SendIcon(412));
   item->setText(COL_NAME, TextOf(s->LedName));
-  item->setText(COL_KIND, QStringLiteral("%1 %2*%3").arg(ColorTypeText(s->LedColor)).arg(s->LedWidth).arg(s->LedHeight));
+  item->setText(COL_KIND, KindText(*s));
   item->setTextAlignment(COL_STATUS, Qt::AlignCenter);
   item->setData(COL_NUMBER, Qt::UserRole, QVariant::fromValue(static_cast<void*>(s)));
   item->setData(COL_BAR, kBarRole, -1);

@@ -136,6 +136,8 @@ class CSendDialog : public SendPageBase, public LangTextsUser {
   bool RecordFlashOf(const ScreenRecord& screen, const ScreenPrograms& programs);
   static void Notify(void* context, unsigned int message, uintptr_t wParam, intptr_t lParam);
   std::vector<int> CheckedRows() const;
+  // A row's type column: the colour type and the size.
+  static QString KindText(const ScreenRecord& s);
   void InsertRow(int n, ScreenRecord* screen);
   void SetRowStatus(int row, RowStatus status, const QString& text);
   void SetRowCode(int row, int code);

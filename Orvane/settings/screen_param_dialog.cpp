@@ -32,9 +32,10 @@ constexpr int kTabWidth = 78;  // the vertical tabs beside the pages
 
 // The first picture of the language's set; languages past the fourth show
 // the English set.
-int TabPictureBase() {
-  const int language = g_langIndex >= 1 && g_langIndex <= 4 ? g_langIndex : 2;
-  return 4 * (language - 1);
+// The picture of a tab: its symbol over its caption from the language file.
+QIcon TabPicture(int tab) {
+  static const char16_t* const keys[4] = {u"1005", u"1006", u"1007", u"1008"};
+  return QIcon(QPixmap::fromImage(SettingsTabPicture(tab, LangText(u"IDD_SCREENPARAM_DIALOG", keys[tab]))));
 }
 
 QIcon ScreenIcon() {
@@ -90,7 +91,7 @@ CScreenParamDialog::CScreenParamDialog(QWidget* parent, Project* project)
     page->hide();
   }
   comm_->show();
-  for (int i = 0; i < 3; ++i) tabs_->addTab(QIcon(QPixmap::fromImage(SettingsTabPicture(i))), QString());
+  for (int i = 0; i < 3; ++i) tabs_->addTab(TabPicture(i), QString());
   connect(tabs_, &QTabBar::currentChanged, this, &CScreenParamDialog::OnTabSelChange);
 
   auto button = [this](int id, const QRect& r) {
@@ -132,11 +133,10 @@ void CScreenParamDialog::LoadLangTexts() {
   delete_->setToolTip(LangText(u"IDD_FILE_DIALOG", u"1004"));
   back_->setToolTip(LangText(u"PUBLIC", u"1004"));
   refresh_->setText(LangText(u"IDD_SCREENPARAM_DIALOG", u"1002"));
-  const int base = TabPictureBase();
   for (int i = 0; i < tabs_->count(); ++i) {
     int picture = i;
     if (i == 2 && tabs_->count() == 3 && (current() && current()->ModuleType == 0)) picture = 3;
-    tabs_->setTabIcon(i, QIcon(QPixmap::fromImage(SettingsTabPicture(base + picture))));
+    tabs_->setTabIcon(i, TabPicture(picture));
   }
   update();
 }
@@ -240,16 +240,15 @@ void CScreenParamDialog::RebuildTabs() {
   const ScreenRecord* c = current();
   if (!c) return;
   const int before = tabs_->currentIndex();
-  const int base = TabPictureBase();
   const QSignalBlocker block(tabs_);
   while (tabs_->count()) tabs_->removeTab(0);
-  tabs_->addTab(QIcon(QPixmap::fromImage(SettingsTabPicture(base))), QString());
-  tabs_->addTab(QIcon(QPixmap::fromImage(SettingsTabPicture(base + 1))), QString());
+  tabs_->addTab(TabPicture(0), QString());
+  tabs_->addTab(TabPicture(1), QString());
   if (c->ModuleType > 0) {
-    tabs_->addTab(QIcon(QPixmap::fromImage(SettingsTabPicture(base + 2))), QString());
+    tabs_->addTab(TabPicture(2), QString());
     emit loadScanPage(0);
   }
-  if (c->LedType > 0) tabs_->addTab(QIcon(QPixmap::fromImage(SettingsTabPicture(base + 3))), QString());
+  if (c->LedType > 0) tabs_->addTab(TabPicture(3), QString());
   const int n = tabs_->count();
   const bool advancedShown = pages_[PAGE_ADVANCED]->isVisible() || shown_ == PAGE_ADVANCED;
   const bool scanShown = pages_[PAGE_SCAN]->isVisible() || shown_ == PAGE_SCAN;

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <QList>
+#include <QSize>
 #include <QString>
 
 class QFontMetrics;
@@ -39,14 +40,24 @@ QString TwoLineCaption(const QString& text, const QFontMetrics& metrics, int wid
 // Every section of the header at least as wide as its text needs.
 void FitSectionsToTexts(QHeaderView* header);
 
-// Every label, button, check box and radio button under root that is placed
-// by hand (its parent has no layout) and whose text needs more width than
-// it has grows into the free room beside it (to the right, or to the left
-// for a right-aligned label) up to the next control on its row or its
-// parent's edge; when that is not enough, the controls after it on
-// its row (none reaching into other rows) move right as far as the
-// parent's edge allows. Controls are never narrowed.
+// Fits every container under root that places its controls by hand (no
+// layout) to its texts, from the places its controls were made at: a text
+// control grows to its text, labels made as one column stay one, and what
+// lies right of a grown control on its row moves right. Where a row then
+// passes the container's edge, containers and fields on it give room (lists
+// to their entry, edits and pickers to their contents), then its last group
+// goes on a new line under it and what lies below moves down. A dialog grows
+// to its contents instead; a container marked "fitPlacesOwn" places its own
+// children (its PlaceColumns runs first). Right to left, every row is
+// mirrored. Controls are never narrower than their text needs.
 void FitTextsToRoom(QWidget* root);
+
+// The width a hand-placed container needs for its texts on their made rows
+// (at least its made width).
+int FittedWidth(QWidget* box);
+// The size a hand-placed container's contents take when fitted into width
+// pixels (rows that do not fit go on new lines).
+QSize FittedSize(QWidget* box, int width);
 
 // Runs FitTextsToRoom on every window of the application as it is shown,
 // for as long as the returned object lives (owned by parent).

@@ -32,10 +32,10 @@ struct Animation {
 };
 const Animation& ResourceAnimation(int id);
 
-// The pictures of the screen-parameter window's vertical tabs, 72 x 56:
-// four per language (communication, basic, scan, advanced) for the first
-// four languages, index 4 * (language - 1) + tab; null outside 0..15.
-QImage SettingsTabPicture(int index);
+// The pictures of the screen-parameter window's vertical tabs, 72 x 56: the
+// symbol of the tab (0 communication, 1 basic, 2 scan, 3 advanced) over its
+// caption, on two lines where one is too narrow; null outside 0..3.
+QImage SettingsTabPicture(int tab, const QString& caption);
 
 // Icon 128: the program's icon.
 QIcon ProgramIcon();

@@ -1,8 +1,9 @@
 // The screen-parameter window's tab pictures: a symbol of the tab over its
-// name in one of the first four languages.
+// caption in the current language.
 #include <QPainter>
 #include <QPainterPath>
 
+#include "widgets/fit_texts.h"
 #include "widgets/pictures.h"
 
 namespace orvane {
@@ -44,24 +45,22 @@ void DrawSymbol(QPainter& p, int tab) {
 
 }  // namespace
 
-QImage SettingsTabPicture(int index) {
-  if (index < 0 || index > 15) return {};
-  static const char16_t* names[4][4] = {
-      {u"通讯设置", u"基本设置", u"扫描设置", u"高级设置"},
-      {u"Link", u"Basic", u"Scan", u"Advanced"},
-      {u"通訊設置", u"基本設置", u"掃描設置", u"高級設置"},
-      {u"Связь", u"Основные", u"Развёртка", u"Расширен."},
-  };
-  QImage image(72, 56, QImage::Format_ARGB32_Premultiplied);
+QImage SettingsTabPicture(int tab, const QString& caption) {
+  if (tab < 0 || tab > 3) return {};
+  constexpr int kWidth = 72, kHeight = 56;
+  QImage image(kWidth, kHeight, QImage::Format_ARGB32_Premultiplied);
   image.fill(Qt::transparent);
   QPainter p(&image);
   p.setRenderHint(QPainter::Antialiasing);
-  DrawSymbol(p, index % 4);
+  DrawSymbol(p, tab);
   QFont font = p.font();
   font.setPixelSize(12);
   p.setFont(font);
   p.setPen(QColor(0x20, 0x20, 0x20));
-  p.drawText(QRect(0, 32, 72, 22), Qt::AlignCenter, QString::fromUtf16(names[index / 4][index % 4]));
+  const QString text = TwoLineCaption(caption, QFontMetrics(font), kWidth - 2);
+  // Two lines move up into the room the symbol leaves under it.
+  const int top = text.contains(u'\n') ? 28 : 32;
+  p.drawText(QRect(0, top, kWidth, kHeight - top), Qt::AlignHCenter | Qt::AlignTop, text);
   return image;
 }
 

@@ -92,7 +92,11 @@ void DrawSkinCaption(const QString& text, bool centred, const QWidget* window, Q
   DrawCaptionText(p, r, text, centred);
 }
 
-void DrawSkinPanel(const QString& text, bool centred, bool fillBody, QPainter& p, const QRect& r) {
+void DrawSkinPanel(const QString& text, bool centred, bool fillBody, QPainter& p, const QRect& place) {
+  // A page laid out right to left has its panels on the other side.
+  QRect r = place;
+  if (auto* w = dynamic_cast<QWidget*>(p.device()); w && w->isRightToLeft())
+    r.moveLeft(w->width() - place.left() - place.width());
   const int right = r.left() + r.width();
   const ColorRef start = SkinPageColor(SKIN_GRADIENT_START), end = SkinPageColor(SKIN_GRADIENT_END);
   DrawGradientLines(p, r.left(), right, r.top(), kCaptionLines, start, end);

@@ -91,9 +91,27 @@ class TextChecker {
     return w->style()->sizeFromContents(type, &opt, QSize(kWide, w->fontMetrics().height()), w).width() - kWide;
   }
 
+  // Whether w is a control whose text the check reads.
+  static bool ShowsText(const QWidget* w) {
+    if (auto* label = qobject_cast<const QLabel*>(w)) return !label->text().isEmpty();
+    if (auto* button = qobject_cast<const QAbstractButton*>(w)) return !button->text().isEmpty();
+    return qobject_cast<const QComboBox*>(w) || qobject_cast<const QGroupBox*>(w);
+  }
+
   void CheckOne(QWidget* w, const QString& where) {
-    // A control slid out of its parent (a folded group) is not shown at all.
-    if (!w->isVisible() || ShownRect(w).isEmpty()) return;
+    if (!w->isVisible()) return;
+    const QRect shown = ShownRect(w);
+    if (shown.isEmpty()) {
+      // A control slid out of its parent (a folded group) is not shown at
+      // all; one that the fitting moved out of the room it was made in is lost.
+      const QVariant made = w->property("fitMade");
+      if (ShowsText(w) && w->parentWidget() && made.isValid() && made.toRect().intersects(w->parentWidget()->rect()) &&
+          !w->geometry().intersects(w->parentWidget()->rect()))
+        Add(where, w, QStringLiteral("was moved out of its window"));
+      return;
+    }
+    if (ShowsText(w) && shown.height() < w->height() - 2 && !qobject_cast<const QGroupBox*>(w))
+      Add(where, w, QStringLiteral("shows %1 of its %2 px of height").arg(shown.height()).arg(w->height()));
     if (auto* label = qobject_cast<QLabel*>(w)) {
       if (!label->pixmap().isNull() || label->text().isEmpty()) return;
       QString shown = label->text();

@@ -3,7 +3,12 @@
 // is empty or a bare key. The window and its pages are made once; each
 // language is one pass over them.
 #include <QStackedWidget>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
 #include <QTabBar>
+#include <QToolButton>
+#include <QTreeWidget>
 #include <map>
 
 #include <QDir>
@@ -11,6 +16,7 @@
 
 #include "app/frame_dialog.h"
 #include "app/orvane_dlg.h"
+#include "core/lang.h"
 #include "core/settings_file.h"
 #include "editors/area_pane.h"
 #include "editors/main_dialog.h"
@@ -39,6 +45,7 @@
 #include "tree_support.h"
 #include "widgets_support.h"
 #include "widgets/about_box.h"
+#include "widgets/fit_texts.h"
 #include "widgets/style_message_box.h"
 #include "widgets/toolbar.h"
 
@@ -92,6 +99,8 @@ class TextFitTest : public TreeTest {
       pane->show();
       if (editor->kindPane(0) != pane) editor->areaSetPane()->setVisible(dynamic_cast<AreaPane*>(pane) != nullptr);
       QApplication::processEvents();
+      if (PanePictured(where) && !pane->objectName().isEmpty())
+        SaveShot(&w, QStringLiteral("i48/%1_%2").arg(pane->objectName(), where));
       CheckEveryTab(pane, where);
       if (editor->areaSetPane()->isVisible()) checker.Check(editor->areaSetPane(), where);
       pane->hide();
@@ -103,6 +112,12 @@ class TextFitTest : public TreeTest {
   // The languages whose pictures are kept (under screenshots/i48).
   static bool Pictured(const QString& where) {
     return where == QLatin1String("english") || where == QLatin1String("Russian") || where == QLatin1String("Arab");
+  }
+
+  // The languages whose editor panes are kept as pictures.
+  static bool PanePictured(const QString& where) {
+    return where == QLatin1String("French") || where == QLatin1String("Greek") || where == QLatin1String("Russian") ||
+           where == QLatin1String("chinese(fanti)");
   }
 
   void CheckPages(COrvaneDlg& w, const QString& where) {
@@ -207,10 +222,25 @@ TEST_F(TextFitTest, EveryTextFitsInEveryLanguage) {
     QApplication::processEvents();
     const QString where = QString::fromUtf16(kLanguages[lang].file).section(u'.', 0, 0);
     checker.Check(&w, where);
+    // Arabic and Persian lay the window out right to left: the editor's
+    // add-area buttons stand at its right edge.
+    const bool rtl = where == QLatin1String("Arab") || where == QLatin1String("Persia");
+    EXPECT_EQ(w.layoutDirection(), rtl ? Qt::RightToLeft : Qt::LeftToRight) << where.toStdString();
+    QToolButton* add = w.editor()->addAreaButton(1089);
+    ASSERT_TRUE(add);
+    EXPECT_EQ(add->geometry().right() + 1 == w.editor()->width(), rtl) << where.toStdString();
+    EXPECT_EQ(add->x() == 0, !rtl) << where.toStdString();
+    // The send page's rows say the colour type in the language chosen.
+    auto* rows = w.sendPage()->findChild<QTreeWidget*>(QStringLiteral("c1095"));
+    ASSERT_TRUE(rows && rows->topLevelItemCount() > 0);
+    EXPECT_EQ(rows->topLevelItem(0)->text(2), LangText(u"IDD_BASICSET_DIALOG", u"1017") + QStringLiteral(" 512*32"))
+        << where.toStdString();
     CheckEditorPanes(w, where);
     CheckPages(w, where);
     if (g_frameWnd) {
       g_frameWnd->show();
+      QApplication::processEvents();
+      if (where.startsWith(QLatin1String("chinese"))) SaveShot(g_frameWnd, QStringLiteral("i48/frame_%1").arg(where));
       checker.Check(g_frameWnd, where);
     }
     CheckDialogs(w, where);
@@ -230,6 +260,91 @@ TEST_F(TextFitTest, EveryTextFitsInEveryLanguage) {
   EXPECT_TRUE(cut.isEmpty()) << cut.size() << " texts cannot be read:\n" << cut.join(u'\n').toStdString();
   EXPECT_TRUE(mended.isEmpty()) << mended.size() << " listed texts read well now; drop them from the list:\n"
                                 << mended.join(u'\n').toStdString();
+}
+
+}  // namespace
+}  // namespace orvane_test
+
+namespace orvane_test {
+namespace {
+
+using orvane::FitTextsToRoom;
+
+// A row of a hand-placed page: label, field, label, field in 300 pixels.
+struct PlacedRow {
+  QWidget page;
+  QLabel* first = new QLabel(QStringLiteral("Name:"), &page);
+  QLineEdit* edit = new QLineEdit(&page);
+  QLabel* second = new QLabel(QStringLiteral("Size:"), &page);
+  QComboBox* list = new QComboBox(&page);
+  QLabel* below = new QLabel(QStringLiteral("Below"), &page);
+  PlacedRow() {
+    page.resize(300, 100);
+    first->setGeometry(4, 4, 50, 24);
+    edit->setGeometry(56, 4, 110, 24);
+    second->setGeometry(170, 4, 40, 24);
+    list->setGeometry(212, 4, 80, 24);
+    list->addItem(QStringLiteral("1"));
+    below->setGeometry(4, 40, 60, 24);
+  }
+};
+
+TEST_F(TextFitTest, ALongerLabelPushesItsRowAndTheFieldsGiveRoom) {
+  PlacedRow row;
+  row.first->setText(QStringLiteral("A much longer name:"));
+  FitTextsToRoom(&row.page);
+  const int need = row.first->sizeHint().width();
+  EXPECT_GE(row.first->width(), need);
+  EXPECT_GT(row.edit->x(), row.first->geometry().right());
+  EXPECT_LT(row.edit->width(), 110);  // the edit gave room
+  EXPECT_LE(row.list->geometry().right(), 300);
+  EXPECT_EQ(row.below->geometry(), QRect(4, 40, 60, 24));
+  // A shorter text again: everything is where it was made.
+  row.first->setText(QStringLiteral("Name:"));
+  FitTextsToRoom(&row.page);
+  EXPECT_EQ(row.first->geometry(), QRect(4, 4, 50, 24));
+  EXPECT_EQ(row.edit->geometry(), QRect(56, 4, 110, 24));
+  EXPECT_EQ(row.list->geometry(), QRect(212, 4, 80, 24));
+}
+
+TEST_F(TextFitTest, ARowThatCannotGiveRoomGoesOnANewLineWithItsLabel) {
+  PlacedRow row;
+  row.first->setText(QStringLiteral("A very much longer name than fits:"));
+  row.second->setText(QStringLiteral("A long size label:"));
+  FitTextsToRoom(&row.page);
+  EXPECT_LE(row.list->geometry().right(), 300);
+  // The second label and its list went under the row, and what was below
+  // the row moved down by as much as it needed.
+  EXPECT_GT(row.second->y(), 4);
+  EXPECT_EQ(row.second->y(), row.list->y());
+  EXPECT_GT(row.below->y(), row.second->geometry().bottom());
+  EXPECT_GE(row.second->width(), row.second->sizeHint().width());
+}
+
+TEST_F(TextFitTest, RightToLeftMirrorsTheRowAndBack) {
+  PlacedRow row;
+  row.page.setLayoutDirection(Qt::RightToLeft);
+  FitTextsToRoom(&row.page);
+  EXPECT_EQ(row.first->geometry(), QRect(300 - 4 - 50, 4, 50, 24));
+  EXPECT_EQ(row.list->geometry(), QRect(300 - 212 - 80, 4, 80, 24));
+  row.page.setLayoutDirection(Qt::LeftToRight);
+  FitTextsToRoom(&row.page);
+  EXPECT_EQ(row.first->geometry(), QRect(4, 4, 50, 24));
+  EXPECT_EQ(row.list->geometry(), QRect(212, 4, 80, 24));
+}
+
+TEST_F(TextFitTest, ADialogGrowsToItsTexts) {
+  QDialog dialog;
+  dialog.setFixedSize(200, 80);
+  auto* label = new QLabel(QStringLiteral("Short"), &dialog);
+  label->setGeometry(10, 10, 60, 24);
+  auto* button = new QPushButton(QStringLiteral("OK"), &dialog);
+  button->setGeometry(120, 10, 70, 24);
+  label->setText(QStringLiteral("A label far longer than its place"));
+  FitTextsToRoom(&dialog);
+  EXPECT_GE(label->width(), label->sizeHint().width());
+  EXPECT_GT(button->x(), label->geometry().right());
+  EXPECT_GE(dialog.width(), button->geometry().right() + 1);
 }
 
 }  // namespace
