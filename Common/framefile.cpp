@@ -1,11 +1,17 @@
 #include "Common/framefile.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
-
 #include <algorithm>
+#include <condition_variable>
 #include <cstring>
+#include <mutex>
+#include <thread>
 
 #include "platform/bytes.h"
 
@@ -120,22 +126,103 @@ constexpr size_t kWriteBlockBytes = size_t(2) << 20;
 }  // namespace
 
 // The block of one file being filled, written out with one call when full.
+// Once a block has gone out, a helper thread syncs what has been written so
+// far, again after each later block, so that the disk stores the file while
+// the rest is drawn and the sync before the rename waits only for the last
+// blocks.
 struct FrameFileWriter::Blocks {
-  Blocks(QSaveFile& f, size_t capacity) : file(f) { fill.reserve(capacity); }
+  // The block is not zeroed: every byte of it is written before it goes out.
+  Blocks(QSaveFile& f, size_t bytes) : file(f), capacity(bytes), data(new uint8_t[bytes]) {}
+  ~Blocks() { StopSyncing(); }
 
   // Writes the filled block out; false once a write failed.
   bool Hand() {
-    const qint64 n = static_cast<qint64>(fill.size());
+    const qint64 n = static_cast<qint64>(used);
     if (failed || n == 0) return !failed;
-    failed = file.write(reinterpret_cast<const char*>(fill.data()), n) != n;
-    fill.clear();
+    failed = file.write(reinterpret_cast<const char*>(data.get()), n) != n;
+    used = 0;
+    if (!failed) SyncInBackground();
     return !failed;
   }
 
+  // Waits for the helper's sync under way; the file stays open.
+  void StopSyncing() {
+    if (!syncer.joinable()) return;
+    {
+      std::lock_guard<std::mutex> lock(mutex);
+      stop = true;
+    }
+    wake.notify_one();
+    syncer.join();
+  }
+
   QSaveFile& file;
-  std::vector<uint8_t> fill;
+  const size_t capacity;
+  std::unique_ptr<uint8_t[]> data;
+  size_t used = 0;
   bool failed = false;
+
+ private:
+  void SyncInBackground() {
+    {
+      std::lock_guard<std::mutex> lock(mutex);
+      pending = true;
+    }
+    if (syncer.joinable()) {
+      wake.notify_one();
+      return;
+    }
+    const int fd = file.handle();
+    try {
+      syncer = std::thread([this, fd] {
+        std::unique_lock<std::mutex> lock(mutex);
+        for (;;) {
+          wake.wait(lock, [this] { return pending || stop; });
+          if (stop) return;
+          pending = false;
+          lock.unlock();
+          fdatasync(fd);  // a head start only: the commit syncs and checks
+          lock.lock();
+        }
+      });
+    } catch (const std::system_error&) {
+      // No thread: the commit's sync does it all.
+    }
+  }
+
+  std::thread syncer;
+  std::mutex mutex;
+  std::condition_variable wake;
+  bool pending = false;
+  bool stop = false;
 };
+
+namespace {
+
+// The file a commit replaces, held open across the rename so that its
+// blocks are freed when a background thread closes it, not in the rename
+// the caller waits for. -1 when there is none (or it is no regular file).
+int HoldReplaced(const QString& path) {
+  const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+  if (fd < 0) return -1;
+  struct stat st {};
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return -1;
+  }
+  return fd;
+}
+
+void ReleaseInBackground(int fd) {
+  if (fd < 0) return;
+  try {
+    std::thread([fd] { ::close(fd); }).detach();
+  } catch (const std::system_error&) {
+    ::close(fd);
+  }
+}
+
+}  // namespace
 
 FrameFileWriter::FrameFileWriter() = default;
 FrameFileWriter::~FrameFileWriter() = default;  // an unfinished file is discarded
@@ -151,28 +238,35 @@ bool FrameFileWriter::Create(const QString& path, int width, int height, uint32_
   blocks_ = std::make_unique<Blocks>(
       *file_, std::max(kWriteBlockBytes, static_cast<size_t>(kFrameFileHeaderSize + FrameBytes(width, height))));
   // The header (with a count of 0) goes out with the first block.
-  blocks_->fill.resize(kFrameFileHeaderSize);
-  PutFrameFileHeader(header_, blocks_->fill.data());
+  PutFrameFileHeader(header_, blocks_->data.get());
+  blocks_->used = kFrameFileHeaderSize;
   return true;
 }
 
 uint8_t* FrameFileWriter::NextFrame() {
-  std::vector<uint8_t>& fill = blocks_->fill;
+  Blocks& b = *blocks_;
   const size_t n = static_cast<size_t>(FrameBytes(header_.width, header_.height));
-  if (fill.size() + n > fill.capacity() && !blocks_->Hand()) return nullptr;
-  const size_t at = fill.size();
-  fill.resize(at + n);
-  return fill.data() + at;
+  if (b.used + n > b.capacity && !b.Hand()) return nullptr;
+  uint8_t* frame = b.data.get() + b.used;
+  b.used += n;
+  return frame;
 }
 
 bool FrameFileWriter::AppendFrame(const uint8_t* bottomUpRows) {
-  if (!file_ || !bottomUpRows || header_.frameCount >= kMaxFrameCount) return false;
-  uint8_t* frame = NextFrame();
+  if (!bottomUpRows) return false;
+  uint8_t* frame = BeginFrame();
   if (!frame) return false;
   std::memcpy(frame, bottomUpRows, static_cast<size_t>(FrameBytes(header_.width, header_.height)));
   ++header_.frameCount;
   return true;
 }
+
+uint8_t* FrameFileWriter::BeginFrame() {
+  if (!file_ || header_.frameCount >= kMaxFrameCount) return nullptr;
+  return NextFrame();
+}
+
+void FrameFileWriter::EndFrame() { ++header_.frameCount; }
 
 bool FrameFileWriter::AppendFrame(const QImage& picture) {
   if (!file_ || header_.frameCount >= kMaxFrameCount) return false;
@@ -201,9 +295,11 @@ bool FrameFileWriter::Finish(int lastExtent, int storedCount) {
   PutFrameFileHeader(stored, raw);
   // The last block, then the header with the count; the save file's commit
   // syncs the file once and renames it into place.
-  const bool ok = blocks_->Hand() && file_->seek(0) &&
-                  file_->write(reinterpret_cast<const char*>(raw), kFrameFileHeaderSize) == kFrameFileHeaderSize &&
-                  file_->commit();
+  bool ok = blocks_->Hand() && (blocks_->StopSyncing(), true) && file_->seek(0) &&
+            file_->write(reinterpret_cast<const char*>(raw), kFrameFileHeaderSize) == kFrameFileHeaderSize;
+  const int replaced = ok ? HoldReplaced(file_->fileName()) : -1;
+  ok = ok && file_->commit();
+  ReleaseInBackground(replaced);
   blocks_.reset();
   file_.reset();
   return ok;

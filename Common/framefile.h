@@ -122,6 +122,12 @@ class FrameFileWriter {
   bool AppendFrame(const uint8_t* bottomUpRows);
   // One frame from a picture of the file's size (any format; alpha is dropped).
   bool AppendFrame(const QImage& picture);
+  // One frame put together in place: BeginFrame gives room for
+  // FrameBytes(width, height) bytes (not cleared: every byte, the row padding
+  // too, must be written), or null when no frame can be added; EndFrame
+  // counts it. Nothing else may be appended in between.
+  uint8_t* BeginFrame();
+  void EndFrame();
   // Rewrites the header with the frame count and lastExtent and puts the
   // file in place. False (and nothing replaced) without frames or on error.
   // storedCount above 0: the header counts only that many of the frames

@@ -9,7 +9,6 @@
 // timer on the window's thread: how long the window went unserved.
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -21,66 +20,26 @@
 #include <memory>
 #include <string>
 
-#include "app/orvane_dlg.h"
-#include "bench_folder.h"
 #include "core/gui_routines.h"
 #include "link/protocol.h"
-#include "model/current_screen.h"
-#include "model/project.h"
 #include "model/screen_record.h"
-#include "settings/screen_edits.h"
-#include "tcp_simulator.h"
-#include "widgets/style_message_box.h"
+#include "window_on_simulator.h"
 
 namespace {
 
 using namespace orvane;
 namespace fs = std::filesystem;
 
-const BenchFolder& Folder() {
-  static BenchFolder folder("mainwin-send-bench");
-  return folder;
-}
-
-void EnsureApp() {
-  if (QApplication::instance()) return;
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  static int argc = 1;
-  static char arg0[] = "mainwin_send_bench";
-  static char* argv[] = {arg0, nullptr};
-  new QApplication(argc, argv);  // kept for the whole run
-}
-
 void BM_ToolbarSend(benchmark::State& state) {
-  Folder();  // first: it names the runtime folder the application takes
-  EnsureApp();
-  const fs::path home = Folder().path() / "home";
-  fs::create_directories(home / "project");
-  fs::create_directories(home / "UserData");
-  fs::copy(fs::path(ORVANE_SOURCE_DIR) / "Orvane" / "res" / "language", home / "language",
-           fs::copy_options::recursive | fs::copy_options::overwrite_existing);
-  qputenv("ORVANE_HOME", home.c_str());
-
-  sim::TcpSimulator sim;
-  std::string why;
-  if (!sim::StartOnFreeLoopback(sim, &why)) return state.SkipWithError(why.c_str());
-
-  Project project;
-  Project::SetCurrent(&project);
-  COrvaneDlg window;
-  window.messageBox = [](const QString&, unsigned) { return IDOK; };
-  window.OnInitDialog(false);
-  window.show();
-
   // A full-colour screen of 3 bytes a pixel: 512 x 170 is about 256 KiB.
-  ScreenRecord& screen = g_screenList().front();
-  screen.SendType = SEND_NETWORK;
-  screen.NetworkType = 0;
-  if (!ParseIp(QString::fromStdString(sim.address()), &screen.LedIp)) return state.SkipWithError("no address");
-  screen.LedNumber = 1;
-  screen.LedColor = 3;
-  screen.LedWidth = 512;
-  screen.LedHeight = 170;
+  WindowOnSimulator bench("mainwin_send_bench");
+  std::string why;
+  if (!bench.Start(512, 170, &why)) return state.SkipWithError(why.c_str());
+  sim::TcpSimulator& sim = bench.sim();
+  Project& project = bench.project();
+  COrvaneDlg& window = bench.window();
+  ScreenRecord& screen = bench.screen();
+  const fs::path home = bench.home();
   AreaRecord& area = *project.screenItemAt(0)->child(0)->child(0)->data.area();
   area.AreaRect_Left = 0;
   area.AreaRect_Top = 0;

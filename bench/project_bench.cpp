@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "big_project.h"
 #include "core/gui_routines.h"
 #include "editors/project_tree.h"
 #include "model/program_records.h"
@@ -58,41 +59,8 @@ long PeakRssKb(bool reset) {
   return 0;
 }
 
-void MakeProject(ProjectNodes& nodes) {
-  const std::string rtf = "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0\\fs24 Opening hours 9:00 to 17:30\\par}";
-  for (int s = 0; s < 10; ++s) {
-    g_screenList().push_back(DefaultScreenRecord());
-    ScreenRecord& screen = g_screenList().back();
-    screen.LedNo = s + 1;
-    ScreenNode& node = nodes.emplace_back();
-    node.screen = &screen;
-    for (int p = 0; p < 20; ++p) {
-      auto* program = new ProgramRecord(NewProgramRecord(screen, p + 1, NumberedName("Program", p + 1)));
-      ProgramNode& pn = node.programs.emplace_back(ProgramNode{program, 1, {}});
-      for (int a = 0; a < 10; ++a) {
-        const int kind = a + 1;  // kinds 1 to 10
-        auto* area = new AreaRecord(NewAreaRecord(*program, kind, a + 1, 1, NumberedName("Area", a + 1)));
-        if (auto* items = std::get_if<std::list<ImageWordItem>>(&area->Payload)) {
-          ImageWordItem& item = items->emplace_back();
-          item.AddType = ADD_TYPE_RICH_TEXT;
-          SetText(item.guid, CreateGuidString());
-        }
-        QString guid;
-        if (const auto* line = std::get_if<SingleLineRecord>(&area->Payload)) guid = TextOf(line->guid);
-        if (const auto* items = std::get_if<std::list<ImageWordItem>>(&area->Payload)) guid = TextOf(items->front().guid);
-        if (!guid.isEmpty()) std::ofstream(Home() / "UserData" / (guid.toStdString() + ".rtf")) << rtf;
-        area->BackgroundItems.emplace_back();
-        SetText(area->BackgroundItems.back().guid, CreateGuidString());
-        pn.areas.push_back(area);
-      }
-    }
-  }
-}
-
-void ClearLoaded(ProjectNodes& nodes) {
-  DeleteProgramRecords(nodes);
-  g_screenList().clear();
-}
+void MakeProject(ProjectNodes& nodes) { MakeBigProject(nodes, Home() / "UserData"); }
+void ClearLoaded(ProjectNodes& nodes) { ClearBigProject(nodes); }
 
 void BM_SaveProject(benchmark::State& state) {
   Home();

@@ -8,47 +8,23 @@
 #include <benchmark/benchmark.h>
 
 #include <QAction>
-#include <QApplication>
 #include <QDir>
 #include <QLabel>
 #include <algorithm>
 #include <atomic>
 #include <chrono>
-#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "../tests/orvane/preview_scene.h"
-#include "app/orvane_dlg.h"
-#include "bench_folder.h"
-#include "core/app_paths.h"
 #include "core/lang.h"
 #include "link/protocol.h"
-#include "model/current_screen.h"
-#include "model/project.h"
-#include "settings/screen_edits.h"
-#include "tcp_simulator.h"
-#include "widgets/style_message_box.h"
+#include "window_on_simulator.h"
 
 namespace {
 
 using namespace orvane;
-namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
-
-const BenchFolder& Folder() {
-  static BenchFolder folder("toolbar-send-bench");
-  return folder;
-}
-
-void EnsureApp() {
-  if (QApplication::instance()) return;
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  static int argc = 1;
-  static char arg0[] = "toolbar_send_bench";
-  static char* argv[] = {arg0, nullptr};
-  new QApplication(argc, argv);  // kept for the whole run
-}
 
 // Ten areas in a 5 x 2 grid of the screen's first program.
 void FillTenAreas(Project& project, int width, int height) {
@@ -100,40 +76,19 @@ double Median(std::vector<double> v) {
 // Argument 1: every send is a first send (the frame files removed, the
 // screen modified); 0: a resend of the unchanged screen.
 void BM_ToolbarSendTenAreas(benchmark::State& state) {
-  Folder();  // first: it names the runtime folder the application takes
-  EnsureApp();
-  const fs::path home = Folder().path() / "home";
-  fs::create_directories(home / "project");
-  fs::create_directories(home / "UserData");
-  fs::copy(fs::path(ORVANE_SOURCE_DIR) / "Orvane" / "res" / "language", home / "language",
-           fs::copy_options::recursive | fs::copy_options::overwrite_existing);
-  qputenv("ORVANE_HOME", home.c_str());
-
-  sim::TcpSimulator sim;
+  WindowOnSimulator bench("toolbar_send_bench");
   std::string why;
-  if (!sim::StartOnFreeLoopback(sim, &why)) return state.SkipWithError(why.c_str());
+  if (!bench.Start(512, 64, &why)) return state.SkipWithError(why.c_str());
+  sim::TcpSimulator& sim = bench.sim();
   std::atomic<int64_t> firstBlockNs{0};
   sim.controller().SetOnPacket([&](const sim::Packet& p) {
     if (p.command != tivrel::CMD_SEND_PROGRAM) return;
     int64_t none = 0;
     firstBlockNs.compare_exchange_strong(none, Clock::now().time_since_epoch().count());
   });
-
-  Project project;
-  Project::SetCurrent(&project);
-  COrvaneDlg window;
-  window.messageBox = [](const QString&, unsigned) { return IDOK; };
-  window.OnInitDialog(false);
-  window.show();
-
-  ScreenRecord& screen = g_screenList().front();
-  screen.SendType = SEND_NETWORK;
-  screen.NetworkType = 0;
-  if (!ParseIp(QString::fromStdString(sim.address()), &screen.LedIp)) return state.SkipWithError("no address");
-  screen.LedNumber = 1;
-  screen.LedColor = 3;
-  screen.LedWidth = 512;
-  screen.LedHeight = 64;
+  Project& project = bench.project();
+  COrvaneDlg& window = bench.window();
+  ScreenRecord& screen = bench.screen();
   FillTenAreas(project, 512, 64);
   QAction* send = window.commandAction(COrvaneDlg::ID_TB_SEND_NOW);
   if (!send) return state.SkipWithError("no Send on the toolbar");
@@ -169,7 +124,6 @@ void BM_ToolbarSendTenAreas(benchmark::State& state) {
   state.counters["result_ms"] = Median(results) * 1e3;
   const auto payload = sim.controller().Payload(tivrel::CMD_SEND_PROGRAM);
   state.counters["blocks"] = payload ? double(tivrel::BlockCount(payload->size())) : 0;
-  sim.Stop();
 }
 BENCHMARK(BM_ToolbarSendTenAreas)
     ->ArgName("first")

@@ -517,6 +517,15 @@ TextLine ReadTextLine(const TextSnapshot& snap, int first, int count, bool colou
         finish(runs.size() - 1, true);
         break;
       }
+      // A character in the format of the one before (neither a tab, nor the
+      // last of a tight end) carries on its run without a run of its own.
+      const size_t at = static_cast<size_t>(first + j);
+      if (c != u'\t' && charAt(j - 1) != u'\t' && !(tightEnd && last) &&
+          snap.chars[at].format == snap.chars[at - 1].format) {
+        runs.back().text += QChar(c);
+        if (last) finish(runs.size() - 1, false);
+        continue;
+      }
       GlyphRun next = MakeRun(snap, first + j, colourful);
       GlyphRun& prev = runs.back();
       if (c != u'\t' && prev.charset == next.charset && IsSameRunFormat(prev, next)) {

@@ -30,8 +30,8 @@ bool UsableSize(int width, int height) {
 // boxHeight - 2 x zoom are stretched over the page and moved up by offset
 // (rows left uncovered show the background), then, when rotate is set, the
 // page is turned a quarter clockwise: box pixel (x, y) becomes frame pixel
-// (boxHeight - 1 - y, x). Each frame is put together bottom-up in one buffer
-// and written with one call.
+// (boxHeight - 1 - y, x). Each frame is put together bottom-up in place in
+// the writer's block.
 class FrameSink final : public common::PageSink {
  public:
   FrameSink(common::FrameFileWriter& writer, int boxWidth, int boxHeight, const TextFrameStyle& style, bool rotate)
@@ -41,10 +41,9 @@ class FrameSink final : public common::PageSink {
     background_[0] = static_cast<uint8_t>(qBlue(back));
     background_[1] = static_cast<uint8_t>(qGreen(back));
     background_[2] = static_cast<uint8_t>(qRed(back));
-    const int fw = rotate_ ? bh_ : bw_, fh = rotate_ ? bw_ : bh_;
+    const int fw = rotate_ ? bh_ : bw_;
     stride_ = static_cast<size_t>(common::FrameStride(fw));
-    // The row padding is never written, so it stays zero.
-    frame_.assign(stride_ * static_cast<size_t>(fh), 0);
+    padding_ = stride_ - static_cast<size_t>(fw) * 3;
     // Which page row shows on each row of the box, -1 for the background.
     rows_.resize(static_cast<size_t>(bh_));
     const long long band = bh_ - 2LL * zoom_;
@@ -63,21 +62,30 @@ class FrameSink final : public common::PageSink {
       ok_ = false;
       return;
     }
-    if (picture.format() == QImage::Format_BGR888) {
-      Frame(picture);
-    } else {
-      Frame(picture.convertToFormat(QImage::Format_BGR888));
+    uint8_t* frame = writer_.BeginFrame();
+    if (!frame) {
+      ok_ = false;
+      return;
     }
-    ok_ = writer_.AppendFrame(frame_.data());
+    if (picture.format() == QImage::Format_BGR888) {
+      Frame(picture, frame);
+    } else {
+      Frame(picture.convertToFormat(QImage::Format_BGR888), frame);
+    }
+    writer_.EndFrame();
   }
   void RepeatPage(const common::PageTiming&) override { ok_ = false; }  // text pages never repeat
   bool ok() const { return ok_; }
 
  private:
-  // Frame row y (from the top) in the bottom-up frame buffer.
-  uint8_t* FrameRow(int y, int frameHeight) { return frame_.data() + stride_ * static_cast<size_t>(frameHeight - 1 - y); }
+  // Frame row y (from the top) of the bottom-up frame, its padding cleared.
+  uint8_t* FrameRow(uint8_t* frame, int y, int frameHeight) const {
+    uint8_t* row = frame + stride_ * static_cast<size_t>(frameHeight - 1 - y);
+    if (padding_ > 0) std::memset(row + stride_ - padding_, 0, padding_);
+    return row;
+  }
 
-  void Frame(const QImage& page) {
+  void Frame(const QImage& page, uint8_t* frame) {
     // Box row r shows page row sources_[r], or background when null.
     for (int r = 0; r < bh_; ++r) {
       const int src = rows_[static_cast<size_t>(r)];
@@ -85,7 +93,7 @@ class FrameSink final : public common::PageSink {
     }
     if (!rotate_) {
       for (int r = 0; r < bh_; ++r) {
-        uint8_t* out = FrameRow(r, bh_);
+        uint8_t* out = FrameRow(frame, r, bh_);
         if (const uchar* in = sources_[static_cast<size_t>(r)])
           std::memcpy(out, in, static_cast<size_t>(bw_) * 3);
         else
@@ -95,7 +103,7 @@ class FrameSink final : public common::PageSink {
     }
     // Frame row fy is box column fy; frame column fx is box row bh - 1 - fx.
     for (int fy = 0; fy < bw_; ++fy) {
-      uint8_t* out = FrameRow(fy, bw_);
+      uint8_t* out = FrameRow(frame, fy, bw_);
       for (int fx = 0; fx < bh_; ++fx) {
         const uchar* in = sources_[static_cast<size_t>(bh_ - 1 - fx)];
         std::memcpy(out + 3 * fx, in ? in + 3 * fy : background_, 3);
@@ -113,9 +121,9 @@ class FrameSink final : public common::PageSink {
   bool ok_ = true;
   uint8_t background_[3] = {};
   size_t stride_ = 0;
+  size_t padding_ = 0;  // bytes after each row's pixels
   std::vector<int> rows_;
   std::vector<const uchar*> sources_;
-  std::vector<uint8_t> frame_;  // one frame as the file holds it
 };
 
 // One render: the text the host holds becomes the pages of layout in a box
