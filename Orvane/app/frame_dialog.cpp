@@ -21,6 +21,7 @@
 #include "render/swf.h"
 #include "render/swf_dialog.h"
 #include "render/video_player.h"
+#include "widgets/fit_texts.h"
 #include "widgets/toolbar.h"
 
 namespace orvane {
@@ -236,15 +237,7 @@ void CFrameDialog::LoadLangTexts() {
   }
   // A button is 55 pixels wide, or as wide as its caption needs; the
   // toolbar's place and the window grow by as much.
-  int grow = 0;
-  for (QAction* a : toolBar_->actions())
-    if (QWidget* button = toolBar_->widgetForAction(a); button && !a->isSeparator()) {
-      button->setFixedWidth(55);
-      const int need = std::max(55, button->sizeHint().width());
-      button->setFixedWidth(need);
-      grow += need - 55;
-    }
-  host_->resize(kHostWidth + grow, kHostHeight);
+  host_->resize(kHostWidth + FitToolButtons(toolBar_, 55), kHostHeight);
   toolBar_->resize(host_->size());
   if (isVisible() || testAttribute(Qt::WA_WState_Created)) {
     ApplyOuterSize();

@@ -17,6 +17,7 @@
 #include "editors/flash_word_edit_dialog.h"
 #include "editors/list_rows.h"
 #include "model/text_field.h"
+#include "widgets/fit_texts.h"
 #include "widgets/make_control.h"
 #include "widgets/style_message_box.h"
 
@@ -105,11 +106,7 @@ void CFlashWordDialog::LoadLangTexts() {
   }
   toolBar_->setToolButtonStyle(captions ? Qt::ToolButtonTextUnderIcon : Qt::ToolButtonIconOnly);
   // A button is 55 pixels wide, or as wide as its caption needs.
-  for (QAction* a : actions)
-    if (QWidget* button = toolBar_->widgetForAction(a)) {
-      button->setFixedWidth(55);
-      button->setFixedWidth(std::max(55, button->sizeHint().width()));
-    }
+  FitToolButtons(toolBar_, 55);
 }
 
 std::list<FlashWordItem>* CFlashWordDialog::items() const {

@@ -30,8 +30,6 @@ namespace {
 
 constexpr int kTabWidth = 78;  // the vertical tabs beside the pages
 
-// The first picture of the language's set; languages past the fourth show
-// the English set.
 // The picture of a tab: its symbol over its caption from the language file.
 QIcon TabPicture(int tab) {
   static const char16_t* const keys[4] = {u"1005", u"1006", u"1007", u"1008"};

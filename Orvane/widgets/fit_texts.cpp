@@ -6,6 +6,7 @@
 #include <QDialog>
 #include <QGroupBox>
 #include <QLineEdit>
+#include <QToolBar>
 #include <QToolButton>
 #include <QTabBar>
 #include <QMenuBar>
@@ -49,6 +50,19 @@ int GrowToText(QWidget* w, int limit) {
   if (limit > 0) width = std::max(made, std::min(width, limit - w->x()));
   w->resize(width, w->height());
   return w->x() + w->width();
+}
+
+int FitToolButtons(QToolBar* bar, int least) {
+  int grow = 0;
+  for (QAction* a : bar->actions()) {
+    QWidget* button = a->isSeparator() ? nullptr : bar->widgetForAction(a);
+    if (!button) continue;
+    button->setFixedWidth(least);  // the hint then measures the caption, not the last width
+    const int need = std::max(least, button->sizeHint().width());
+    button->setFixedWidth(need);
+    grow += need - least;
+  }
+  return grow;
 }
 
 void FitRow(const QList<QWidget*>& row, int left, int right, int gap) {

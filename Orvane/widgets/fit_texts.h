@@ -12,6 +12,7 @@
 class QFontMetrics;
 class QHeaderView;
 class QObject;
+class QToolBar;
 class QWidget;
 
 namespace orvane {
@@ -36,6 +37,10 @@ void FitLabelColumn(const QList<QWidget*>& labels, const QList<QWidget*>& fields
 // is when it fits on one line, else broken into two lines at the space
 // nearest its middle (between two CJK characters where it has no space).
 QString TwoLineCaption(const QString& text, const QFontMetrics& metrics, int width);
+
+// The buttons of a toolbar least pixels wide, or as wide as their captions
+// need; returns how much wider than least they are together.
+int FitToolButtons(QToolBar* bar, int least);
 
 // Every section of the header at least as wide as its text needs.
 void FitSectionsToTexts(QHeaderView* header);
