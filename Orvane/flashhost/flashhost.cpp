@@ -504,7 +504,7 @@ class Helper : public QObject {
   }
 
   // Asked again a little later while the movie's loads hold its clock (the
-  // page lets go of the clock after a few seconds).
+  // page lets go of the clock after a second).
   void Step(const QString& code) {
     Js(code, [this, code](const QVariant& v) {
       if (v.toString() == u"busy")

@@ -142,6 +142,18 @@ bool ParseFlashAnswer(QByteArrayView message, FlashAnswer* out) {
 QString FlashHelperPath() { return ExecutableFolder() + QStringLiteral("orvane_flashhost"); }
 QString FlashRuntimePath() { return InstalledResourceFolder() + QStringLiteral("flashruntime"); }
 
+namespace {
+
+// The helper and the runtime that limits name.
+QString HelperOf(const FlashHelperLimits& limits) {
+  return limits.helper.isEmpty() ? FlashHelperPath() : limits.helper;
+}
+QString RuntimeOf(const FlashHelperLimits& limits) {
+  return limits.runtime.isEmpty() ? FlashRuntimePath() : limits.runtime;
+}
+
+}  // namespace
+
 // The helper process: started in a process group of its own, so that its
 // whole tree ends with it; its messages framed by their length.
 class FlashHelperProcess {
@@ -149,8 +161,8 @@ class FlashHelperProcess {
   static constexpr int kWriteMs = 10000;
 
   bool Start(const FlashHelperLimits& limits) {
-    const QString helper = limits.helper.isEmpty() ? FlashHelperPath() : limits.helper;
-    const QString runtime = limits.runtime.isEmpty() ? FlashRuntimePath() : limits.runtime;
+    const QString helper = HelperOf(limits);
+    const QString runtime = RuntimeOf(limits);
     const QFileInfo info(helper);
     if (!info.isAbsolute() || !info.isFile() || !info.isExecutable() ||
         !QFileInfo(runtime + QStringLiteral("/ruffle.js")).isFile())
@@ -179,8 +191,7 @@ class FlashHelperProcess {
 
   // Whether the helper runs the same program and runtime that limits name.
   bool Runs(const FlashHelperLimits& limits) const {
-    return helper_ == (limits.helper.isEmpty() ? FlashHelperPath() : limits.helper) &&
-           runtime_ == (limits.runtime.isEmpty() ? FlashRuntimePath() : limits.runtime);
+    return helper_ == HelperOf(limits) && runtime_ == RuntimeOf(limits);
   }
   // Sends the greeting once; its answer is still to come.
   bool Greet() {
