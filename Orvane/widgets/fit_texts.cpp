@@ -43,15 +43,6 @@ int MadeWidth(QWidget* w) { return Made(w, "fitMadeWidth", w->width()); }
 
 }  // namespace
 
-int GrowToText(QWidget* w, int limit) {
-  if (limit <= 0 && w->parentWidget()) limit = w->parentWidget()->width();
-  const int made = MadeWidth(w);
-  int width = std::max(made, w->sizeHint().width());
-  if (limit > 0) width = std::max(made, std::min(width, limit - w->x()));
-  w->resize(width, w->height());
-  return w->x() + w->width();
-}
-
 int FitToolButtons(QToolBar* bar, int least) {
   int grow = 0;
   for (QAction* a : bar->actions()) {
@@ -85,19 +76,6 @@ void FitRow(const QList<QWidget*>& row, int left, int right, int gap) {
   for (qsizetype i = 0; i < row.size(); ++i) {
     row[i]->setGeometry(x, row[i]->y(), widths[i] + spare, row[i]->height());
     x += widths[i] + spare + gap;
-  }
-}
-
-void FitLabelColumn(const QList<QWidget*>& labels, const QList<QWidget*>& fields, int gap, int minField) {
-  if (labels.isEmpty()) return;
-  int column = 0;
-  for (QWidget* l : labels) column = std::max({column, MadeWidth(l), l->sizeHint().width()});
-  for (QWidget* l : labels) l->resize(column, l->height());
-  const int left = labels.front()->x() + column + gap;
-  for (QWidget* f : fields) {
-    const int right = f->x() + f->width();
-    const int x = std::max(Made(f, "fitMadeLeft", f->x()), left);
-    f->setGeometry(x, f->y(), std::max(minField, right - x), f->height());
   }
 }
 

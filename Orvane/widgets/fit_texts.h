@@ -17,21 +17,11 @@ class QWidget;
 
 namespace orvane {
 
-// Widens w to the width its text needs (its size hint), keeping its left
-// edge, but not past limit (an x in its parent; 0 for the parent's right
-// edge), and never narrower than it was made. Returns x + width.
-int GrowToText(QWidget* w, int limit = 0);
-
 // The widgets of a row from left to right: each as wide as its text needs
 // (and at least as wide as it was made, where the row has room for that),
 // gap pixels apart, starting at left; the room left before right is shared
 // out evenly. Their y and height stay.
 void FitRow(const QList<QWidget*>& row, int left, int right, int gap);
-
-// Labels in a column beside their fields: the column takes the width the
-// longest label needs (at least its made width), and each field moves right
-// of it by gap, keeping its right edge (never narrower than minField).
-void FitLabelColumn(const QList<QWidget*>& labels, const QList<QWidget*>& fields, int gap, int minField = 40);
 
 // A caption for a button of width pixels (its text room): the text as it
 // is when it fits on one line, else broken into two lines at the space
