@@ -292,7 +292,12 @@ void CProgramDialog::SlideScheduleGroup(bool expand) {
   static const int order[18] = {1027, 1069, 1070, 1054, 1055, 1028, 1071, 1072, 1056,
                                 1057, 1031, 1058, 1059, 1060, 1061, 1062, 1063, 1064};
   const QRect fixed(QPoint(2, 125), QPoint(513, 313));
-  auto pause = [this] {
+  // Nobody sees the slide of a pane that is not on screen (the first
+  // program is loaded behind the splash): its controls go to their places
+  // without the pauses.
+  const bool shown = isVisible();
+  auto pause = [this, shown] {
+    if (!shown) return;
     repaint();
     QThread::msleep(static_cast<unsigned long>(slidePauseMs));
   };
