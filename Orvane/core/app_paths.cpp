@@ -1,6 +1,10 @@
 #include "core/app_paths.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <cerrno>
 
 #include <QDir>
 #include <QDirIterator>
@@ -110,9 +114,89 @@ void FillProgramFolder() {
   CopyInstalledResources(installed, folder);
 }
 
+namespace {
+
+bool WriteAll(int fd, const char* p, size_t n) {
+  while (n > 0) {
+    const ssize_t w = ::write(fd, p, n);
+    if (w < 0 && errno == EINTR) continue;
+    if (w <= 0) return false;
+    p += w;
+    n -= static_cast<size_t>(w);
+  }
+  return true;
+}
+
+// Copies the bytes and permission bits of from into a new file at to, which
+// takes from's modification time, so that a later installation is
+// recognised as newer and a local edit as newer still. The disk is asked to
+// start storing it at once; the caller syncs. False (and nothing left at to)
+// when any step fails.
+bool CopyKeepingTime(const QString& from, const QString& to) {
+  const int in = ::open(QFile::encodeName(from).constData(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
+  if (in < 0) return false;
+  struct stat st {};
+  if (fstat(in, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(in);
+    return false;
+  }
+  const QByteArray target = QFile::encodeName(to);
+  const int out = ::open(target.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOCTTY, st.st_mode & 0777);
+  if (out < 0) {
+    ::close(in);
+    return false;
+  }
+  bool ok = true;
+  bool inKernel = true;  // copy_file_range, until the file system refuses it
+  for (off_t left = st.st_size; ok && left > 0;) {
+    ssize_t n = -1;
+    if (inKernel) {
+      n = copy_file_range(in, nullptr, out, nullptr, static_cast<size_t>(left), 0);
+      if (n < 0 && (errno == EXDEV || errno == ENOSYS || errno == EINVAL || errno == EOPNOTSUPP)) {
+        inKernel = false;
+        continue;
+      }
+    } else {
+      char buffer[65536];
+      n = ::read(in, buffer, sizeof buffer);
+      if (n > 0 && !WriteAll(out, buffer, static_cast<size_t>(n))) {
+        ok = false;
+        break;
+      }
+    }
+    if (n < 0 && errno == EINTR) continue;
+    ok = n > 0;  // 0: the file shrank under us
+    if (ok) left -= n;
+  }
+  const timespec times[2] = {{0, UTIME_OMIT}, st.st_mtim};
+  ok = ok && fchmod(out, st.st_mode & 0777) == 0 && futimens(out, times) == 0;
+  if (ok) sync_file_range(out, 0, 0, SYNC_FILE_RANGE_WRITE);
+  ok = ::close(out) == 0 && ok;
+  ::close(in);
+  if (!ok) ::unlink(target.constData());
+  return ok;
+}
+
+// Stores everything written to the file system that holds folder: one wait
+// for hundreds of small files instead of one each.
+bool SyncFileSystem(const QString& folder) {
+  const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return false;
+  const bool ok = syncfs(fd) == 0;
+  ::close(fd);
+  return ok;
+}
+
+}  // namespace
+
 void CopyInstalledResources(const QString& installedFolder, const QString& programFolder) {
   const QDir from(installedFolder);
   if (QDir::cleanPath(from.absolutePath()) == QDir::cleanPath(QDir(programFolder).absolutePath())) return;
+  // Every copy is made beside its file first and takes the file's name only
+  // once stored, so that a start cut short leaves each file whole or old.
+  // The copies are all written before they are synced: the disk stores them
+  // together instead of one by one.
+  QStringList copied;
   for (AppDir dir : kResourceDirs) {
     const QString source = from.filePath(AppDirName(dir));
     QDirIterator it(source, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
@@ -124,18 +208,16 @@ void CopyInstalledResources(const QString& installedFolder, const QString& progr
       const QFileInfo existing(target);
       if (existing.exists() && existing.lastModified() >= file.lastModified()) continue;  // as new, or edited
       QDir().mkpath(existing.absolutePath());
-      const QString part = target + QStringLiteral(".part");
-      QFile::remove(part);
-      if (!QFile::copy(file.absoluteFilePath(), part)) continue;
-      // The copy keeps the installed file's time, so that a later
-      // installation is recognised as newer and a local edit as newer still.
-      {
-        QFile copy(part);
-        if (copy.open(QIODevice::ReadWrite)) copy.setFileTime(file.lastModified(), QFileDevice::FileModificationTime);
-      }
-      QFile::remove(target);
-      if (!QFile::rename(part, target)) QFile::remove(part);
+      if (CopyKeepingTime(file.absoluteFilePath(), target + QStringLiteral(".part"))) copied.push_back(target);
     }
+  }
+  if (copied.isEmpty()) return;
+  const bool stored = SyncFileSystem(programFolder);
+  for (const QString& target : copied) {
+    const QString part = target + QStringLiteral(".part");
+    // rename replaces an older copy in one step.
+    if (!stored || ::rename(QFile::encodeName(part).constData(), QFile::encodeName(target).constData()) != 0)
+      QFile::remove(part);
   }
 }
 
