@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include "platform/files.h"
 #include "platform/guid.h"
 
 namespace orvane {
@@ -116,17 +117,6 @@ void FillProgramFolder() {
 
 namespace {
 
-bool WriteAll(int fd, const char* p, size_t n) {
-  while (n > 0) {
-    const ssize_t w = ::write(fd, p, n);
-    if (w < 0 && errno == EINTR) continue;
-    if (w <= 0) return false;
-    p += w;
-    n -= static_cast<size_t>(w);
-  }
-  return true;
-}
-
 // Copies the bytes and permission bits of from into a new file at to, which
 // takes from's modification time, so that a later installation is
 // recognised as newer and a local edit as newer still. The disk is asked to
@@ -159,7 +149,7 @@ bool CopyKeepingTime(const QString& from, const QString& to) {
     } else {
       char buffer[65536];
       n = ::read(in, buffer, sizeof buffer);
-      if (n > 0 && !WriteAll(out, buffer, static_cast<size_t>(n))) {
+      if (n > 0 && !plat::WriteAll(out, buffer, static_cast<size_t>(n))) {
         ok = false;
         break;
       }

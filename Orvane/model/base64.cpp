@@ -13,6 +13,8 @@
 #include <type_traits>
 #include <vector>
 
+#include "platform/files.h"
+
 namespace orvane {
 namespace {
 
@@ -125,16 +127,7 @@ class TempFile {
   TempFile& operator=(const TempFile&) = delete;
 
   bool ok() const { return fd_ >= 0; }
-  bool Write(const uint8_t* data, size_t size) {
-    while (size > 0) {
-      const ssize_t n = ::write(fd_, data, size);
-      if (n < 0 && errno == EINTR) continue;
-      if (n <= 0) return false;
-      data += n;
-      size -= static_cast<size_t>(n);
-    }
-    return true;
-  }
+  bool Write(const uint8_t* data, size_t size) { return plat::WriteAll(fd_, data, size); }
   bool Commit() {
     const int fd = fd_;
     fd_ = -1;

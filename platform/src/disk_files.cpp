@@ -10,6 +10,8 @@
 #include <cerrno>
 #include <random>
 
+#include "platform/files.h"
+
 namespace plat {
 namespace {
 
@@ -133,17 +135,6 @@ std::string TemporaryName(const std::string& name) {
   static thread_local std::mt19937_64 random{std::random_device{}()};
   return "." + name + "." + std::to_string(getpid()) + "-" + std::to_string(counter++) + "-" +
          std::to_string(random() & 0xFFFFFF) + ".tmp";
-}
-
-bool WriteAll(int fd, const uint8_t* p, size_t size) {
-  size_t done = 0;
-  while (done < size) {
-    const ssize_t w = write(fd, p + done, size - done);
-    if (w < 0 && errno == EINTR) continue;
-    if (w <= 0) return false;
-    done += static_cast<size_t>(w);
-  }
-  return true;
 }
 
 // Makes name in folder from what fill writes into a fresh temporary file.

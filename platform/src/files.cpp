@@ -269,6 +269,21 @@ bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& out, size_t ma
   return true;
 }
 
+bool WriteAll(int fd, const void* data, size_t size) {
+  const auto* p = static_cast<const uint8_t*>(data);
+  while (size > 0) {
+    const ssize_t w = write(fd, p, size);
+    if (w < 0 && errno == EINTR) continue;
+    if (w <= 0) {
+      if (w == 0) errno = EIO;
+      return false;
+    }
+    p += w;
+    size -= static_cast<size_t>(w);
+  }
+  return true;
+}
+
 bool WriteFileAtomic(const std::string& path, const void* data, size_t size) {
   std::string tmpl = path + ".XXXXXX";
   int fd = mkostemp(tmpl.data(), O_CLOEXEC);
@@ -277,18 +292,7 @@ bool WriteFileAtomic(const std::string& path, const void* data, size_t size) {
   // rather than the private 0600 of a temporary file.
   struct stat old;
   fchmod(fd, stat(path.c_str(), &old) == 0 ? (old.st_mode & 07777) : 0644);
-  const auto* p = static_cast<const uint8_t*>(data);
-  size_t done = 0;
-  bool ok = true;
-  while (done < size) {
-    ssize_t w = write(fd, p + done, size - done);
-    if (w < 0 && errno == EINTR) continue;
-    if (w <= 0) {
-      ok = false;
-      break;
-    }
-    done += static_cast<size_t>(w);
-  }
+  bool ok = WriteAll(fd, data, size);
   if (ok && fsync(fd) != 0) ok = false;
   if (close(fd) != 0) ok = false;
   if (ok && rename(tmpl.c_str(), path.c_str()) != 0) ok = false;

@@ -105,6 +105,9 @@ bool StampOf(const std::string& path, FileStamp& stamp);
 // read (taken from the open file, so it matches the bytes).
 bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& out, size_t maxBytes = SIZE_MAX,
                    FileStamp* stamp = nullptr);
+// Writes all size bytes to fd, again after an interrupted or partial write;
+// false (errno set) when a write fails or writes nothing.
+bool WriteAll(int fd, const void* data, size_t size);
 // Writes to a temporary file in the same folder and renames it into place.
 bool WriteFileAtomic(const std::string& path, const void* data, size_t size);
 bool FileExists(const std::string& path);
