@@ -131,7 +131,10 @@ bool CopyKeepingTime(const QString& from, const QString& to) {
     return false;
   }
   const QByteArray target = QFile::encodeName(to);
-  const int out = ::open(target.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOCTTY, st.st_mode & 0777);
+  // A part left by an earlier start goes first: the copy is a new file, never
+  // written through whatever stands under that name.
+  ::unlink(target.constData());
+  const int out = ::open(target.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, st.st_mode & 0777);
   if (out < 0) {
     ::close(in);
     return false;
