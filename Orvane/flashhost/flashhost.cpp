@@ -16,10 +16,13 @@
 //   the same each time (page/host.js).
 // Exit status 0 at the end of its input, 2 on bad arguments or requests, 3
 // when the engine or the runtime cannot start.
+#include <fcntl.h>
+#include <ftw.h>
 #include <grp.h>
 #include <pwd.h>
 #include <sys/prctl.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QBuffer>
@@ -77,13 +80,63 @@ bool DropRoot() {
   return prctl(PR_SET_DUMPABLE, 1) == 0;
 }
 
+int RemoveEntry(const char* path, const struct stat*, int, FTW*) { return ::remove(path); }
+
+// Removes the folder and what is in it, links as links. A few tries: the
+// engine's own processes may still be ending and writing into it.
+void RemoveTree(const char* folder) {
+  for (int i = 0; i < 50; ++i) {
+    if (nftw(folder, RemoveEntry, 16, FTW_DEPTH | FTW_PHYS) == 0 || errno == ENOENT) return;
+    usleep(100 * 1000);
+  }
+}
+
+// The private home goes when the helper ends, however it ends: the program
+// ends a helper by killing its whole process group. A small watcher, forked
+// now (the helper has no threads yet) into a group of its own, waits for the
+// helper's end (the end of a pipe that only the helper holds) and removes
+// the folder. It runs as whoever the helper now is, the folder's owner.
+void RemoveAtEnd(const char* folder) {
+  int fds[2];
+  if (pipe2(fds, O_CLOEXEC) != 0) return;
+  const pid_t pid = fork();
+  if (pid < 0) {
+    ::close(fds[0]);
+    ::close(fds[1]);
+    return;
+  }
+  if (pid == 0) {
+    setpgid(0, 0);
+    // Nothing of the helper's stays open here but the pipe's reading end
+    // (moved above the standard descriptors), least of all the helper's pipes
+    // to the program, which would then not see the helper's output end.
+    const int end = fcntl(fds[0], F_DUPFD, 3);
+    if (end < 0) _exit(1);
+    const int null = ::open("/dev/null", O_RDWR);
+    for (int fd = 0; fd <= 2; ++fd) dup2(null, fd);
+    const unsigned keep = static_cast<unsigned>(end);
+    if (keep > 3) close_range(3, keep - 1, 0);
+    close_range(keep + 1, ~0U, 0);
+    char byte;
+    while (read(end, &byte, 1) < 0 && errno == EINTR) {
+    }
+    RemoveTree(folder);
+    _exit(0);
+  }
+  setpgid(pid, pid);  // at once, so that killing the helper's group misses it
+  ::close(fds[0]);
+  // fds[1] stays open, and closed on exec, until the helper ends.
+}
+
 // A private home for the engine's own files (none are kept: the profile is
-// off the record), writable by whoever the helper now is.
+// off the record), writable by whoever the helper now is, and removed once
+// the helper has ended.
 bool MakePrivateHome() {
   char folder[] = "/tmp/orvane-flashhost-XXXXXX";
   if (!mkdtemp(folder)) return false;
   for (const char* name : {"HOME", "XDG_RUNTIME_DIR", "XDG_CACHE_HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME"})
     setenv(name, folder, 1);
+  RemoveAtEnd(folder);
   return true;
 }
 

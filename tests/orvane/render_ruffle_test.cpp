@@ -11,6 +11,7 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTcpServer>
 #include <QThread>
 #include <gtest/gtest.h>
@@ -143,6 +144,24 @@ TEST_F(RuffleTest, AHostileMovieReachesNothing) {
   EXPECT_EQ(picture.pixel(20, 20), 0xFFFFFF00) << "the movie itself plays";
 }
 
+// The private home that a helper's engine keeps its files in, from the
+// environment that the helper gave the engine's processes (its own, as
+// /proc shows it, is the one it was started with).
+QString HelperHome(qint64 pid) {
+  const QDir tasks(QStringLiteral("/proc/%1/task").arg(pid));
+  for (const QString& task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+    QFile children(tasks.filePath(task) + QStringLiteral("/children"));
+    if (!children.open(QIODevice::ReadOnly)) continue;
+    for (const QByteArray& child : children.readAll().split(' ')) {
+      QFile environ(QStringLiteral("/proc/%1/environ").arg(QString::fromLatin1(child.trimmed())));
+      if (child.trimmed().isEmpty() || !environ.open(QIODevice::ReadOnly)) continue;
+      for (const QByteArray& entry : environ.readAll().split('\0'))
+        if (entry.startsWith("HOME=/tmp/")) return QString::fromLocal8Bit(entry.mid(5));
+    }
+  }
+  return {};
+}
+
 TEST_F(RuffleTest, AKilledHelperFailsItsRecordingOnly) {
   ScopedFlashHostFactory ruffle(RuffleFlashHostFactory());
   WriteFile("Temp/" + kGuid1.toStdString() + ".pak", "an earlier recording");
@@ -153,9 +172,14 @@ TEST_F(RuffleTest, AKilledHelperFailsItsRecordingOnly) {
     while (swf.recordedFrames() < 5 && !swf.IsStopped() && !limit.hasExpired()) swf.Step();
     auto* host = dynamic_cast<RuffleFlashHost*>(swf.host());
     ASSERT_TRUE(host && host->helperPid() > 0);
+    const QString home = HelperHome(host->helperPid());
+    ASSERT_TRUE(home.startsWith("/tmp/orvane-flashhost-") && QFileInfo(home).isDir()) << home.toStdString();
     ::kill(static_cast<pid_t>(host->helperPid()), SIGKILL);
     Finish(swf);
     EXPECT_TRUE(swf.IsRecordFailed());
+    // Killed, the helper leaves no folder behind.
+    for (const QDeadlineTimer limit(10000); QFileInfo::exists(home) && !limit.hasExpired();) QThread::msleep(20);
+    EXPECT_FALSE(QFileInfo::exists(home)) << home.toStdString();
   }
   EXPECT_EQ(ReadFile("Temp/" + kGuid1.toStdString() + ".pak"), "an earlier recording");
   CSwf next;
