@@ -29,6 +29,7 @@
 #include "core/update_files.h"
 #include "core/zip_layout.h"
 #include "platform/codepage.h"
+#include "platform/files.h"
 #include "core/app_paths.h"
 
 namespace update {
@@ -118,17 +119,6 @@ int OpenFolders(int base, const QStringList& parts, bool create) {
   return fd;
 }
 
-bool WriteAll(int fd, const char* data, size_t size) {
-  while (size) {
-    const ssize_t n = write(fd, data, size);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    data += n;
-    size -= static_cast<size_t>(n);
-  }
-  return true;
-}
-
 // An entry's DOS date and time, taken as local time.
 struct timespec EntryTime(uint16_t date, uint16_t time) {
   const QDateTime when(QDate((date >> 9) + 1980, (date >> 5) & 15, date & 31),
@@ -199,7 +189,7 @@ bool Unpack(const uchar* archive, const ZipEntryLayout& zip, int fd, std::vector
   auto put = [&](const char* bytes, size_t n) {
     crc = crc32_z(crc, reinterpret_cast<const Bytef*>(bytes), n);
     clock.Tick();
-    return WriteAll(fd, bytes, n);
+    return plat::WriteAll(fd, bytes, n);
   };
   if (zip.method == 0) {
     for (uint64_t at = 0; at < zip.uncompressedSize; at += buffer.size())
