@@ -24,8 +24,16 @@ struct PageTiming {
 class PageSink {
  public:
   virtual ~PageSink() = default;
-  // pageCount pages follow; called once, before the first page.
+  // pageCount pages follow (0 when the sink needs no count: see below);
+  // called once, before the first page.
   virtual void Begin(int pageCount) = 0;
+  // Whether the sink must learn the number of pages before the first. One
+  // that need not gets each page of a paged text as soon as the page's lines
+  // are placed, so that its own work (writing a file, say) runs beside the
+  // measuring of the lines after them; the renderer still stops at its page
+  // limit and then reports the failure, so such a sink keeps nothing until
+  // the render has succeeded.
+  virtual bool NeedsPageCount() const { return true; }
   // The next page. picture is null when the working size is empty (a side of
   // one pixel in virtual-pixel mode): the page shows nothing.
   virtual void Page(const QImage& picture, const PageTiming& timing) = 0;

@@ -126,6 +126,7 @@ class PageMaker {
   }
 
   void Begin(int pages) { sink_.Begin(pages); }
+  bool NeedsPageCount() const { return sink_.NeedsPageCount(); }
 
   // Turns the region of text starting at (sx, sy) into the next page: the
   // page is black, and copyWidth x copyHeight pixels of the region are
@@ -256,7 +257,9 @@ TextPagesResult TextRenderer::Static() {
 
 TextPagesResult TextRenderer::Paged() {
   const int w = pages_.width(), h = pages_.height();
-  // Which lines go on which page, where, first; then the pages are drawn.
+  // Which lines go on which page, where. A sink that needs the count gets
+  // the pages after the whole plan; any other gets each page as soon as the
+  // next one opens.
   struct Placed {
     size_t line;
     int bottom;
@@ -268,6 +271,36 @@ TextPagesResult TextRenderer::Paged() {
   std::vector<PagedLine> lines;
   lines.reserve(snap_.lines.size());
   std::vector<Page> plan(1);
+  const bool counted = pages_.NeedsPageCount();
+  QImage text;
+  size_t drawn = 0;
+  const auto draw = [&](size_t end) {
+    for (; drawn < end; ++drawn) {
+      pages_.Clear(text);
+      {
+        QPainter p(&text);
+        for (const Placed& placed : plan[drawn].lines) {
+          const PagedLine& line = lines[placed.line];
+          pages_.DrawLine(p, line.line, placed.bottom, line.offset);
+        }
+      }
+      pages_.AddPage(text, 0, plan[drawn].top, w, h, w);
+    }
+  };
+  // Closes the last page of the plan and opens another; false past the page
+  // limit (the closed page would be one too many).
+  const auto next = [&] {
+    if (!counted) {
+      if (plan.size() > static_cast<size_t>(kMaxTextPages)) return false;
+      draw(plan.size());
+    }
+    plan.emplace_back();
+    return true;
+  };
+  if (!counted) {
+    pages_.Begin(0);
+    text = pages_.Surface(w, h);
+  }
   int y = 0;
   bool lastWasTall = false;
   for (const TextSnapshot::Line& l : snap_.lines) {
@@ -279,7 +312,7 @@ TextPagesResult TextRenderer::Paged() {
     while (bottom > h) {
       if (!plan.back().lines.empty()) {
         plan.back().top = CentredTop(y);
-        plan.emplace_back();
+        if (!next()) return TextPagesResult::kTooManyPages;
         y = 0;
         bottom = line.line.height;
         continue;
@@ -287,7 +320,7 @@ TextPagesResult TextRenderer::Paged() {
       // A line taller than the area has a page of its own, cut at the bottom
       // (or, centred, at both edges).
       plan.back().lines.push_back({index, TallLineBottom(line.line.height)});
-      plan.emplace_back();
+      if (!next()) return TextPagesResult::kTooManyPages;
       y = 0;
       lastWasTall = true;
       break;
@@ -302,19 +335,11 @@ TextPagesResult TextRenderer::Paged() {
     plan.back().top = CentredTop(y);
   if (plan.size() > static_cast<size_t>(kMaxTextPages)) return TextPagesResult::kTooManyPages;
 
-  pages_.Begin(static_cast<int>(plan.size()));
-  QImage text = pages_.Surface(w, h);
-  for (const Page& page : plan) {
-    pages_.Clear(text);
-    {
-      QPainter p(&text);
-      for (const Placed& placed : page.lines) {
-        const PagedLine& line = lines[placed.line];
-        pages_.DrawLine(p, line.line, placed.bottom, line.offset);
-      }
-    }
-    pages_.AddPage(text, 0, page.top, w, h, w);
+  if (counted) {
+    pages_.Begin(static_cast<int>(plan.size()));
+    text = pages_.Surface(w, h);
   }
+  draw(plan.size());
   return TextPagesResult::kOk;
 }
 

@@ -56,6 +56,9 @@ class FrameSink final : public common::PageSink {
   }
 
   void Begin(int) override {}
+  // The frames go to the file as they come; the file is discarded unless
+  // the render succeeds.
+  bool NeedsPageCount() const override { return false; }
   void Page(const QImage& picture, const common::PageTiming&) override {
     if (!ok_) return;
     if (picture.isNull() || picture.size() != QSize(bw_, bh_)) {

@@ -1,9 +1,12 @@
 // Text drawn into pages for any sink: the sink learns the page count before
 // the first page and gets exactly that many full-size pictures, in every
-// layout; a text that needs too many pages reaches the sink not at all.
+// layout; a text that needs too many pages reaches the sink not at all. A
+// sink that needs no count gets the same pages of a paged text, each as soon
+// as its lines are placed.
 #include "Common/text/text_pages.h"
 
 #include <QTextCursor>
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -15,30 +18,57 @@ namespace {
 
 using common::TextPageLayout;
 
+// The box font, counting the texts it measures.
+class CountingFont final : public common::GlyphEngine {
+ public:
+  QSize Measure(const common::GlyphFont& font, const QString& text) const override {
+    ++measured;
+    return box_.Measure(font, text);
+  }
+  void Draw(QPainter& p, const common::GlyphFont& font, int x, int y, const QString& text, common::GlyphStyle style,
+            QRgb ink, QRgb pen) const override {
+    box_.Draw(p, font, x, y, text, style, ink, pen);
+  }
+  mutable int measured = 0;
+
+ private:
+  test_support::BoxFont box_;
+};
+
 // Counts what arrives, in the order the sink contract demands.
 class CountingSink final : public common::PageSink {
  public:
+  explicit CountingSink(bool needsCount = true, const CountingFont* font = nullptr)
+      : needsCount_(needsCount), font_(font) {}
   void Begin(int pageCount) override {
     EXPECT_EQ(begun, -1) << "Begin twice";
     begun = pageCount;
   }
+  bool NeedsPageCount() const override { return needsCount_; }
   void Page(const QImage& picture, const common::PageTiming& t) override {
     EXPECT_GE(begun, 0) << "a page before Begin";
     sizes.push_back(picture.size());
     pictures.push_back(picture.copy());
     widths.push_back(t.width);
+    if (font_) measuredAtPage.push_back(font_->measured);
   }
   void RepeatPage(const common::PageTiming&) override { ADD_FAILURE() << "text pages never repeat"; }
   int begun = -1;
   std::vector<QSize> sizes;
   std::vector<QImage> pictures;
   std::vector<int> widths;
+  std::vector<int> measuredAtPage;  // the font's measure count at each page
+
+ private:
+  bool needsCount_;
+  const CountingFont* font_;
 };
 
 // Lays text out in the box font (16-pixel lines, characters 8 wide) in an
 // area of width x height and draws it in layout.
 CountingSink Draw(const std::u16string& text, TextPageLayout layout, int width, int height,
-                  common::TextPagesResult* result = nullptr, const common::TextPageStyle& base = {}) {
+                  common::TextPagesResult* result = nullptr, const common::TextPageStyle& base = {},
+                  CountingSink sink = CountingSink(), const common::GlyphEngine& engine = test_support::BoxFont()) {
   common_test::EnsureGuiApp();
   common::TextLayoutHost host;
   host.Create(width, height);
@@ -49,8 +79,7 @@ CountingSink Draw(const std::u16string& text, TextPageLayout layout, int width, 
   host.SetPlainText(text, format);
   common::TextPageStyle style = base;
   style.layout = layout;
-  CountingSink sink;
-  const common::TextPagesResult r = common::DrawTextPages(host, style, width, height, test_support::BoxFont(), sink);
+  const common::TextPagesResult r = common::DrawTextPages(host, style, width, height, engine, sink);
   if (result) *result = r;
   return sink;
 }
@@ -82,6 +111,46 @@ TEST(TextPages, EveryLayoutAnnouncesThePagesItHandsOver) {
     ASSERT_EQ(int(sink.sizes.size()), c.pages);
     for (const QSize& s : sink.sizes) EXPECT_EQ(s, QSize(64, c.height));
     EXPECT_EQ(sink.widths.back(), c.lastWidth);
+  }
+}
+
+TEST(TextPages, ASinkThatNeedsNoCountGetsEachPagedPageOnceItsLinesArePlaced) {
+  // Five lines of 16 rows: two to a page of 40 rows, or one to a page of 10
+  // (each taller than the area).
+  struct Case {
+    const char* name;
+    int height;
+    bool centre;
+    int pages;
+  } cases[] = {{"two lines a page", 40, false, 3},
+               {"the same, centred", 40, true, 3},
+               {"tall lines", 10, false, 5},
+               {"tall lines, centred", 10, true, 5}};
+  const std::u16string text = u"A\nB\nC\nD\nE";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    common::TextPageStyle style;
+    style.verticalCenter = c.centre;
+    style.centreTallLines = true;
+    CountingFont countedFont, streamedFont;
+    const CountingSink counted =
+        Draw(text, TextPageLayout::kPaged, 64, c.height, nullptr, style, CountingSink(true, &countedFont), countedFont);
+    const CountingSink streamed = Draw(text, TextPageLayout::kPaged, 64, c.height, nullptr, style,
+                                       CountingSink(false, &streamedFont), streamedFont);
+    EXPECT_EQ(counted.begun, c.pages);
+    EXPECT_EQ(streamed.begun, 0);
+    ASSERT_EQ(int(counted.pictures.size()), c.pages);
+    ASSERT_EQ(streamed.pictures.size(), counted.pictures.size());
+    for (size_t i = 0; i < counted.pictures.size(); ++i) {
+      EXPECT_EQ(streamed.pictures[i], counted.pictures[i]) << "page " << i;
+      EXPECT_EQ(streamed.widths[i], counted.widths[i]) << "page " << i;
+    }
+    // Counted, every line is measured before the first page; streamed, the
+    // first page comes once the line after it is measured.
+    EXPECT_EQ(streamedFont.measured, countedFont.measured);
+    EXPECT_EQ(counted.measuredAtPage.front(), countedFont.measured);
+    EXPECT_LT(streamed.measuredAtPage.front(), streamedFont.measured);
+    EXPECT_TRUE(std::is_sorted(streamed.measuredAtPage.begin(), streamed.measuredAtPage.end()));
   }
 }
 
