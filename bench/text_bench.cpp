@@ -3,16 +3,20 @@
 // encoding, plus one drawn background; beside them Orvane's frame-file
 // writers for the same texts and sizes (pages and a moving strip), with
 // their wall time over the SDK's generation of the same text beside them
-// (vs_sdk). Reports the time, the pages made and the process's peak resident
-// memory (run one benchmark per process, with --benchmark_filter, to read a
-// case's own peak).
+// (vs_sdk) and over a plain durable write of the file's bytes (vs_write:
+// open, one write, fsync, rename: what the disk alone asks). Reports the
+// time, the pages made and the process's peak resident memory (run one
+// benchmark per process, with --benchmark_filter, to read a case's own
+// peak).
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <chrono>
 #include <string>
+#include <vector>
 
-#include <QFileInfo>
+#include <QFile>
 #include <QTextCursor>
 #include <QTextDocument>
 
@@ -21,6 +25,7 @@
 #include "generator/effect_item.h"
 #include "generator/qt_host.h"
 #include "generator/text_pages.h"
+#include "plain_write.h"
 #include "render/text_frames.h"
 
 namespace {
@@ -75,11 +80,7 @@ void BM_StripText(benchmark::State& state) { RenderText(state, 1, 97); }
 
 BENCHMARK(BM_PagedText)->Args({20000, 128})->Args({20000, 1024})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ContinuousUpText)->Arg(20000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_StripText)
-    ->Args({20000, 128})
-    ->Args({20000, 1024})
-    ->Args({200000, 128})
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StripText)->Args({20000, 128})->Args({20000, 1024})->Args({200000, 128})->Unit(benchmark::kMillisecond);
 
 // Orvane's writers: the same text as RTF, rendered into a frame file of
 // width x width / 4 (pages, or a strip moving left).
@@ -96,7 +97,8 @@ void WriteFrames(benchmark::State& state, bool strip) {
     f.setFontFamilies(QStringList{QStringLiteral("DejaVu Sans")});
     f.setFontPointSize(12);
     f.setForeground(QColor(255, 0, 0));
-    QTextCursor(&doc).insertText(QString::fromStdU16String(LongText(chars, !strip)).replace(u'\n', QChar::ParagraphSeparator), f);
+    QTextCursor(&doc).insertText(
+        QString::fromStdU16String(LongText(chars, !strip)).replace(u'\n', QChar::ParagraphSeparator), f);
     if (!orvane::SaveRichEditRtf(doc, rtf)) state.SkipWithError("cannot write the source");
   }
   orvane::TextFrameStyle style;
@@ -134,10 +136,36 @@ void WriteFrames(benchmark::State& state, bool strip) {
     sdkS += std::chrono::duration<double>(Clock::now() - sdkStart).count();
     state.ResumeTiming();
   }
-  const double bytes = static_cast<double>(QFileInfo(pak).size());
+  // The plain writes after the loop: between the writers they would change
+  // what the disk has to do for the next one.
+  std::vector<char> bytes;
+  {
+    QFile f(pak);
+    if (f.open(QIODevice::ReadOnly)) {
+      const QByteArray b = f.readAll();
+      bytes.assign(b.begin(), b.end());
+    }
+  }
+  double plainS = 0;
+  const int plainWrites = static_cast<int>(std::max<benchmark::IterationCount>(state.iterations(), 3));
+  for (int i = 0; i < plainWrites && !bytes.empty(); ++i) {
+    // The last one's blocks are freed outside the time, as the writer frees
+    // those of the file it replaces on a thread of its own.
+    std::error_code ignored;
+    std::filesystem::remove(folder.path() / "plain.pak", ignored);
+    const auto plainStart = Clock::now();
+    if (!AtomicPlainWrite(folder.path() / "plain.pak", bytes)) {
+      state.SkipWithError("the plain write failed");
+      return;
+    }
+    plainS += std::chrono::duration<double>(Clock::now() - plainStart).count();
+  }
   state.counters["vs_sdk"] = sdkS > 0 ? writerS / sdkS : 0;
+  const double perWriter = writerS / static_cast<double>(state.iterations());
+  state.counters["vs_write"] = plainS > 0 ? perWriter / (plainS / plainWrites) : 0;
   state.counters["frames"] = strip ? static_cast<double>(frames) / width : frames;
-  state.counters["MB/s"] = benchmark::Counter(bytes / 1e6, benchmark::Counter::kIsIterationInvariantRate);
+  state.counters["MB/s"] =
+      benchmark::Counter(static_cast<double>(bytes.size()) / 1e6, benchmark::Counter::kIsIterationInvariantRate);
   state.counters["peak_MB"] = PeakMegabytes();
 }
 void BM_WritePageFrames(benchmark::State& state) { WriteFrames(state, false); }

@@ -11,9 +11,6 @@
 //     through a temporary name and a rename
 #include <benchmark/benchmark.h>
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -29,6 +26,7 @@
 #include "model/project.h"
 #include "model/screen_document.h"
 #include "model/text_field.h"
+#include "plain_write.h"
 #include "render/frame_refresh.h"
 #include "send/kx_calls.h"
 #include "send/program_building.h"
@@ -41,23 +39,6 @@ namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
 double Since(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
-
-// The same write under a temporary name renamed into place: what any atomic
-// replacement of a file costs, the export's writes included.
-bool AtomicPlainWrite(const fs::path& path, const std::vector<char>& bytes) {
-  const fs::path temp = path.string() + ".tmp";
-  const int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-  if (fd < 0) return false;
-  const bool ok = write(fd, bytes.data(), bytes.size()) == ssize_t(bytes.size()) && fsync(fd) == 0;
-  return close(fd) == 0 && ok && rename(temp.c_str(), path.c_str()) == 0;
-}
-
-bool PlainWrite(const fs::path& path, const std::vector<char>& bytes) {
-  const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) return false;
-  const bool ok = write(fd, bytes.data(), bytes.size()) == ssize_t(bytes.size()) && fsync(fd) == 0;
-  return close(fd) == 0 && ok;
-}
 
 void BM_UsbExport(benchmark::State& state) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
