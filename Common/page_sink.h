@@ -30,9 +30,9 @@ class PageSink {
   // Whether the sink must learn the number of pages before the first. One
   // that need not gets each page of a paged text as soon as the page's lines
   // are placed, so that its own work (writing a file, say) runs beside the
-  // measuring of the lines after them; the renderer still stops at its page
-  // limit and then reports the failure, so such a sink keeps nothing until
-  // the render has succeeded.
+  // laying out and measuring of the text after them; the renderer still
+  // stops at its page limit and then reports the failure, so such a sink
+  // keeps nothing until the render has succeeded.
   virtual bool NeedsPageCount() const { return true; }
   // The next page. picture is null when the working size is empty (a side of
   // one pixel in virtual-pixel mode): the page shows nothing.

@@ -127,89 +127,102 @@ void TextLayoutHost::SetText(const QString& text) {
 }
 
 TextSnapshot TextLayoutHost::Snapshot() {
+  TextSnapshot snap;
+  TextSnapshotReader(*this).ReadAll(snap);
+  return snap;
+}
+
+TextSnapshotReader::TextSnapshotReader(TextLayoutHost& host) : host_(host) {
+  QTextDocument& doc = host_.document();
   {
     // Lay out with the fonts the renderers draw with.
-    QTextCursor cursor(doc_.get());
+    QTextCursor cursor(&doc);
     cursor.select(QTextCursor::Document);
     QTextCharFormat led;
     led.setFontStyleStrategy(QFont::NoAntialias);
     led.setFontKerning(false);
     cursor.mergeCharFormat(led);
   }
+  base_ = doc.defaultFont();
+  block_ = doc.begin();
+}
 
-  TextSnapshot snap;
-  std::unordered_map<int, int> formatOf;  // document format index -> snapshot format
-  const QFont base = doc_->defaultFont();
-  auto format = [&](int docIndex, const QTextCharFormat& f) {
-    auto it = formatOf.find(docIndex);
-    if (it != formatOf.end()) return it->second;
-    TextFormat t;
-    const QStringList families = f.fontFamilies().toStringList();
-    t.face = !families.isEmpty() ? families.first() : base.family();
-    t.charset = f.property(kRtfCharsetProperty).toInt();
-    double twips;
-    if (f.hasProperty(QTextFormat::FontPointSize))
-      twips = f.fontPointSize() * 20.0;
-    else if (f.hasProperty(QTextFormat::FontPixelSize))
-      twips = f.intProperty(QTextFormat::FontPixelSize) * 1440.0 / kLogPixelsY;
-    else
-      twips = base.pointSizeF() * 20.0;
-    t.twips = static_cast<int>(std::lround(std::clamp(twips, -kMaxTwips, kMaxTwips)));
-    t.bold = f.fontWeight() >= QFont::DemiBold;
-    t.italic = f.fontItalic();
-    t.underline = f.fontUnderline();
-    t.spacing = f.intProperty(kRtfSpacingProperty);
-    t.colour = f.foreground().style() != Qt::NoBrush ? ColorRefFromRgb(f.foreground().color().rgb()) : 0;
-    snap.formats.push_back(t);
-    formatOf.emplace(docIndex, static_cast<int>(snap.formats.size() - 1));
-    return static_cast<int>(snap.formats.size() - 1);
-  };
+int TextSnapshotReader::Format(TextSnapshot& snap, int docIndex, const QTextCharFormat& f) {
+  auto it = formatOf_.find(docIndex);
+  if (it != formatOf_.end()) return it->second;
+  TextFormat t;
+  const QStringList families = f.fontFamilies().toStringList();
+  t.face = !families.isEmpty() ? families.first() : base_.family();
+  t.charset = f.property(kRtfCharsetProperty).toInt();
+  double twips;
+  if (f.hasProperty(QTextFormat::FontPointSize))
+    twips = f.fontPointSize() * 20.0;
+  else if (f.hasProperty(QTextFormat::FontPixelSize))
+    twips = f.intProperty(QTextFormat::FontPixelSize) * 1440.0 / kLogPixelsY;
+  else
+    twips = base_.pointSizeF() * 20.0;
+  t.twips = static_cast<int>(std::lround(std::clamp(twips, -kMaxTwips, kMaxTwips)));
+  t.bold = f.fontWeight() >= QFont::DemiBold;
+  t.italic = f.fontItalic();
+  t.underline = f.fontUnderline();
+  t.spacing = f.intProperty(kRtfSpacingProperty);
+  t.colour = f.foreground().style() != Qt::NoBrush ? ColorRefFromRgb(f.foreground().color().rgb()) : 0;
+  snap.formats.push_back(t);
+  formatOf_.emplace(docIndex, static_cast<int>(snap.formats.size() - 1));
+  return static_cast<int>(snap.formats.size() - 1);
+}
 
-  for (QTextBlock block = doc_->begin(); block.isValid(); block = block.next()) {
-    const QTextBlockFormat bf = block.blockFormat();
-    TextParagraph para;
-    const Qt::Alignment align = bf.alignment() & Qt::AlignHorizontal_Mask;
-    para.alignment = (align & Qt::AlignRight) ? 1 : (align & Qt::AlignHCenter) ? 2 : 0;
-    if (bf.lineHeightType() == QTextBlockFormat::ProportionalHeight)
-      para.spacing = static_cast<int>(std::lround(std::clamp(bf.lineHeight() / 5.0, 0.0, kMaxSpacing)));
-    snap.paragraphs.push_back(para);
-    const int paragraph = static_cast<int>(snap.paragraphs.size() - 1);
+void TextSnapshotReader::ReadAll(TextSnapshot& snap) {
+  while (Next(snap)) continue;
+}
 
-    const int blockStart = static_cast<int>(snap.chars.size());
-    int lastFormat = -1;
-    for (QTextBlock::iterator it = block.begin(); !it.atEnd(); ++it) {
-      const QTextFragment fragment = it.fragment();
-      if (!fragment.isValid()) continue;
-      lastFormat = format(fragment.charFormatIndex(), fragment.charFormat());
-      for (QChar ch : fragment.text()) {
-        const char16_t c = (ch == QChar::LineSeparator || ch == QChar::ParagraphSeparator) ? u'\r' : ch.unicode();
-        snap.chars.push_back({c, lastFormat});
-      }
+bool TextSnapshotReader::Next(TextSnapshot& snap) {
+  if (!block_.isValid()) return false;
+  const QTextBlock block = block_;
+  block_ = block_.next();
+  const QTextBlockFormat bf = block.blockFormat();
+  TextParagraph para;
+  const Qt::Alignment align = bf.alignment() & Qt::AlignHorizontal_Mask;
+  para.alignment = (align & Qt::AlignRight) ? 1 : (align & Qt::AlignHCenter) ? 2 : 0;
+  if (bf.lineHeightType() == QTextBlockFormat::ProportionalHeight)
+    para.spacing = static_cast<int>(std::lround(std::clamp(bf.lineHeight() / 5.0, 0.0, kMaxSpacing)));
+  snap.paragraphs.push_back(para);
+  const int paragraph = static_cast<int>(snap.paragraphs.size() - 1);
+
+  const int blockStart = static_cast<int>(snap.chars.size());
+  int lastFormat = -1;
+  for (QTextBlock::iterator it = block.begin(); !it.atEnd(); ++it) {
+    const QTextFragment fragment = it.fragment();
+    if (!fragment.isValid()) continue;
+    lastFormat = Format(snap, fragment.charFormatIndex(), fragment.charFormat());
+    for (QChar ch : fragment.text()) {
+      const char16_t c = (ch == QChar::LineSeparator || ch == QChar::ParagraphSeparator) ? u'\r' : ch.unicode();
+      snap.chars.push_back({c, lastFormat});
     }
-    const int blockLength = static_cast<int>(snap.chars.size()) - blockStart;
-    // The paragraph's end mark: an empty paragraph's own format.
-    if (lastFormat < 0) lastFormat = format(block.charFormatIndex(), block.charFormat());
-    snap.chars.push_back({u'\r', lastFormat});
-
-    // Break the paragraph into lines at the wrap width.
-    QTextLayout* layout = block.layout();
-    if (layout) {
-      layout->setTextOption(doc_->defaultTextOption());
-      layout->beginLayout();
-      for (QTextLine line = layout->createLine(); line.isValid(); line = layout->createLine())
-        line.setLineWidth(wrapWidth_);
-      layout->endLayout();
-    }
-    const int lineCount = layout ? layout->lineCount() : 0;
-    for (int i = 0; i < lineCount; ++i) {
-      const QTextLine line = layout->lineAt(i);
-      const int start = std::clamp(line.textStart(), 0, blockLength);
-      const int length = std::clamp(line.textLength(), 0, blockLength - start);
-      snap.lines.push_back({blockStart + start, length, paragraph});
-    }
-    if (lineCount == 0) snap.lines.push_back({blockStart, blockLength, paragraph});
   }
-  return snap;
+  const int blockLength = static_cast<int>(snap.chars.size()) - blockStart;
+  // The paragraph's end mark: an empty paragraph's own format.
+  if (lastFormat < 0) lastFormat = Format(snap, block.charFormatIndex(), block.charFormat());
+  snap.chars.push_back({u'\r', lastFormat});
+
+  // Break the paragraph into lines at the wrap width.
+  QTextLayout* layout = block.layout();
+  if (layout) {
+    layout->setTextOption(host_.document().defaultTextOption());
+    layout->beginLayout();
+    for (QTextLine line = layout->createLine(); line.isValid(); line = layout->createLine())
+      line.setLineWidth(host_.wrapWidth());
+    layout->endLayout();
+  }
+  const int lineCount = layout ? layout->lineCount() : 0;
+  for (int i = 0; i < lineCount; ++i) {
+    const QTextLine line = layout->lineAt(i);
+    const int start = std::clamp(line.textStart(), 0, blockLength);
+    const int length = std::clamp(line.textLength(), 0, blockLength - start);
+    snap.lines.push_back({blockStart + start, length, paragraph});
+  }
+  if (lineCount == 0) snap.lines.push_back({blockStart, blockLength, paragraph});
+  return true;
 }
 
 }  // namespace common

@@ -7,10 +7,12 @@
 
 #include <QImage>
 #include <QString>
+#include <QTextBlock>
 #include <QTextDocument>
 #include <cstddef>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "Common/draw/raster.h"
@@ -116,6 +118,28 @@ class TextLayoutHost {
   std::unique_ptr<QTextDocument> doc_;
   QImage device_;  // a 96-dpi paint device for the layout
   int wrapWidth_ = 0;
+};
+
+// Reads a host's text into a snapshot a paragraph at a time, each laid out
+// into its lines as it is read, so that a renderer can place and draw the
+// first lines before the last paragraph is laid out. The host's document
+// must not change while a reader reads it.
+class TextSnapshotReader {
+ public:
+  explicit TextSnapshotReader(TextLayoutHost& host);
+  // Appends the next paragraph's characters, formats and lines to snap;
+  // false when every paragraph has been read.
+  bool Next(TextSnapshot& snap);
+  // Appends every paragraph not read yet.
+  void ReadAll(TextSnapshot& snap);
+
+ private:
+  int Format(TextSnapshot& snap, int docIndex, const QTextCharFormat& f);
+
+  TextLayoutHost& host_;
+  QTextBlock block_;
+  QFont base_;
+  std::unordered_map<int, int> formatOf_;  // document format index -> snapshot format
 };
 
 }  // namespace common

@@ -179,7 +179,11 @@ struct PagedLine {
 class TextRenderer {
  public:
   TextRenderer(TextLayoutHost& host, const TextPageStyle& style, PageMaker& pages)
-      : host_(host), style_(style), pages_(pages), snap_(host.Snapshot()), lastExtent_(pages.width()) {}
+      : host_(host), style_(style), pages_(pages), reader_(host), lastExtent_(pages.width()) {
+    // A paged text for a sink that needs no count reads its paragraphs as
+    // it places their lines; every other layout reads the whole text first.
+    if (style.layout != TextPageLayout::kPaged || pages.NeedsPageCount()) reader_.ReadAll(snap_);
+  }
 
   TextPagesResult Static();
   TextPagesResult Paged();
@@ -223,6 +227,7 @@ class TextRenderer {
   TextLayoutHost& host_;
   const TextPageStyle& style_;
   PageMaker& pages_;
+  TextSnapshotReader reader_;
   TextSnapshot snap_;
   int lastExtent_ = 0;
 };
@@ -269,7 +274,6 @@ TextPagesResult TextRenderer::Paged() {
     int top = 0;  // the row of the surface at the page's top
   };
   std::vector<PagedLine> lines;
-  lines.reserve(snap_.lines.size());
   std::vector<Page> plan(1);
   const bool counted = pages_.NeedsPageCount();
   QImage text;
@@ -303,8 +307,9 @@ TextPagesResult TextRenderer::Paged() {
   }
   int y = 0;
   bool lastWasTall = false;
-  for (const TextSnapshot::Line& l : snap_.lines) {
-    lines.push_back(ReadPaged(l));
+  // The text's lines, each paragraph read when its first line is wanted.
+  for (size_t i = 0; i < snap_.lines.size() || reader_.Next(snap_); ++i) {
+    lines.push_back(ReadPaged(snap_.lines[i]));
     const PagedLine& line = lines.back();
     const size_t index = lines.size() - 1;
     int bottom = y + line.line.height;

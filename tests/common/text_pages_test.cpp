@@ -51,6 +51,7 @@ class CountingSink final : public common::PageSink {
     pictures.push_back(picture.copy());
     widths.push_back(t.width);
     if (font_) measuredAtPage.push_back(font_->measured);
+    if (document) lastParagraphLines.push_back(document->lastBlock().layout()->lineCount());
   }
   void RepeatPage(const common::PageTiming&) override { ADD_FAILURE() << "text pages never repeat"; }
   int begun = -1;
@@ -58,6 +59,8 @@ class CountingSink final : public common::PageSink {
   std::vector<QImage> pictures;
   std::vector<int> widths;
   std::vector<int> measuredAtPage;  // the font's measure count at each page
+  const QTextDocument* document = nullptr;  // the text drawn
+  std::vector<int> lastParagraphLines;    // the lines of its last paragraph at each page
 
  private:
   bool needsCount_;
@@ -79,7 +82,9 @@ CountingSink Draw(const std::u16string& text, TextPageLayout layout, int width, 
   host.SetPlainText(text, format);
   common::TextPageStyle style = base;
   style.layout = layout;
+  sink.document = &host.document();
   const common::TextPagesResult r = common::DrawTextPages(host, style, width, height, engine, sink);
+  sink.document = nullptr;
   if (result) *result = r;
   return sink;
 }
@@ -116,17 +121,20 @@ TEST(TextPages, EveryLayoutAnnouncesThePagesItHandsOver) {
 
 TEST(TextPages, ASinkThatNeedsNoCountGetsEachPagedPageOnceItsLinesArePlaced) {
   // Five lines of 16 rows: two to a page of 40 rows, or one to a page of 10
-  // (each taller than the area).
+  // (each taller than the area). Two long paragraphs wrap into several
+  // lines each (where, the layout's own font decides), so that pages hold
+  // parts of paragraphs.
   struct Case {
     const char* name;
+    std::u16string text;
     int height;
     bool centre;
-    int pages;
-  } cases[] = {{"two lines a page", 40, false, 3},
-               {"the same, centred", 40, true, 3},
-               {"tall lines", 10, false, 5},
-               {"tall lines, centred", 10, true, 5}};
-  const std::u16string text = u"A\nB\nC\nD\nE";
+    int pages;  // 0: more than one
+  } cases[] = {{"two lines a page", u"A\nB\nC\nD\nE", 40, false, 3},
+               {"the same, centred", u"A\nB\nC\nD\nE", 40, true, 3},
+               {"tall lines", u"A\nB\nC\nD\nE", 10, false, 5},
+               {"tall lines, centred", u"A\nB\nC\nD\nE", 10, true, 5},
+               {"wrapped paragraphs", u"AAA AAA AAA AAA AAA AAA AAA\nBBB BBB BBB BBB BBB", 40, false, 0}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     common::TextPageStyle style;
@@ -134,19 +142,24 @@ TEST(TextPages, ASinkThatNeedsNoCountGetsEachPagedPageOnceItsLinesArePlaced) {
     style.centreTallLines = true;
     CountingFont countedFont, streamedFont;
     const CountingSink counted =
-        Draw(text, TextPageLayout::kPaged, 64, c.height, nullptr, style, CountingSink(true, &countedFont), countedFont);
-    const CountingSink streamed = Draw(text, TextPageLayout::kPaged, 64, c.height, nullptr, style,
+        Draw(c.text, TextPageLayout::kPaged, 64, c.height, nullptr, style, CountingSink(true, &countedFont), countedFont);
+    const CountingSink streamed = Draw(c.text, TextPageLayout::kPaged, 64, c.height, nullptr, style,
                                        CountingSink(false, &streamedFont), streamedFont);
-    EXPECT_EQ(counted.begun, c.pages);
+    const int pages = c.pages > 0 ? c.pages : int(counted.pictures.size());
+    EXPECT_GT(pages, 1);
+    EXPECT_EQ(counted.begun, pages);
     EXPECT_EQ(streamed.begun, 0);
-    ASSERT_EQ(int(counted.pictures.size()), c.pages);
+    ASSERT_EQ(int(counted.pictures.size()), pages);
     ASSERT_EQ(streamed.pictures.size(), counted.pictures.size());
     for (size_t i = 0; i < counted.pictures.size(); ++i) {
       EXPECT_EQ(streamed.pictures[i], counted.pictures[i]) << "page " << i;
       EXPECT_EQ(streamed.widths[i], counted.widths[i]) << "page " << i;
     }
-    // Counted, every line is measured before the first page; streamed, the
-    // first page comes once the line after it is measured.
+    // Counted, every line is laid out and measured before the first page;
+    // streamed, the first page comes once the line after it is measured,
+    // before the last paragraph is laid out.
+    EXPECT_GT(counted.lastParagraphLines.front(), 0);
+    EXPECT_EQ(streamed.lastParagraphLines.front(), 0);
     EXPECT_EQ(streamedFont.measured, countedFont.measured);
     EXPECT_EQ(counted.measuredAtPage.front(), countedFont.measured);
     EXPECT_LT(streamed.measuredAtPage.front(), streamedFont.measured);
