@@ -75,15 +75,18 @@ class PreviewFlashTest : public PreviewTest {
 
 TEST_F(PreviewFlashTest, WithoutAFlashRuntimeThePictureShowsAndThePreviewKeepsGoing) {
   FlashAndPicture();
+  // Away from the middle, where the selected area's name is drawn once the
+  // window has had its size.
+  const int x = kWidth / 4, y = kHeight / 4;
   int redTicks = 0;
   for (int i = 0; i < 300; ++i) {  // 9 seconds: the list starts over several times
     clock->Advance(30);
     preview->Tick();
     QApplication::processEvents();
-    if (Rgb(preview->canvas(), kWidth / 2, kHeight / 2) == 0xFF0000) ++redTicks;
+    if (Rgb(preview->canvas(), x, y) == 0xFF0000) ++redTicks;
     if (i == 10) Shot("flash_file_skipped_picture_shown");
   }
-  EXPECT_EQ(Rgb(preview->canvas(), kWidth / 2, kHeight / 2), 0xFF0000u);
+  EXPECT_EQ(Rgb(preview->canvas(), x, y), 0xFF0000u);
   EXPECT_GE(redTicks, 290);
   EXPECT_TRUE(preview->isVisible());
 }
