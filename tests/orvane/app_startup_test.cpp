@@ -17,6 +17,7 @@
 #include "core/settings_file.h"
 #include "editors/main_dialog.h"
 #include "model/project.h"
+#include "render/flash_host.h"
 #include "platform/class_messages.h"
 #include "platform/instance_lock.h"
 #include "support/scoped_env.h"
@@ -78,6 +79,9 @@ class AppTest : public TreeTest {
     WriteFile("setting.cfg", "[CONFIG]\nLanguage=2\nProgramSavePath=@project\\p.kxprj\n");
   }
   void TearDown() override {
+    // The start installs the real Flash host for the process; the tests
+    // after these ones expect none.
+    SetFlashHostFactory({});
     env_.clear();
     fs::remove_all(runtime_);
     TreeTest::TearDown();
