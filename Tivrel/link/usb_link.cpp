@@ -59,14 +59,24 @@ int UsbDiskWriteFiles(const LinkCall& call) {
   // disk. Below it, "zelmar" and the family folders come from whoever had
   // the disk before, so a level that is a link or lies on another device is
   // refused rather than written through.
-  for (const char* family : FamilyFolders(call.target.usbFamily))
-    if (!plat::MakeDiskFolders(root, std::string("zelmar/") + family)) return KX_ERR_CREATE_FOLDER;
+  std::vector<std::pair<std::string, plat::DiskFolder>> folders;  // each opened once
+  for (const char* family : FamilyFolders(call.target.usbFamily)) {
+    plat::DiskFolder folder(root, std::string("zelmar/") + family, true);
+    if (!folder.ok()) return KX_ERR_CREATE_FOLDER;
+    folders.emplace_back(family, std::move(folder));
+  }
   if (refused) return KX_ERR_NO_FPGA_FILE;
 
   // A file goes only into a folder that is there: the scan and gamma tables
   // of a family without their folder are not written.
-  for (const std::string& file : files)
-    if (!plat::WriteDiskFile(root, "zelmar/" + file, call.payload, call.length, false)) return KX_ERR_OPEN_FILE;
+  for (const std::string& file : files) {
+    const size_t slash = file.find('/');
+    const std::string level = file.substr(0, slash), name = file.substr(slash + 1);
+    auto folder = std::find_if(folders.begin(), folders.end(), [&](const auto& f) { return f.first == level; });
+    if (folder == folders.end())
+      folder = folders.emplace(folders.end(), level, plat::DiskFolder(root, "zelmar/" + level, false));
+    if (!folder->second.WriteFile(name, call.payload, call.length)) return KX_ERR_OPEN_FILE;
+  }
   return 0;
 }
 

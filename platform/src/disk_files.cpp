@@ -225,6 +225,36 @@ void FindBelow(int folder, const std::string& prefix, dev_t device, int depthLef
 
 }  // namespace
 
+DiskFolder::DiskFolder(const std::string& mount, const std::string& relative, bool create) {
+  std::vector<std::string> levels;
+  if (SplitLevels(relative, levels)) fd_ = OpenFolderChain(mount, levels, create).release();
+}
+
+DiskFolder::~DiskFolder() {
+  if (fd_ >= 0) close(fd_);
+}
+
+DiskFolder::DiskFolder(DiskFolder&& o) noexcept : fd_(o.fd_) { o.fd_ = -1; }
+
+DiskFolder& DiskFolder::operator=(DiskFolder&& o) noexcept {
+  if (this != &o) {
+    if (fd_ >= 0) close(fd_);
+    fd_ = o.fd_;
+    o.fd_ = -1;
+  }
+  return *this;
+}
+
+bool DiskFolder::WriteFile(const std::string& name, const void* data, size_t size) const {
+  std::vector<std::string> levels;
+  if (!ok() || !SplitLevels(name, levels) || levels.size() != 1) {
+    errno = EINVAL;
+    return false;
+  }
+  return WriteInFolder(fd_, levels.front(),
+                       [&](int fd) { return WriteAll(fd, static_cast<const uint8_t*>(data), size); });
+}
+
 bool MakeDiskFolders(const std::string& mount, const std::string& relative) {
   std::vector<std::string> levels;
   return SplitLevels(relative, levels) && OpenFolderChain(mount, levels, true).ok();
@@ -235,10 +265,9 @@ bool IsDiskFolder(const std::string& mount, const std::string& relative) {
   return SplitLevels(relative, levels) && OpenFolderChain(mount, levels, false).ok();
 }
 
-bool WriteDiskFile(const std::string& mount, const std::string& relativeFile, const void* data, size_t size,
-                   bool makeFolders) {
+bool WriteDiskFile(const std::string& mount, const std::string& relativeFile, const void* data, size_t size) {
   std::string name;
-  Fd folder = OpenFileFolder(mount, relativeFile, makeFolders, &name);
+  Fd folder = OpenFileFolder(mount, relativeFile, true, &name);
   return folder.ok() && WriteInFolder(folder.get(), name, [&](int fd) {
            return WriteAll(fd, static_cast<const uint8_t*>(data), size);
          });

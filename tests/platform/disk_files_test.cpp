@@ -89,7 +89,7 @@ TEST_F(DiskFilesTest, WritesReplaceWholeFilesOnly) {
   ASSERT_TRUE(Write("zelmar/KX-M/kx_disp_pgm.usb", "second"));
   EXPECT_EQ(Slurp(disk_ / "zelmar/KX-M/kx_disp_pgm.usb"), "second");
   ASSERT_TRUE(plat::WriteDiskFile(Disk(), "empty.usb", nullptr, 0));
-  EXPECT_FALSE(plat::WriteDiskFile(Disk(), "zelmar/KX-P/kx_gama.usb", "x", 1, false)) << "no folder made";
+  EXPECT_FALSE(plat::DiskFolder(Disk(), "zelmar/KX-P", false).ok()) << "no folder made";
   EXPECT_FALSE(fs::exists(disk_ / "zelmar/KX-P"));
   EXPECT_EQ(fs::file_size(disk_ / "empty.usb"), 0u);
 
@@ -111,6 +111,26 @@ TEST_F(DiskFilesTest, WritesReplaceWholeFilesOnly) {
             (std::set<std::string>{"kx_disp_pgm.usb", "kx_disp_dat.usb", "fifo.usb", "folder.usb"}));
   EXPECT_FALSE(Write("zelmar/KX-M/..", "x"));
   EXPECT_FALSE(Write("", "x"));
+}
+
+TEST_F(DiskFilesTest, AFolderHeldOpenTakesSeveralFilesButOnlyByTheirOwnNames) {
+  const plat::DiskFolder folder(Disk(), "zelmar/KX-N", true);
+  ASSERT_TRUE(folder.ok());
+  ASSERT_TRUE(folder.WriteFile("kx_cfg.usb", "cfg", 3));
+  ASSERT_TRUE(folder.WriteFile("kx_cfg.usb", "cfg2", 4));
+  ASSERT_TRUE(folder.WriteFile("kx_dat.usb", "dat", 3));
+  EXPECT_EQ(Slurp(disk_ / "zelmar/KX-N/kx_cfg.usb"), "cfg2");
+  EXPECT_EQ(Slurp(disk_ / "zelmar/KX-N/kx_dat.usb"), "dat");
+  for (const char* name : {"", "..", ".", "../escape", "deeper/kx_dat.usb"})
+    EXPECT_FALSE(folder.WriteFile(name, "x", 1)) << name;
+  EXPECT_EQ(Names(disk_ / "zelmar/KX-N"), (std::set<std::string>{"kx_cfg.usb", "kx_dat.usb"}));
+  EXPECT_FALSE(fs::exists(disk_ / "zelmar/escape"));
+
+  // A folder that is a link is not opened, made or not.
+  fs::create_directory_symlink(outside_, disk_ / "zelmar" / "KX-M");
+  for (bool create : {true, false}) EXPECT_FALSE(plat::DiskFolder(Disk(), "zelmar/KX-M", create).ok()) << create;
+  EXPECT_FALSE(plat::DiskFolder(Disk(), "zelmar/..", true).ok());
+  EXPECT_TRUE(fs::is_empty(outside_));
 }
 
 TEST_F(DiskFilesTest, ReadSizeCopyAndRemoveTouchRegularFilesOnly) {

@@ -28,12 +28,34 @@ bool MakeDiskFolders(const std::string& mount, const std::string& relative);
 bool IsDiskFolder(const std::string& mount, const std::string& relative);
 
 // Writes size bytes as mount/relativeFile: its folders as MakeDiskFolders
-// makes them (or, without makeFolders, as they are already), the bytes into a new temporary file (O_EXCL|O_NOFOLLOW) that is
+// makes them, the bytes into a new temporary file (O_EXCL|O_NOFOLLOW) that is
 // then renamed over the final name. A final name that is not a regular file
 // (a folder, a FIFO, a device) is refused and left as it was; a symbolic link
 // of that name is replaced, not followed. False (nothing changed) on failure.
-bool WriteDiskFile(const std::string& mount, const std::string& relativeFile, const void* data, size_t size,
-                   bool makeFolders = true);
+bool WriteDiskFile(const std::string& mount, const std::string& relativeFile, const void* data, size_t size);
+
+// A folder below a mount path, checked level by level as MakeDiskFolders
+// checks it and held open, so that several files go into it without
+// walking the levels again.
+class DiskFolder {
+ public:
+  // mount/relative as MakeDiskFolders makes it (create) or as it already is;
+  // ok() tells whether that succeeded.
+  DiskFolder(const std::string& mount, const std::string& relative, bool create);
+  ~DiskFolder();
+  DiskFolder(DiskFolder&& o) noexcept;
+  DiskFolder& operator=(DiskFolder&& o) noexcept;
+  DiskFolder(const DiskFolder&) = delete;
+  DiskFolder& operator=(const DiskFolder&) = delete;
+
+  bool ok() const { return fd_ >= 0; }
+  // Writes size bytes as the file name (one level) in this folder, as
+  // WriteDiskFile writes. False (nothing changed) on failure.
+  bool WriteFile(const std::string& name, const void* data, size_t size) const;
+
+ private:
+  int fd_ = -1;
+};
 
 // Writes mount/relativeFile as WriteDiskFile writes, with the bytes that
 // produce hands to its write function piece by piece (made as they are
