@@ -37,10 +37,11 @@ inline bool ReadFile(const QString& mount, const QString& relativeFile, QByteArr
 inline qint64 FileSize(const QString& mount, const QString& relativeFile) {
   return plat::DiskFileSize(Path(mount), Path(relativeFile));
 }
-// A file made piece by piece straight onto the disk (a document).
-inline bool StreamFile(const QString& mount, const QString& relativeFile,
-                       const std::function<bool(const plat::DiskWrite& write)>& produce) {
-  return plat::StreamDiskFile(Path(mount), Path(relativeFile), produce);
+// A file made piece by piece onto the disk under a temporary name and synced
+// while other work goes on; staged.Commit() gives it its name.
+inline bool StageFile(plat::StagedDiskFile& staged, const QString& mount, const QString& relativeFile,
+                      const std::function<bool(const plat::DiskWrite& write)>& produce) {
+  return staged.Stage(Path(mount), Path(relativeFile), produce);
 }
 // A file of the computer's own onto the disk.
 inline bool CopyIntoDisk(const QString& source, const QString& mount, const QString& relativeFile) {

@@ -201,6 +201,19 @@ UsbExportResult WriteScreenToDisk(ScreenPrograms& programs, ProgramSet* set, con
   target.cardAddress = s.LedNumber;
   target.usbFamily = s.LedType;
 
+  // The document is made first, straight onto the disk under a temporary
+  // name, and synced on a thread of its own while the library writes its
+  // files; it takes its name only once they are all written, and is
+  // removed when one of them fails.
+  const QString mount = o.mountPath;
+  const QString folder = UsbDocumentFolder(s.LedType);
+  const QString document = ZelmarPath(folder, QString::fromLatin1(kDocumentName));
+  plat::StagedDiskFile staged;
+  const bool documentStaged = disk::StageFile(staged, mount, document, [&](const plat::DiskWrite& write) {
+    return WriteScreenDocument(programs, [&](std::string_view piece) { return write(piece.data(), piece.size()); }) ==
+           1;
+  });
+
   if (o.screenParams) {
     const AllSettingsRecord record = UsbSettingsRecord(s, o);
     int result = 0;
@@ -239,16 +252,9 @@ UsbExportResult WriteScreenToDisk(ScreenPrograms& programs, ProgramSet* set, con
   owner.set = nullptr;
   if (sent != 0) return fail(sent);
 
-  const QString mount = o.mountPath;
-  const QString folder = UsbDocumentFolder(s.LedType);
   const qint64 size = std::max<qint64>(disk::FileSize(mount, UsbProgramDataFile(s.LedType)), 0);
-  // The document is made straight onto the disk (one write and one sync);
-  // the second family folder gets a copy of it.
-  const QString document = ZelmarPath(folder, QString::fromLatin1(kDocumentName));
-  bool written = disk::StreamFile(mount, document, [&](const plat::DiskWrite& write) {
-    return WriteScreenDocument(programs, [&](std::string_view piece) { return write(piece.data(), piece.size()); }) ==
-           1;
-  });
+  // The second family folder gets a copy of the document.
+  bool written = documentStaged && staged.Commit();
   if (written && s.LedType == 0)
     written = disk::CopyFile(mount, document, ZelmarPath(QStringLiteral("KX-R"), QString::fromLatin1(kDocumentName)));
   if (!written) return {8, KX_ERR_OPEN_FILE};

@@ -9,6 +9,8 @@
 #include <atomic>
 #include <cerrno>
 #include <random>
+#include <system_error>
+#include <thread>
 
 #include "platform/files.h"
 
@@ -137,25 +139,32 @@ std::string TemporaryName(const std::string& name) {
          std::to_string(random() & 0xFFFFFF) + ".tmp";
 }
 
-// Makes name in folder from what fill writes into a fresh temporary file.
-bool WriteInFolder(int folder, const std::string& name, const std::function<bool(int fd)>& fill) {
+// Whether name in folder may be replaced: missing, a regular file or a
+// link (which is replaced, not followed).
+bool Replaceable(int folder, const std::string& name) {
   struct stat old;
-  const bool exists = fstatat(folder, name.c_str(), &old, AT_SYMLINK_NOFOLLOW) == 0;
-  if (exists && !S_ISREG(old.st_mode) && !S_ISLNK(old.st_mode)) {
-    errno = EEXIST;
-    return false;
+  if (fstatat(folder, name.c_str(), &old, AT_SYMLINK_NOFOLLOW) != 0 || S_ISREG(old.st_mode) || S_ISLNK(old.st_mode))
+    return true;
+  errno = EEXIST;
+  return false;
+}
+
+// A fresh temporary file beside name in folder, its name in temp.
+Fd CreateTemporary(int folder, const std::string& name, std::string* temp) {
+  if (!Replaceable(folder, name)) return Fd();
+  for (int attempt = 0; attempt < 16; ++attempt) {
+    *temp = TemporaryName(name);
+    Fd fd(openat(folder, temp->c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644));
+    if (fd.ok() || errno != EEXIST) return fd;
   }
-  std::string temp;
-  Fd fd;
-  for (int attempt = 0; attempt < 16 && !fd.ok(); ++attempt) {
-    temp = TemporaryName(name);
-    fd = Fd(openat(folder, temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644));
-    if (!fd.ok() && errno != EEXIST) return false;
-  }
-  if (!fd.ok()) return false;
-  bool ok = fill(fd.get()) && fsync(fd.get()) == 0;
+  return Fd();
+}
+
+// Closes the temporary file and, when it was filled and synced (ok), puts it
+// in place of name; removes it when anything failed.
+bool FinishTemporary(int folder, const std::string& temp, const std::string& name, int fd, bool ok) {
   // A failed close can be the first news of a full disk.
-  const int closed = close(fd.release());
+  const int closed = close(fd);
   ok = ok && closed == 0 && renameat(folder, temp.c_str(), folder, name.c_str()) == 0;
   if (!ok) {
     const int e = errno;
@@ -163,6 +172,15 @@ bool WriteInFolder(int folder, const std::string& name, const std::function<bool
     errno = e;
   }
   return ok;
+}
+
+// Makes name in folder from what fill writes into a fresh temporary file.
+bool WriteInFolder(int folder, const std::string& name, const std::function<bool(int fd)>& fill) {
+  std::string temp;
+  Fd fd = CreateTemporary(folder, name, &temp);
+  if (!fd.ok()) return false;
+  const bool ok = fill(fd.get()) && fsync(fd.get()) == 0;
+  return FinishTemporary(folder, temp, name, fd.release(), ok);
 }
 
 // Copies what is left of from into to.
@@ -273,14 +291,59 @@ bool WriteDiskFile(const std::string& mount, const std::string& relativeFile, co
          });
 }
 
-bool StreamDiskFile(const std::string& mount, const std::string& relativeFile,
-                    const std::function<bool(const DiskWrite& write)>& produce) {
-  std::string name;
-  Fd folder = OpenFileFolder(mount, relativeFile, true, &name);
-  return folder.ok() && WriteInFolder(folder.get(), name, [&](int fd) {
-           return produce(
-               [fd](const void* data, size_t size) { return WriteAll(fd, static_cast<const uint8_t*>(data), size); });
-         });
+struct StagedDiskFile::State {
+  int folder = -1, file = -1;
+  std::string temp, name;
+  std::thread sync;
+  bool synced = false;  // written by the sync, read after joining it
+};
+
+StagedDiskFile::StagedDiskFile() = default;
+
+StagedDiskFile::~StagedDiskFile() { Discard(); }
+
+bool StagedDiskFile::Stage(const std::string& mount, const std::string& relativeFile,
+                           const std::function<bool(const DiskWrite& write)>& produce) {
+  Discard();
+  auto s = std::make_unique<State>();
+  Fd folder = OpenFileFolder(mount, relativeFile, true, &s->name);
+  if (!folder.ok()) return false;
+  Fd file = CreateTemporary(folder.get(), s->name, &s->temp);
+  if (!file.ok()) return false;
+  const int fd = file.get();
+  if (!produce([fd](const void* data, size_t size) { return WriteAll(fd, static_cast<const uint8_t*>(data), size); })) {
+    FinishTemporary(folder.get(), s->temp, s->name, file.release(), false);
+    return false;
+  }
+  s->folder = folder.release();
+  s->file = file.release();
+  try {
+    s->sync = std::thread([st = s.get()] { st->synced = fsync(st->file) == 0; });
+  } catch (const std::system_error&) {
+    s->synced = fsync(s->file) == 0;  // no thread to be had: the sync runs here
+  }
+  state_ = std::move(s);
+  return true;
+}
+
+bool StagedDiskFile::Commit() {
+  if (!state_) {
+    errno = EINVAL;
+    return false;
+  }
+  const std::unique_ptr<State> s = std::move(state_);
+  if (s->sync.joinable()) s->sync.join();
+  const bool ok = FinishTemporary(s->folder, s->temp, s->name, s->file, s->synced && Replaceable(s->folder, s->name));
+  close(s->folder);
+  return ok;
+}
+
+void StagedDiskFile::Discard() {
+  if (!state_) return;
+  const std::unique_ptr<State> s = std::move(state_);
+  if (s->sync.joinable()) s->sync.join();
+  FinishTemporary(s->folder, s->temp, s->name, s->file, false);
+  close(s->folder);
 }
 
 bool CopyIntoDisk(const std::string& source, const std::string& mount, const std::string& relativeFile) {

@@ -549,8 +549,19 @@ TEST_F(UsbExportTest, DisksAndFilesThatAreRefused) {
   Export();
   EXPECT_EQ(LastStatus(), std::pair(8, -12));
 
-  // Documents of other families that are no regular files stay.
+  // Program data that cannot be written: the document, made first, does
+  // not take the earlier one's place, and nothing of it is left.
   fs::remove_all(root_ / "disk" / "zelmar" / "KX-R" / "kx_disp_pgm.usb");
+  ASSERT_TRUE(plat::WriteDiskFile(Disk().toStdString(), "zelmar/KX-M/kx_disp_pgm.usb", "old", 3));
+  g_seen.fakeMount = Disk() + "/missing";
+  g_seen.fakeDataBytes = 10;
+  Export();
+  EXPECT_EQ(LastStatus(), std::pair(8, -12));
+  EXPECT_EQ(DiskFiles()["KX-M/kx_disp_pgm.usb"], (std::vector<uint8_t>{'o', 'l', 'd'}));
+  for (const std::string& name : DiskNames()) EXPECT_EQ(name.find(".tmp"), std::string::npos) << name;
+  g_seen.fakeDataBytes = -1;
+
+  // Documents of other families that are no regular files stay.
   fs::create_directories(root_ / "disk" / "zelmar" / "KX-N" / "kx_disp_pgm.usb");
   Export();
   EXPECT_EQ(LastStatus().first, 7);

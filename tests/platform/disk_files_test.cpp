@@ -133,6 +133,51 @@ TEST_F(DiskFilesTest, AFolderHeldOpenTakesSeveralFilesButOnlyByTheirOwnNames) {
   EXPECT_TRUE(fs::is_empty(outside_));
 }
 
+TEST_F(DiskFilesTest, AStagedFileTakesItsNameOnlyWhenCommitted) {
+  const auto produce = [](const std::string& text) {
+    return [text](const plat::DiskWrite& write) { return write(text.data(), text.size()); };
+  };
+  const fs::path doc = disk_ / "zelmar/KX-N/kx_disp_pgm.usb";
+  ASSERT_TRUE(Write("zelmar/KX-N/kx_disp_pgm.usb", "old"));
+  {
+    plat::StagedDiskFile staged;
+    ASSERT_TRUE(staged.Stage(Disk(), "zelmar/KX-N/kx_disp_pgm.usb", produce("new")));
+    EXPECT_EQ(Slurp(doc), "old") << "not before the commit";
+    EXPECT_EQ(Names(doc.parent_path()).size(), 2u) << "the staged file lies beside it";
+    ASSERT_TRUE(staged.Commit());
+    EXPECT_EQ(Slurp(doc), "new");
+    EXPECT_FALSE(staged.Commit()) << "committed once";
+  }
+  {
+    plat::StagedDiskFile staged;  // never committed: a later step failed
+    ASSERT_TRUE(staged.Stage(Disk(), "zelmar/KX-N/kx_disp_pgm.usb", produce("newer")));
+  }
+  {
+    plat::StagedDiskFile staged;
+    EXPECT_FALSE(staged.Stage(Disk(), "zelmar/KX-N/kx_disp_pgm.usb",
+                              [](const plat::DiskWrite& write) { return write("part", 4) && false; }));
+    EXPECT_FALSE(staged.Commit()) << "nothing staged";
+  }
+  EXPECT_EQ(Slurp(doc), "new");
+  EXPECT_EQ(Names(doc.parent_path()), (std::set<std::string>{"kx_disp_pgm.usb"})) << "no temporary file left";
+
+  // A FIFO put where the file goes while it is staged stays, and so does a
+  // linked folder's target.
+  fs::remove(doc);
+  {
+    plat::StagedDiskFile staged;
+    ASSERT_TRUE(staged.Stage(Disk(), "zelmar/KX-N/kx_disp_pgm.usb", produce("new")));
+    ASSERT_EQ(mkfifo(doc.c_str(), 0644), 0);
+    EXPECT_FALSE(staged.Commit());
+    EXPECT_TRUE(fs::is_fifo(doc));
+    EXPECT_EQ(Names(doc.parent_path()), (std::set<std::string>{"kx_disp_pgm.usb"}));
+  }
+  fs::create_directory_symlink(outside_, disk_ / "zelmar" / "KX-M");
+  plat::StagedDiskFile linked;
+  EXPECT_FALSE(linked.Stage(Disk(), "zelmar/KX-M/kx_disp_pgm.usb", produce("x")));
+  EXPECT_TRUE(fs::is_empty(outside_));
+}
+
 TEST_F(DiskFilesTest, ReadSizeCopyAndRemoveTouchRegularFilesOnly) {
   ASSERT_TRUE(Write("zelmar/KX-M/kx_disp_pgm.usb", "document"));
   std::vector<uint8_t> bytes;

@@ -12,6 +12,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -57,13 +58,39 @@ class DiskFolder {
   int fd_ = -1;
 };
 
-// Writes mount/relativeFile as WriteDiskFile writes, with the bytes that
-// produce hands to its write function piece by piece (made as they are
-// written, so that a large file is never held whole). False from produce or
-// from a write: nothing changed.
+// The bytes of a file made piece by piece: false ends the making.
 using DiskWrite = std::function<bool(const void* data, size_t size)>;
-bool StreamDiskFile(const std::string& mount, const std::string& relativeFile,
-                    const std::function<bool(const DiskWrite& write)>& produce);
+
+// A file made on a disk in two steps, so that other work goes on while the
+// disk takes it. Stage writes it under a fresh temporary name beside its
+// final name, as WriteDiskFile does, from the bytes that produce hands to its
+// write function piece by piece (so that a large file is never held whole),
+// and starts its sync on a thread of its own. Commit waits for the sync and
+// only then renames the file into place. A staged file that is never
+// committed (a later step failed) is removed, and the disk keeps whatever
+// had its name before.
+class StagedDiskFile {
+ public:
+  StagedDiskFile();
+  ~StagedDiskFile();
+  StagedDiskFile(const StagedDiskFile&) = delete;
+  StagedDiskFile& operator=(const StagedDiskFile&) = delete;
+
+  // False (nothing left on the disk) when the folder, the temporary file or
+  // a write fails, or produce returns false.
+  bool Stage(const std::string& mount, const std::string& relativeFile,
+             const std::function<bool(const DiskWrite& write)>& produce);
+  // False (the temporary file removed, the final name untouched) when
+  // nothing is staged, the sync, the close or the rename fails, or the final
+  // name has meanwhile become something that is not replaced (a folder, a
+  // FIFO).
+  bool Commit();
+
+ private:
+  struct State;
+  void Discard();
+  std::unique_ptr<State> state_;
+};
 
 // Writes the regular file source (a path of the computer's own, read as it
 // is) as mount/relativeFile, as WriteDiskFile writes, without holding it
