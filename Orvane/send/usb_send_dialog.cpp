@@ -253,6 +253,9 @@ UsbExportResult WriteScreenToDisk(ScreenPrograms& programs, ProgramSet* set, con
   if (sent != 0) return fail(sent);
 
   const qint64 size = std::max<qint64>(disk::FileSize(mount, UsbProgramDataFile(s.LedType)), 0);
+  // A large document may still be on its way to the disk: the window keeps
+  // its events meanwhile, as it does during the library's calls.
+  while (!staged.WaitForSync(5)) PumpMessages();
   // The second family folder gets a copy of the document.
   bool written = documentStaged && staged.Commit();
   if (written && s.LedType == 0)

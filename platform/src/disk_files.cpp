@@ -8,6 +8,9 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <random>
 #include <system_error>
 #include <thread>
@@ -295,7 +298,20 @@ struct StagedDiskFile::State {
   int folder = -1, file = -1;
   std::string temp, name;
   std::thread sync;
-  bool synced = false;  // written by the sync, read after joining it
+  std::mutex mutex;
+  std::condition_variable ended;
+  bool done = false;    // under mutex
+  bool synced = false;  // set with done
+
+  void Sync() {
+    const bool ok = fsync(file) == 0;
+    {
+      std::lock_guard lock(mutex);
+      synced = ok;
+      done = true;
+    }
+    ended.notify_all();
+  }
 };
 
 StagedDiskFile::StagedDiskFile() = default;
@@ -318,12 +334,18 @@ bool StagedDiskFile::Stage(const std::string& mount, const std::string& relative
   s->folder = folder.release();
   s->file = file.release();
   try {
-    s->sync = std::thread([st = s.get()] { st->synced = fsync(st->file) == 0; });
+    s->sync = std::thread([st = s.get()] { st->Sync(); });
   } catch (const std::system_error&) {
-    s->synced = fsync(s->file) == 0;  // no thread to be had: the sync runs here
+    s->Sync();  // no thread to be had: the sync runs here
   }
   state_ = std::move(s);
   return true;
+}
+
+bool StagedDiskFile::WaitForSync(int timeoutMs) const {
+  if (!state_) return true;
+  std::unique_lock lock(state_->mutex);
+  return state_->ended.wait_for(lock, std::chrono::milliseconds(std::max(timeoutMs, 0)), [&] { return state_->done; });
 }
 
 bool StagedDiskFile::Commit() {

@@ -144,7 +144,9 @@ TEST_F(DiskFilesTest, AStagedFileTakesItsNameOnlyWhenCommitted) {
     ASSERT_TRUE(staged.Stage(Disk(), "zelmar/KX-N/kx_disp_pgm.usb", produce("new")));
     EXPECT_EQ(Slurp(doc), "old") << "not before the commit";
     EXPECT_EQ(Names(doc.parent_path()).size(), 2u) << "the staged file lies beside it";
+    EXPECT_TRUE(staged.WaitForSync(10000));
     ASSERT_TRUE(staged.Commit());
+    EXPECT_TRUE(staged.WaitForSync(0)) << "nothing staged any more";
     EXPECT_EQ(Slurp(doc), "new");
     EXPECT_FALSE(staged.Commit()) << "committed once";
   }

@@ -80,6 +80,10 @@ class StagedDiskFile {
   // a write fails, or produce returns false.
   bool Stage(const std::string& mount, const std::string& relativeFile,
              const std::function<bool(const DiskWrite& write)>& produce);
+  // Waits at most timeoutMs for the staged file's sync to end; true once it
+  // has (or when nothing is staged). A window thread keeps its events
+  // between such waits.
+  bool WaitForSync(int timeoutMs) const;
   // False (the temporary file removed, the final name untouched) when
   // nothing is staged, the sync, the close or the rename fails, or the final
   // name has meanwhile become something that is not replaced (a folder, a
