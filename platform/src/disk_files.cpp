@@ -327,7 +327,14 @@ bool StagedDiskFile::Stage(const std::string& mount, const std::string& relative
   Fd file = CreateTemporary(folder.get(), s->name, &s->temp);
   if (!file.ok()) return false;
   const int fd = file.get();
-  if (!produce([fd](const void* data, size_t size) { return WriteAll(fd, static_cast<const uint8_t*>(data), size); })) {
+  bool produced = false;
+  try {
+    produced = produce([fd](const void* data, size_t size) { return WriteAll(fd, static_cast<const uint8_t*>(data), size); });
+  } catch (...) {
+    FinishTemporary(folder.get(), s->temp, s->name, file.release(), false);  // nothing of it stays on the disk
+    throw;
+  }
+  if (!produced) {
     FinishTemporary(folder.get(), s->temp, s->name, file.release(), false);
     return false;
   }

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <fstream>
+#include <new>
 #include <set>
 
 #include "temp_dir.h"
@@ -159,6 +160,15 @@ TEST_F(DiskFilesTest, AStagedFileTakesItsNameOnlyWhenCommitted) {
     EXPECT_FALSE(staged.Stage(Disk(), "zelmar/KX-N/kx_disp_pgm.usb",
                               [](const plat::DiskWrite& write) { return write("part", 4) && false; }));
     EXPECT_FALSE(staged.Commit()) << "nothing staged";
+  }
+  {
+    plat::StagedDiskFile staged;
+    EXPECT_THROW(staged.Stage(Disk(), "zelmar/KX-N/kx_disp_pgm.usb",
+                              [](const plat::DiskWrite& write) -> bool {
+                                write("part", 4);
+                                throw std::bad_alloc();
+                              }),
+                 std::bad_alloc);
   }
   EXPECT_EQ(Slurp(doc), "new");
   EXPECT_EQ(Names(doc.parent_path()), (std::set<std::string>{"kx_disp_pgm.usb"})) << "no temporary file left";
