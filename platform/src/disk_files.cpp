@@ -186,6 +186,11 @@ bool WriteInFolder(int folder, const std::string& name, const std::function<bool
   return FinishTemporary(folder, temp, name, fd.release(), ok);
 }
 
+// Makes name in folder from size bytes.
+bool WriteBytesInFolder(int folder, const std::string& name, const void* data, size_t size) {
+  return WriteInFolder(folder, name, [&](int fd) { return WriteAll(fd, static_cast<const uint8_t*>(data), size); });
+}
+
 // Copies what is left of from into to.
 bool CopyAll(int from, int to) {
   std::vector<uint8_t> buffer(size_t(1) << 20);
@@ -272,8 +277,7 @@ bool DiskFolder::WriteFile(const std::string& name, const void* data, size_t siz
     errno = EINVAL;
     return false;
   }
-  return WriteInFolder(fd_, levels.front(),
-                       [&](int fd) { return WriteAll(fd, static_cast<const uint8_t*>(data), size); });
+  return WriteBytesInFolder(fd_, levels.front(), data, size);
 }
 
 bool MakeDiskFolders(const std::string& mount, const std::string& relative) {
@@ -289,9 +293,7 @@ bool IsDiskFolder(const std::string& mount, const std::string& relative) {
 bool WriteDiskFile(const std::string& mount, const std::string& relativeFile, const void* data, size_t size) {
   std::string name;
   Fd folder = OpenFileFolder(mount, relativeFile, true, &name);
-  return folder.ok() && WriteInFolder(folder.get(), name, [&](int fd) {
-           return WriteAll(fd, static_cast<const uint8_t*>(data), size);
-         });
+  return folder.ok() && WriteBytesInFolder(folder.get(), name, data, size);
 }
 
 struct StagedDiskFile::State {
@@ -327,9 +329,12 @@ bool StagedDiskFile::Stage(const std::string& mount, const std::string& relative
   Fd file = CreateTemporary(folder.get(), s->name, &s->temp);
   if (!file.ok()) return false;
   const int fd = file.get();
+  const DiskWrite write = [fd](const void* data, size_t size) {
+    return WriteAll(fd, static_cast<const uint8_t*>(data), size);
+  };
   bool produced = false;
   try {
-    produced = produce([fd](const void* data, size_t size) { return WriteAll(fd, static_cast<const uint8_t*>(data), size); });
+    produced = produce(write);
   } catch (...) {
     FinishTemporary(folder.get(), s->temp, s->name, file.release(), false);  // nothing of it stays on the disk
     throw;
@@ -360,19 +365,20 @@ bool StagedDiskFile::Commit() {
     errno = EINVAL;
     return false;
   }
-  const std::unique_ptr<State> s = std::move(state_);
-  if (s->sync.joinable()) s->sync.join();
-  const bool ok = FinishTemporary(s->folder, s->temp, s->name, s->file, s->synced && Replaceable(s->folder, s->name));
-  close(s->folder);
-  return ok;
+  return Finish(true);
 }
 
 void StagedDiskFile::Discard() {
-  if (!state_) return;
+  if (state_) Finish(false);
+}
+
+bool StagedDiskFile::Finish(bool keep) {
   const std::unique_ptr<State> s = std::move(state_);
   if (s->sync.joinable()) s->sync.join();
-  FinishTemporary(s->folder, s->temp, s->name, s->file, false);
+  keep = keep && s->synced && Replaceable(s->folder, s->name);
+  const bool ok = FinishTemporary(s->folder, s->temp, s->name, s->file, keep);
   close(s->folder);
+  return ok;
 }
 
 bool CopyIntoDisk(const std::string& source, const std::string& mount, const std::string& relativeFile) {

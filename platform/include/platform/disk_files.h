@@ -92,6 +92,9 @@ class StagedDiskFile {
 
  private:
   struct State;
+  // Ends the staging: waits for the sync, then renames the file into place
+  // when keep is set and the sync succeeded, or removes it.
+  bool Finish(bool keep);
   void Discard();
   std::unique_ptr<State> state_;
 };
