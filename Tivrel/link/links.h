@@ -23,6 +23,9 @@ struct LinkCall {
   int* replyLength = nullptr;      // wantReply: receives the last reply's length
   size_t replyCapacity = 0;        // wantReply: the buffer's capacity on entry
   uint64_t cancelGeneration = 0;   // taken when the command started
+  // When not -1: an open file whose bytes from its start are the payload's,
+  // for a link that puts the payload into a file to copy it from there.
+  int payloadFile = -1;
 };
 
 // A link: carries one command's payload and returns its result.
@@ -46,9 +49,11 @@ int SendCommand(uint8_t* replyBuffer, int* replyLength, const CommTarget* target
                 const uint8_t* payload, size_t length, int wantReply, int synchronous);
 // SendCommand as one part of a larger call (a program send, a multi-target
 // export) that took its cancel generation when it started: a cancel made
-// since then ends this transfer too, however late it starts.
+// since then ends this transfer too, however late it starts. payloadFile is
+// LinkCall's.
 int SendCommandSince(uint64_t generation, uint8_t* replyBuffer, int* replyLength, const CommTarget* target,
-                     uint16_t command, const uint8_t* payload, size_t length, int wantReply, int synchronous);
+                     uint16_t command, const uint8_t* payload, size_t length, int wantReply, int synchronous,
+                     int payloadFile = -1);
 
 // Runs job on a worker thread while the calling thread keeps dispatching its
 // messages, and returns the job's result (the job runs on the calling thread

@@ -15,6 +15,7 @@
 #include "link/multi_send.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <cstdint>
@@ -82,8 +83,16 @@ void SendProgram(SendEntry& e, plat::NotifyHandle wake) {
   if (rc == 0 && Cancelled(e)) rc = KX_ERR_CANCELLED;  // generating takes long; nothing is sent then
   if (rc == 0) {
     Post(e, Posting::Program, SEND_STATUS_SENDING);
+    // A disk takes the data file's bytes straight from the file: copying them
+    // through the mapping would fault every page of it in.
+    struct DataFile {
+      int fd;
+      ~DataFile() {
+        if (fd >= 0) close(fd);
+      }
+    } dataFile{e.target.linkType == LINK_USB_DISK ? e.set->mapping.OpenMappedFile() : -1};
     rc = SendCommandSince(e.cancelGeneration, nullptr, nullptr, &e.target, CMD_SEND_PROGRAM, e.set->data(),
-                          e.set->dataSize(), 0, 0);
+                          e.set->dataSize(), 0, 0, dataFile.fd);
   }
   Finish(e, Posting::Program, rc, wake);
 }

@@ -64,7 +64,8 @@ int SendCommand(uint8_t* replyBuffer, int* replyLength, const CommTarget* target
 }
 
 int SendCommandSince(uint64_t generation, uint8_t* replyBuffer, int* replyLength, const CommTarget* target,
-                     uint16_t command, const uint8_t* payload, size_t length, int wantReply, int synchronous) {
+                     uint16_t command, const uint8_t* payload, size_t length, int wantReply, int synchronous,
+                     int payloadFile) {
   if (!target) return KX_ERR_INVALID_ARGUMENT;
   const int type = target->linkType;
   if (type == LINK_NONE) return 0;
@@ -86,6 +87,7 @@ int SendCommandSince(uint64_t generation, uint8_t* replyBuffer, int* replyLength
     call.replyCapacity = static_cast<size_t>(*replyLength);
   }
   call.cancelGeneration = generation;
+  call.payloadFile = payloadFile;
 
   const LinkProc link = Links().byType[type];
   if (synchronous == 1 && type != LINK_USB_DISK) return RunOnWorker([&] { return link(call); });

@@ -75,7 +75,7 @@ int UsbDiskWriteFiles(const LinkCall& call) {
     auto folder = std::find_if(folders.begin(), folders.end(), [&](const auto& f) { return f.first == level; });
     if (folder == folders.end())
       folder = folders.emplace(folders.end(), level, plat::DiskFolder(root, "zelmar/" + level, false));
-    if (!folder->second.WriteFile(name, call.payload, call.length)) return KX_ERR_OPEN_FILE;
+    if (!folder->second.WriteFile(name, call.payload, call.length, call.payloadFile)) return KX_ERR_OPEN_FILE;
   }
   return 0;
 }

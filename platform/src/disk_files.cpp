@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/sendfile.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -9,6 +10,7 @@
 #include <atomic>
 #include <cerrno>
 #include <chrono>
+#include <cstdint>
 #include <condition_variable>
 #include <mutex>
 #include <random>
@@ -191,15 +193,41 @@ bool WriteBytesInFolder(int folder, const std::string& name, const void* data, s
   return WriteInFolder(folder, name, [&](int fd) { return WriteAll(fd, static_cast<const uint8_t*>(data), size); });
 }
 
-// Copies what is left of from into to.
+enum class KernelCopy { Done, Unsupported, Failed };
+
+// Copies up to size bytes of from, starting at *offset, into to within the
+// kernel, so that they never pass through this process's memory; *offset
+// advances by what was copied, and the copy ends early at from's end.
+// Unsupported when these files cannot be copied this way; the caller goes on
+// another way from *offset.
+KernelCopy CopyInKernel(int from, off_t* offset, int to, uint64_t size) {
+  uint64_t done = 0;
+  while (done < size) {
+    const ssize_t r = sendfile(to, from, offset, size_t(std::min<uint64_t>(size - done, 1u << 30)));
+    if (r < 0 && errno == EINTR) continue;
+    if (r < 0) return errno == EINVAL || errno == ENOSYS ? KernelCopy::Unsupported : KernelCopy::Failed;
+    if (r == 0) break;
+    done += uint64_t(r);
+  }
+  return KernelCopy::Done;
+}
+
+// Copies the whole of from into to.
 bool CopyAll(int from, int to) {
-  std::vector<uint8_t> buffer(size_t(1) << 20);
+  off_t offset = 0;
+  switch (CopyInKernel(from, &offset, to, UINT64_MAX)) {
+    case KernelCopy::Done: return true;
+    case KernelCopy::Failed: return false;
+    case KernelCopy::Unsupported: break;
+  }
+  uint8_t buffer[64 * 1024];
   for (;;) {
-    const ssize_t r = read(from, buffer.data(), buffer.size());
+    const ssize_t r = pread(from, buffer, sizeof buffer, offset);
     if (r < 0 && errno == EINTR) continue;
     if (r < 0) return false;
     if (r == 0) return true;
-    if (!WriteAll(to, buffer.data(), static_cast<size_t>(r))) return false;
+    if (!WriteAll(to, buffer, static_cast<size_t>(r))) return false;
+    offset += r;
   }
 }
 
@@ -271,13 +299,25 @@ DiskFolder& DiskFolder::operator=(DiskFolder&& o) noexcept {
   return *this;
 }
 
-bool DiskFolder::WriteFile(const std::string& name, const void* data, size_t size) const {
+bool DiskFolder::WriteFile(const std::string& name, const void* data, size_t size, int sameBytes) const {
   std::vector<std::string> levels;
   if (!ok() || !SplitLevels(name, levels) || levels.size() != 1) {
     errno = EINVAL;
     return false;
   }
-  return WriteBytesInFolder(fd_, levels.front(), data, size);
+  if (sameBytes < 0) return WriteBytesInFolder(fd_, levels.front(), data, size);
+  return WriteInFolder(fd_, levels.front(), [&](int fd) {
+    off_t offset = 0;
+    switch (CopyInKernel(sameBytes, &offset, fd, size)) {
+      case KernelCopy::Failed: return false;
+      case KernelCopy::Unsupported: break;
+      case KernelCopy::Done:
+        if (uint64_t(offset) == size) return true;
+        errno = EIO;  // the file has lost bytes that the memory still shows
+        return false;
+    }
+    return WriteAll(fd, static_cast<const uint8_t*>(data) + offset, size - size_t(offset));
+  });
 }
 
 bool MakeDiskFolders(const std::string& mount, const std::string& relative) {

@@ -56,6 +56,9 @@ MappedFile& MappedFile::operator=(MappedFile&& o) noexcept {
     data_ = o.data_;
     size_ = o.size_;
     writable_ = o.writable_;
+    path_ = std::move(o.path_);
+    device_ = o.device_;
+    inode_ = o.inode_;
     tempPath_ = std::move(o.tempPath_);
     finalPath_ = std::move(o.finalPath_);
     o.data_ = nullptr;
@@ -86,7 +89,27 @@ bool MappedFile::OpenReadOnly(const std::string& path) {
   data_ = static_cast<uint8_t*>(p);
   size_ = static_cast<size_t>(st.st_size);
   writable_ = false;
+  path_ = path;
+  device_ = st.st_dev;
+  inode_ = st.st_ino;
   return true;
+}
+
+int MappedFile::OpenMappedFile() const {
+  if (!data_ || writable_) {
+    errno = EINVAL;
+    return -1;
+  }
+  // While the mapping holds the file, its inode number cannot go to another
+  // file: the same device and inode mean the same bytes.
+  const int fd = open(path_.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  struct stat st;
+  if (fd >= 0 && fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && uint64_t(st.st_dev) == device_ &&
+      uint64_t(st.st_ino) == inode_)
+    return fd;
+  if (fd >= 0) close(fd);
+  errno = ESTALE;
+  return -1;
 }
 
 bool MappedFile::CreateForWrite(const std::string& finalPath, size_t size) {
@@ -133,6 +156,7 @@ void MappedFile::Close() {
   data_ = nullptr;
   size_ = 0;
   writable_ = false;
+  path_.clear();
   if (!tempPath_.empty()) {
     unlink(tempPath_.c_str());
     tempPath_.clear();

@@ -3,6 +3,7 @@
 // regular files are read, copied and deleted; the search follows no link.
 #include "platform/disk_files.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -127,6 +128,33 @@ TEST_F(DiskFilesTest, AFolderHeldOpenTakesSeveralFilesButOnlyByTheirOwnNames) {
   EXPECT_EQ(Names(disk_ / "zelmar/KX-N"), (std::set<std::string>{"kx_cfg.usb", "kx_dat.usb"}));
   EXPECT_FALSE(fs::exists(disk_ / "zelmar/escape"));
 
+  // Bytes that are also in an open file are taken from the file; where the
+  // kernel cannot copy from it, from the memory; a file shorter than the
+  // bytes fails and leaves the old file.
+  std::ofstream(root_ / "same") << "same bytes";
+  struct Case {
+    const char* source;
+    std::string data;
+    bool ok;
+    std::string expected;
+  } cases[] = {
+      {"same", "same bytes", true, "same bytes"},
+      {"same", "other text", true, "same bytes"},
+      {"/proc/self/status", "from memory", true, "from memory"},
+      {"same", "longer than the file", false, "cfg2"},
+  };
+  for (const Case& c : cases) {
+    const int source = open(c.source[0] == '/' ? c.source : (root_ / c.source).c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(source, 0) << c.source;
+    EXPECT_EQ(folder.WriteFile("kx_cfg.usb", c.data.data(), c.data.size(), source), c.ok) << c.data;
+    close(source);
+    EXPECT_EQ(Slurp(disk_ / "zelmar/KX-N/kx_cfg.usb"), c.expected) << c.data;
+    if (c.ok) {
+      ASSERT_TRUE(folder.WriteFile("kx_cfg.usb", "cfg2", 4));
+    }
+  }
+  EXPECT_EQ(Names(disk_ / "zelmar/KX-N"), (std::set<std::string>{"kx_cfg.usb", "kx_dat.usb"}));
+
   // A folder that is a link is not opened, made or not.
   fs::create_directory_symlink(outside_, disk_ / "zelmar" / "KX-M");
   for (bool create : {true, false}) EXPECT_FALSE(plat::DiskFolder(Disk(), "zelmar/KX-M", create).ok()) << create;
@@ -206,6 +234,9 @@ TEST_F(DiskFilesTest, ReadSizeCopyAndRemoveTouchRegularFilesOnly) {
   std::ofstream(outside_ / "local") << "local document";
   ASSERT_TRUE(plat::CopyIntoDisk((outside_ / "local").string(), Disk(), "zelmar/KX-N/kx_disp_pgm.usb"));
   EXPECT_EQ(Slurp(disk_ / "zelmar/KX-N/kx_disp_pgm.usb"), "local document");
+  // A file that the kernel cannot copy by itself is read through.
+  ASSERT_TRUE(plat::CopyIntoDisk("/proc/self/status", Disk(), "zelmar/KX-N/status"));
+  EXPECT_EQ(Slurp(disk_ / "zelmar/KX-N/status").rfind("Name:", 0), 0u);
   EXPECT_FALSE(plat::CopyIntoDisk((outside_ / "missing").string(), Disk(), "zelmar/KX-N/other"));
   EXPECT_FALSE(plat::CopyIntoDisk(outside_.string(), Disk(), "zelmar/KX-N/other")) << "a folder";
   EXPECT_FALSE(fs::exists(disk_ / "zelmar/KX-N/other"));

@@ -2,6 +2,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 
@@ -124,6 +125,46 @@ TEST_F(FilesTest, MappingRefusesMissingEmptyAndSpecialFiles) {
   EXPECT_FALSE(f.OpenReadOnly((root_ / "empty").string()));
   EXPECT_FALSE(f.OpenReadOnly(root_.string()));
   EXPECT_FALSE(f.CreateForWrite((root_ / "zero").string(), 0));
+}
+
+TEST_F(FilesTest, AMappedFileIsOpenedAgainOnlyWhileItsPathNamesIt) {
+  const fs::path path = root_ / "data";
+  auto write = [](const fs::path& p, const std::string& text) {
+    return plat::WriteFileAtomic(p.string(), text.data(), text.size());
+  };
+  auto contents = [](int fd) {
+    char buffer[16] = {};
+    const ssize_t n = pread(fd, buffer, sizeof buffer, 0);
+    close(fd);
+    return std::string(buffer, size_t(std::max<ssize_t>(n, 0)));
+  };
+  ASSERT_TRUE(write(path, "mapped"));
+  plat::MappedFile f;
+  EXPECT_EQ(f.OpenMappedFile(), -1) << "nothing mapped";
+  ASSERT_TRUE(f.OpenReadOnly(path.string()));
+  int fd = f.OpenMappedFile();
+  ASSERT_GE(fd, 0);
+  EXPECT_EQ(contents(fd), "mapped");
+
+  // Moved along with the mapping, and closed with it.
+  plat::MappedFile moved = std::move(f);
+  EXPECT_EQ(f.OpenMappedFile(), -1);
+  fd = moved.OpenMappedFile();
+  ASSERT_GE(fd, 0);
+  close(fd);
+
+  // Another file under the path holds other bytes than the mapping.
+  ASSERT_TRUE(write(path, "replaced"));
+  EXPECT_EQ(moved.OpenMappedFile(), -1);
+  fs::remove(path);
+  EXPECT_EQ(moved.OpenMappedFile(), -1);
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(moved.data()), moved.size()), "mapped");
+
+  plat::MappedFile written;
+  ASSERT_TRUE(written.CreateForWrite(path.string(), 4));
+  EXPECT_EQ(written.OpenMappedFile(), -1) << "a mapping being written";
+  moved.Close();
+  EXPECT_EQ(moved.OpenMappedFile(), -1);
 }
 
 TEST_F(FilesTest, AtomicWriteReplacesWholeAndReadRespectsItsCap) {

@@ -51,8 +51,11 @@ class DiskFolder {
 
   bool ok() const { return fd_ >= 0; }
   // Writes size bytes as the file name (one level) in this folder, as
-  // WriteDiskFile writes. False (nothing changed) on failure.
-  bool WriteFile(const std::string& name, const void* data, size_t size) const;
+  // WriteDiskFile writes. False (nothing changed) on failure. sameBytes, when
+  // not -1, is an open file that holds the same bytes from its start (data
+  // mapped from it, say): they are then copied from it within the kernel,
+  // which spares reading them through the memory.
+  bool WriteFile(const std::string& name, const void* data, size_t size, int sameBytes = -1) const;
 
  private:
   int fd_ = -1;

@@ -43,6 +43,12 @@ class MappedFile {
 
   void Close();
 
+  // The mapped file opened again for reading (a descriptor the caller
+  // closes), for copying its bytes within the kernel rather than through the
+  // mapping; -1 when the mapping is not read-only or its path no longer names
+  // the file that is mapped (replaced or removed since).
+  int OpenMappedFile() const;
+
   bool isOpen() const { return data_ != nullptr; }
   bool writable() const { return writable_; }
   uint8_t* data() const { return data_; }
@@ -52,6 +58,8 @@ class MappedFile {
   uint8_t* data_ = nullptr;
   size_t size_ = 0;
   bool writable_ = false;
+  std::string path_;       // a read-only mapping's file, with its identity
+  uint64_t device_ = 0, inode_ = 0;
   std::string tempPath_;   // set while an uncommitted write file exists
   std::string finalPath_;
 };
