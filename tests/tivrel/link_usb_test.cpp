@@ -1,6 +1,7 @@
 // The USB-disk link: which files each command writes for each family, the
 // disk's root, and disks that are read-only or full.
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <sched.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
@@ -14,6 +15,7 @@
 #include <functional>
 #include <thread>
 
+#include "link/cancel.h"
 #include "link/usb_link.h"
 #include "link_fixture.h"
 #include "usb_disk.h"
@@ -223,6 +225,20 @@ TEST_F(UsbLinkTest, ReadOnlyAndFullDisks) {
         EXPECT_EQ(Write(t, tivrel::CMD_SEND_PROGRAM, Pattern(256 * 1024)), -12);
         const sim::UsbDiskContents disk = sim::ReadUsbDisk(small.string());
         EXPECT_EQ(disk.files, (Files{{"KX-N/kx_dat.usb", Pattern(1000)}})) << "the earlier file stays as it was";
+        // The same when the bytes are copied from a file that holds them (a
+        // program's data file, on the computer's own disk).
+        const std::vector<uint8_t> big = Pattern(256 * 1024);
+        const fs::path dataFile = root_ / "program.dat";
+        std::ofstream(dataFile, std::ios::binary)
+            .write(reinterpret_cast<const char*>(big.data()), std::streamsize(big.size()));
+        const int fd = open(dataFile.c_str(), O_RDONLY | O_CLOEXEC);
+        ASSERT_GE(fd, 0);
+        EXPECT_EQ(tivrel::SendCommandSince(tivrel::CancelGeneration(), nullptr, nullptr, &t, tivrel::CMD_SEND_PROGRAM,
+                                           big.data(), big.size(), 0, 1, fd),
+                  -12);
+        close(fd);
+        EXPECT_EQ(sim::ReadUsbDisk(small.string()).files, disk.files);
+        EXPECT_EQ(std::distance(fs::directory_iterator(small / "zelmar" / "KX-N"), {}), 1) << "no temporary file";
         // The two files of family 0: the first fails, the second is not tried.
         EXPECT_EQ(Write(UsbTarget(small.string(), 0), tivrel::CMD_SEND_PROGRAM, Pattern(256 * 1024)), -12);
         EXPECT_EQ(sim::ReadUsbDisk(small.string()).files.size(), 1u);
