@@ -2,7 +2,6 @@
 // disk's root, and disks that are read-only or full.
 #include <gtest/gtest.h>
 #include <fcntl.h>
-#include <sched.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -13,11 +12,11 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <thread>
 
 #include "link/cancel.h"
 #include "link/usb_link.h"
 #include "link_fixture.h"
+#include "support/own_mounts.h"
 #include "usb_disk.h"
 
 using namespace link_test;
@@ -189,28 +188,12 @@ TEST_F(UsbLinkTest, LinkedFoldersAndOddFilesAreRefused) {
   EXPECT_TRUE(fs::is_fifo(disk / "zelmar" / "KX-N" / "kx_dat.usb"));
 }
 
-// Runs fn on a thread with a mount namespace of its own, so that what it
-// mounts is seen nowhere else. False (fn not run) when none can be had.
-bool WithOwnMounts(const std::function<void()>& fn, std::string* why) {
-  bool ran = false;
-  std::thread t([&] {
-    if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) {
-      *why = std::string("cannot make a mount namespace (needs root): ") + std::strerror(errno);
-      return;
-    }
-    ran = true;
-    fn();
-  });
-  t.join();
-  return ran;
-}
-
 TEST_F(UsbLinkTest, ReadOnlyAndFullDisks) {
   const fs::path readOnly = root_ / "read-only", small = root_ / "small";
   fs::create_directories(readOnly);
   fs::create_directories(small);
   std::string why;
-  const bool ran = WithOwnMounts(
+  const bool ran = test_support::WithOwnMounts(
       [&] {
         ASSERT_EQ(mount("tmpfs", readOnly.c_str(), "tmpfs", MS_RDONLY, "size=64k"), 0) << std::strerror(errno);
         ASSERT_EQ(mount("tmpfs", small.c_str(), "tmpfs", 0, "size=64k"), 0) << std::strerror(errno);

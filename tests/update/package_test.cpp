@@ -1,6 +1,11 @@
 // The package: its digest, its signature, extraction into the program folder
 // and what a hostile package cannot do, and the setup script.
+#include <sys/mount.h>
 #include <sys/stat.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
 
 #include <QDateTime>
 #include <QFile>
@@ -9,6 +14,7 @@
 
 #include "core/package.h"
 #include "core/update_files.h"
+#include "support/own_mounts.h"
 #include "update/support.h"
 
 namespace update_test {
@@ -258,6 +264,31 @@ TEST_F(PackageTest, ZipToolsPackagesInstallExactlyDamagedAndHostileOnesWriteNoth
     EXPECT_EQ(BytesUnder(staging), 0u) << c.name;
     EXPECT_EQ(InstallPackage(package_).error, c.error) << c.name;
     EXPECT_EQ(Snapshot(), before) << c.name;
+  }
+}
+
+TEST_F(PackageTest, APackageTheDiskCannotHoldIsRefusedBeforeAnythingIsWritten) {
+  // 200,000 bytes that do not compress, for a disk of 64 KB.
+  QByteArray noise(100000, '\0');
+  uint32_t x = 12345;
+  for (char& c : noise) c = char((x = x * 1103515245u + 12345u) >> 24);
+  Package(MakeZip({{"a.bin", noise}, {"b/c.bin", noise}}));
+  const fs::path small = root_ / "small";
+  fs::create_directories(small);
+  std::string why;
+  const bool ran = test_support::WithOwnMounts(
+      [&] {
+        ASSERT_EQ(mount("tmpfs", small.c_str(), "tmpfs", 0, "size=64k"), 0) << std::strerror(errno);
+        const InstallResult r = ExtractPackage(package_, QString::fromStdString((small / "staging").string()));
+        EXPECT_EQ(r.error, InstallError::Space);
+        EXPECT_EQ(r.detail, QStringLiteral("1 MB"));
+        EXPECT_EQ(BytesUnder(small), 0u);
+        umount(small.c_str());
+      },
+      &why);
+  if (!ran) {
+    if (std::getenv("CI")) FAIL() << why;
+    GTEST_SKIP() << why;
   }
 }
 
