@@ -94,12 +94,26 @@ Fd OpenMount(const std::string& mount, dev_t* device) {
   return fd;
 }
 
+bool SyncFolderNow(int folder) {
+  // A file system that cannot sync a folder has nothing more to store.
+  return fsync(folder) == 0 || errno == EINVAL || errno == ENOTSUP;
+}
+
+// Stores a change of the names in folder. A disk is taken away as soon as
+// the program says it is done: a file put in place, removed or a folder made
+// must be on it by then, not only in the computer's cache.
+bool SyncFolder(int folder) { return DiskFolderSync()(folder); }
+
 // Opens one level below parent: a real folder on device, made when missing
 // and create is set.
 Fd OpenLevel(int parent, const std::string& name, dev_t device, bool create) {
   Fd fd(openat(parent, name.c_str(), kFolderFlags));
   if (!fd.ok() && errno == ENOENT && create) {
-    if (mkdirat(parent, name.c_str(), 0755) != 0 && errno != EEXIST) return Fd();
+    if (mkdirat(parent, name.c_str(), 0755) != 0) {
+      if (errno != EEXIST) return Fd();
+    } else if (!SyncFolder(parent)) {
+      return Fd();
+    }
     fd = Fd(openat(parent, name.c_str(), kFolderFlags));
   }
   if (!fd.ok()) {
@@ -166,7 +180,8 @@ Fd CreateTemporary(int folder, const std::string& name, std::string* temp) {
 }
 
 // Closes the temporary file and, when it was filled and synced (ok), puts it
-// in place of name; removes it when anything failed.
+// in place of name and stores the folder; removes it when anything before
+// the rename failed.
 bool FinishTemporary(int folder, const std::string& temp, const std::string& name, int fd, bool ok) {
   // A failed close can be the first news of a full disk.
   const int closed = close(fd);
@@ -175,8 +190,9 @@ bool FinishTemporary(int folder, const std::string& temp, const std::string& nam
     const int e = errno;
     unlinkat(folder, temp.c_str(), 0);
     errno = e;
+    return false;
   }
-  return ok;
+  return SyncFolder(folder);
 }
 
 // Makes name in folder from what fill writes into a fresh temporary file.
@@ -278,6 +294,11 @@ void FindBelow(int folder, const std::string& prefix, dev_t device, int depthLef
 }
 
 }  // namespace
+
+FolderSync& DiskFolderSync() {
+  static FolderSync sync = &SyncFolderNow;
+  return sync;
+}
 
 DiskFolder::DiskFolder(const std::string& mount, const std::string& relative, bool create) {
   std::vector<std::string> levels;
@@ -473,7 +494,8 @@ bool RemoveDiskFile(const std::string& mount, const std::string& relativeFile) {
   struct stat st;
   if (fstatat(folder.get(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) return errno == ENOENT;
   if (!S_ISREG(st.st_mode)) return false;
-  return unlinkat(folder.get(), name.c_str(), 0) == 0 || errno == ENOENT;
+  if (unlinkat(folder.get(), name.c_str(), 0) != 0) return errno == ENOENT;
+  return SyncFolder(folder.get());
 }
 
 std::vector<std::string> FindDiskFiles(const std::string& mount, const std::string& relative,

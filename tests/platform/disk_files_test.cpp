@@ -10,6 +10,7 @@
 #include <fstream>
 #include <new>
 #include <set>
+#include <utility>
 
 #include "temp_dir.h"
 
@@ -160,6 +161,77 @@ TEST_F(DiskFilesTest, AFolderHeldOpenTakesSeveralFilesButOnlyByTheirOwnNames) {
   for (bool create : {true, false}) EXPECT_FALSE(plat::DiskFolder(Disk(), "zelmar/KX-M", create).ok()) << create;
   EXPECT_FALSE(plat::DiskFolder(Disk(), "zelmar/..", true).ok());
   EXPECT_TRUE(fs::is_empty(outside_));
+}
+
+// The folder syncs that the calls make, with what the watched file held at
+// each (empty: missing); the next answers given (true once they run out).
+struct SyncWatch {
+  static inline std::vector<std::pair<std::string, std::string>> syncs;
+  static inline std::vector<bool> answers;
+  static inline fs::path watched;
+  static bool Sync(int folder) {
+    const fs::path path = fs::read_symlink("/proc/self/fd/" + std::to_string(folder));
+    syncs.push_back({path.string(), fs::exists(watched) ? Slurp(watched) : std::string()});
+    if (answers.empty()) return true;
+    const bool answer = answers.front();
+    answers.erase(answers.begin());
+    return answer;
+  }
+};
+
+TEST_F(DiskFilesTest, EveryChangeOfNamesIsOnTheDiskWhenTheCallReturns) {
+  const plat::FolderSync real = plat::DiskFolderSync();
+  plat::DiskFolderSync() = &SyncWatch::Sync;
+  struct Restore {
+    plat::FolderSync real;
+    ~Restore() { plat::DiskFolderSync() = real; }
+  } restore{real};
+  using Syncs = std::vector<std::pair<std::string, std::string>>;
+  const std::string kxn = (disk_ / "zelmar/KX-N").string();
+  SyncWatch::watched = disk_ / "zelmar/KX-N/kx_cfg.usb";
+  auto take = [] { return std::exchange(SyncWatch::syncs, {}); };
+
+  // Folders made: each in the folder that holds it; folders already there: none.
+  ASSERT_TRUE(plat::MakeDiskFolders(Disk(), "zelmar/KX-N"));
+  EXPECT_EQ(take(), (Syncs{{Disk(), ""}, {(disk_ / "zelmar").string(), ""}}));
+  ASSERT_TRUE(plat::MakeDiskFolders(Disk(), "zelmar/KX-N"));
+  EXPECT_EQ(take(), Syncs{});
+
+  // A file: its folder once it has its name, whichever way it is written.
+  ASSERT_TRUE(Write("zelmar/KX-N/kx_cfg.usb", "one"));
+  EXPECT_EQ(take(), (Syncs{{kxn, "one"}}));
+  ASSERT_TRUE(plat::DiskFolder(Disk(), "zelmar/KX-N", false).WriteFile("kx_cfg.usb", "two", 3));
+  EXPECT_EQ(take(), (Syncs{{kxn, "two"}}));
+  std::ofstream(root_ / "local") << "three";
+  ASSERT_TRUE(plat::CopyIntoDisk((root_ / "local").string(), Disk(), "zelmar/KX-N/kx_cfg.usb"));
+  EXPECT_EQ(take(), (Syncs{{kxn, "three"}}));
+  {
+    plat::StagedDiskFile staged;
+    const auto four = [](const plat::DiskWrite& write) { return write("four", 4); };
+    ASSERT_TRUE(staged.Stage(Disk(), "zelmar/KX-N/kx_cfg.usb", four));
+    EXPECT_EQ(take(), Syncs{}) << "nothing named yet";
+    ASSERT_TRUE(staged.Commit());
+    EXPECT_EQ(take(), (Syncs{{kxn, "four"}}));
+    const auto five = [](const plat::DiskWrite& write) { return write("five", 4); };
+    ASSERT_TRUE(staged.Stage(Disk(), "zelmar/KX-N/kx_cfg.usb", five));
+  }  // discarded
+  EXPECT_EQ(take(), Syncs{});
+
+  // A disk that cannot confirm the sync fails the call.
+  SyncWatch::answers = {false};
+  EXPECT_FALSE(Write("zelmar/KX-N/kx_cfg.usb", "six"));
+  EXPECT_EQ(take(), (Syncs{{kxn, "six"}}));
+
+  // Nothing to sync for a refused write or a file that was not there.
+  fs::create_directory(disk_ / "zelmar/KX-N/folder");
+  EXPECT_FALSE(Write("zelmar/KX-N/folder", "x"));
+  EXPECT_TRUE(plat::RemoveDiskFile(Disk(), "zelmar/KX-N/missing"));
+  EXPECT_EQ(take(), Syncs{});
+  ASSERT_TRUE(plat::RemoveDiskFile(Disk(), "zelmar/KX-N/kx_cfg.usb"));
+  EXPECT_EQ(take(), (Syncs{{kxn, ""}}));
+  ASSERT_TRUE(Write("zelmar/KX-N/kx_cfg.usb", "seven"));
+  SyncWatch::answers = {false};
+  EXPECT_FALSE(plat::RemoveDiskFile(Disk(), "zelmar/KX-N/kx_cfg.usb"));
 }
 
 TEST_F(DiskFilesTest, AStagedFileTakesItsNameOnlyWhenCommitted) {

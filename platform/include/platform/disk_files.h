@@ -7,6 +7,10 @@
 //
 // Relative paths use "/" (or "\") between levels; empty pieces are skipped
 // and "." or ".." pieces are refused.
+//
+// The operator takes the disk away as soon as a call has returned: a call
+// returns success only once what it changed is on the disk (a file's bytes,
+// then the folder that names it; a folder made, the one that holds it).
 #pragma once
 
 #include <cstddef>
@@ -17,6 +21,11 @@
 #include <vector>
 
 namespace plat {
+
+// Stores the names of an open folder of a disk (fsync); false when the disk
+// reports a failure. Tests replace it to watch the syncs or make them fail.
+using FolderSync = bool (*)(int folder);
+FolderSync& DiskFolderSync();
 
 // Makes sure that every level of relative below mount is a real folder on
 // mount's device, making the missing ones. The mount path itself must be a
@@ -32,7 +41,9 @@ bool IsDiskFolder(const std::string& mount, const std::string& relative);
 // makes them, the bytes into a new temporary file (O_EXCL|O_NOFOLLOW) that is
 // then renamed over the final name. A final name that is not a regular file
 // (a folder, a FIFO, a device) is refused and left as it was; a symbolic link
-// of that name is replaced, not followed. False (nothing changed) on failure.
+// of that name is replaced, not followed. False on failure: nothing changed,
+// except when only the folder's final sync failed (the file is then in
+// place, but the disk could not confirm it).
 bool WriteDiskFile(const std::string& mount, const std::string& relativeFile, const void* data, size_t size);
 
 // A folder below a mount path, checked level by level as MakeDiskFolders
@@ -51,7 +62,7 @@ class DiskFolder {
 
   bool ok() const { return fd_ >= 0; }
   // Writes size bytes as the file name (one level) in this folder, as
-  // WriteDiskFile writes. False (nothing changed) on failure. sameBytes, when
+  // WriteDiskFile writes, and false on failure as it is. sameBytes, when
   // not -1, is an open file that holds the same bytes from its start (data
   // mapped from it, say): they are then copied from it within the kernel,
   // which spares reading them through the memory.
@@ -90,7 +101,8 @@ class StagedDiskFile {
   // False (the temporary file removed, the final name untouched) when
   // nothing is staged, the sync, the close or the rename fails, or the final
   // name has meanwhile become something that is not replaced (a folder, a
-  // FIFO).
+  // FIFO); also false, with the file in place, when the folder's sync after
+  // the rename fails.
   bool Commit();
 
  private:
@@ -122,7 +134,8 @@ bool CopyDiskFile(const std::string& mount, const std::string& from, const std::
 
 // Deletes mount/relativeFile when it is a regular file. True when no regular
 // file of that name is left (also when there was none); false for a name
-// that is something else (a folder, a link, a FIFO), which stays.
+// that is something else (a folder, a link, a FIFO), which stays, and when
+// the folder's sync after the removal fails.
 bool RemoveDiskFile(const std::string& mount, const std::string& relativeFile);
 
 // The regular files below mount/relative (relative paths from mount, "/"
