@@ -9,6 +9,9 @@
 //   write_per_plain: the export's writing / the plain write (goal <= 1.5)
 //   write_per_atomic_plain: the same against plain writes that also go
 //     through a temporary name and a rename
+//   write_per_stored_plain: the same against atomic plain writes whose
+//     folder is synced after the rename, as the export's are (a disk is
+//     taken away as soon as the export is done)
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -121,7 +124,7 @@ void BM_UsbExport(benchmark::State& state) {
   if (!exportOnce(&cold)) return state.SkipWithError("the export failed");
 
   // Sums over the iterations: single fsync-bound runs vary a lot.
-  double exportS = 0, documentS = 0, plainS = 0, atomicS = 0, oneExport = 0;
+  double exportS = 0, documentS = 0, plainS = 0, atomicS = 0, storedS = 0, oneExport = 0;
   int64_t bytes = 0;
   for (auto _ : state) {
     if (!exportOnce(&oneExport)) return state.SkipWithError("the export failed");
@@ -153,6 +156,9 @@ void BM_UsbExport(benchmark::State& state) {
     start = Clock::now();
     for (const auto& [path, content] : files) AtomicPlainWrite(path, content);
     atomicS += Since(start);
+    start = Clock::now();
+    for (const auto& [path, content] : files) StoredAtomicPlainWrite(path, content);
+    storedS += Since(start);
   }
   // One library command to the disk (the 1536-byte gamma file), for the
   // share of the writing that is the library's own round trip per command.
@@ -176,6 +182,8 @@ void BM_UsbExport(benchmark::State& state) {
   state.counters["atomic_plain_s"] = atomicS / n;
   state.counters["write_per_plain"] = plainS > 0 ? writeS / plainS : 0;
   state.counters["write_per_atomic_plain"] = atomicS > 0 ? writeS / atomicS : 0;
+  state.counters["stored_plain_s"] = storedS / n;
+  state.counters["write_per_stored_plain"] = storedS > 0 ? writeS / storedS : 0;
   Project::SetCurrent(nullptr);
 }
 BENCHMARK(BM_UsbExport)->Iterations(10)->Unit(benchmark::kMillisecond)->UseRealTime();
