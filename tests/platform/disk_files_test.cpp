@@ -187,13 +187,16 @@ TEST_F(DiskFilesTest, EveryChangeOfNamesIsOnTheDiskWhenTheCallReturns) {
     ~Restore() { plat::DiskFolderSync() = real; }
   } restore{real};
   using Syncs = std::vector<std::pair<std::string, std::string>>;
-  const std::string kxn = (disk_ / "zelmar/KX-N").string();
+  // The folders as the kernel names them (the temporary folder's path may
+  // lead through a link).
+  const fs::path disk = fs::canonical(disk_);
+  const std::string kxn = (disk / "zelmar/KX-N").string();
   SyncWatch::watched = disk_ / "zelmar/KX-N/kx_cfg.usb";
   auto take = [] { return std::exchange(SyncWatch::syncs, {}); };
 
   // Folders made: each in the folder that holds it; folders already there: none.
   ASSERT_TRUE(plat::MakeDiskFolders(Disk(), "zelmar/KX-N"));
-  EXPECT_EQ(take(), (Syncs{{Disk(), ""}, {(disk_ / "zelmar").string(), ""}}));
+  EXPECT_EQ(take(), (Syncs{{disk.string(), ""}, {(disk / "zelmar").string(), ""}}));
   ASSERT_TRUE(plat::MakeDiskFolders(Disk(), "zelmar/KX-N"));
   EXPECT_EQ(take(), Syncs{});
 
