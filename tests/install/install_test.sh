@@ -158,8 +158,22 @@ run_env=(env -i HOME="$home" PATH=/usr/bin:/bin DISPLAY="$display" XDG_RUNTIME_D
 "${run_env[@]}" "$root/bin/orvane" >"$tmp/orvane.log" 2>&1 &
 orvane_pid=$!
 
-window=$(DISPLAY=$display timeout 60 xdotool search --sync --onlyvisible --name '^Orvane$' | head -n1) ||
-  { cat "$tmp/orvane.log"; fail "no main window"; }
+# What the display shows when the window does not come: the program's
+# output, whether it still runs, and the names of the windows it did open.
+no_window() {
+  cat "$tmp/orvane.log"
+  if kill -0 "$orvane_pid" 2>/dev/null; then
+    echo "orvane still runs: $(ps -o stat=,etime=,time= -p "$orvane_pid")"
+  else
+    echo "orvane has ended"
+  fi
+  local w
+  for w in $(DISPLAY=$display xdotool search --name '.' 2>/dev/null); do
+    echo "window $w: $(DISPLAY=$display xdotool getwindowname "$w" 2>/dev/null)"
+  done
+  fail "no main window"
+}
+window=$(DISPLAY=$display timeout 60 xdotool search --sync --onlyvisible --name '^Orvane$' | head -n1) || no_window
 sleep 3  # the splash goes; the skin is applied
 DISPLAY=$display xwd -silent -id "$window" -out "$tmp/orvane.xwd"
 mkdir -p "$build/screenshots"
