@@ -204,11 +204,6 @@ bool WriteInFolder(int folder, const std::string& name, const std::function<bool
   return FinishTemporary(folder, temp, name, fd.release(), ok);
 }
 
-// Makes name in folder from size bytes.
-bool WriteBytesInFolder(int folder, const std::string& name, const void* data, size_t size) {
-  return WriteInFolder(folder, name, [&](int fd) { return WriteAll(fd, static_cast<const uint8_t*>(data), size); });
-}
-
 enum class KernelCopy { Done, Unsupported, Failed };
 
 // Copies up to size bytes of from, starting at *offset, into to within the
@@ -226,6 +221,25 @@ KernelCopy CopyInKernel(int from, off_t* offset, int to, uint64_t size) {
     done += uint64_t(r);
   }
   return KernelCopy::Done;
+}
+
+// Makes name in folder from size bytes; sameBytes, when not -1, is a file
+// that holds them from its start, copied within the kernel where it can be.
+bool WriteBytesInFolder(int folder, const std::string& name, const void* data, size_t size, int sameBytes = -1) {
+  return WriteInFolder(folder, name, [&](int fd) {
+    off_t offset = 0;
+    if (sameBytes >= 0) {
+      switch (CopyInKernel(sameBytes, &offset, fd, size)) {
+        case KernelCopy::Failed: return false;
+        case KernelCopy::Unsupported: break;
+        case KernelCopy::Done:
+          if (uint64_t(offset) == size) return true;
+          errno = EIO;  // the file has lost bytes that the memory still shows
+          return false;
+      }
+    }
+    return WriteAll(fd, static_cast<const uint8_t*>(data) + offset, size - size_t(offset));
+  });
 }
 
 // Copies the whole of from into to.
@@ -326,19 +340,7 @@ bool DiskFolder::WriteFile(const std::string& name, const void* data, size_t siz
     errno = EINVAL;
     return false;
   }
-  if (sameBytes < 0) return WriteBytesInFolder(fd_, levels.front(), data, size);
-  return WriteInFolder(fd_, levels.front(), [&](int fd) {
-    off_t offset = 0;
-    switch (CopyInKernel(sameBytes, &offset, fd, size)) {
-      case KernelCopy::Failed: return false;
-      case KernelCopy::Unsupported: break;
-      case KernelCopy::Done:
-        if (uint64_t(offset) == size) return true;
-        errno = EIO;  // the file has lost bytes that the memory still shows
-        return false;
-    }
-    return WriteAll(fd, static_cast<const uint8_t*>(data) + offset, size - size_t(offset));
-  });
+  return WriteBytesInFolder(fd_, levels.front(), data, size, sameBytes);
 }
 
 bool MakeDiskFolders(const std::string& mount, const std::string& relative) {
@@ -358,7 +360,7 @@ bool WriteDiskFile(const std::string& mount, const std::string& relativeFile, co
 }
 
 struct StagedDiskFile::State {
-  int folder = -1, file = -1;
+  Fd folder, file;
   std::string temp, name;
   std::thread sync;
   std::mutex mutex;
@@ -367,7 +369,7 @@ struct StagedDiskFile::State {
   bool synced = false;  // set with done
 
   void Sync() {
-    const bool ok = fsync(file) == 0;
+    const bool ok = fsync(file.get()) == 0;
     {
       std::lock_guard lock(mutex);
       synced = ok;
@@ -385,27 +387,26 @@ bool StagedDiskFile::Stage(const std::string& mount, const std::string& relative
                            const std::function<bool(const DiskWrite& write)>& produce) {
   Discard();
   auto s = std::make_unique<State>();
-  Fd folder = OpenFileFolder(mount, relativeFile, true, &s->name);
-  if (!folder.ok()) return false;
-  Fd file = CreateTemporary(folder.get(), s->name, &s->temp);
-  if (!file.ok()) return false;
-  const int fd = file.get();
+  s->folder = OpenFileFolder(mount, relativeFile, true, &s->name);
+  if (!s->folder.ok()) return false;
+  s->file = CreateTemporary(s->folder.get(), s->name, &s->temp);
+  if (!s->file.ok()) return false;
+  const int fd = s->file.get();
   const DiskWrite write = [fd](const void* data, size_t size) {
     return WriteAll(fd, static_cast<const uint8_t*>(data), size);
   };
+  const auto drop = [&] { FinishTemporary(s->folder.get(), s->temp, s->name, s->file.release(), false); };
   bool produced = false;
   try {
     produced = produce(write);
   } catch (...) {
-    FinishTemporary(folder.get(), s->temp, s->name, file.release(), false);  // nothing of it stays on the disk
+    drop();  // nothing of it stays on the disk
     throw;
   }
   if (!produced) {
-    FinishTemporary(folder.get(), s->temp, s->name, file.release(), false);
+    drop();
     return false;
   }
-  s->folder = folder.release();
-  s->file = file.release();
   try {
     s->sync = std::thread([st = s.get()] { st->Sync(); });
   } catch (const std::system_error&) {
@@ -436,10 +437,8 @@ void StagedDiskFile::Discard() {
 bool StagedDiskFile::Finish(bool keep) {
   const std::unique_ptr<State> s = std::move(state_);
   if (s->sync.joinable()) s->sync.join();
-  keep = keep && s->synced && Replaceable(s->folder, s->name);
-  const bool ok = FinishTemporary(s->folder, s->temp, s->name, s->file, keep);
-  close(s->folder);
-  return ok;
+  keep = keep && s->synced && Replaceable(s->folder.get(), s->name);
+  return FinishTemporary(s->folder.get(), s->temp, s->name, s->file.release(), keep);
 }
 
 bool CopyIntoDisk(const std::string& source, const std::string& mount, const std::string& relativeFile) {
