@@ -214,15 +214,26 @@ UsbExportResult WriteScreenToDisk(ScreenPrograms& programs, ProgramSet* set, con
            1;
   });
 
+  // The staged document goes (a step failed) or takes its name only once
+  // its sync has ended; a large one on a slow disk may take a while, and the
+  // window keeps its events meanwhile, as it does during the library's calls.
+  const auto waitForDocument = [&] {
+    while (!staged.WaitForSync(5)) PumpMessages();
+  };
+  const auto failStaged = [&](intptr_t code) {
+    waitForDocument();
+    return fail(code);
+  };
+
   if (o.screenParams) {
     const AllSettingsRecord record = UsbSettingsRecord(s, o);
     int result = 0;
     call();
     Kx().SetLedAllSettingInfo(&target, &record, &result, 1, 0);
-    if (result != 0) return fail(result);
+    if (result != 0) return failStaged(result);
     if (s.LedType > 0) {
       const QString path = UsbRoutePath(s);
-      if (path.isEmpty() || !QFileInfo(path).isFile()) return fail(KX_ERR_FILE_NOT_FOUND);
+      if (path.isEmpty() || !QFileInfo(path).isFile()) return failStaged(KX_ERR_FILE_NOT_FOUND);
       RouteTable route;
       // A file that is no route file sends no table; the export goes on.
       if (ReadRouteTable(path, route)) {
@@ -235,14 +246,14 @@ UsbExportResult WriteScreenToDisk(ScreenPrograms& programs, ProgramSet* set, con
         info.routeValue = s.RouteValue;
         info.routeTable = reinterpret_cast<const unsigned char*>(route.table.constData());
         call();
-        if (const int rc = Kx().SetFullColorScanLine(&target, &info)) return fail(rc);
+        if (const int rc = Kx().SetFullColorScanLine(&target, &info)) return failStaged(rc);
       }
     }
     if (s.LedType == 1) {
       call();
       if (const int rc = Kx().SetGamma(&target, s.GrayLevel, s.GammaRed / 10.0f, s.GammaGreen / 10.0f,
                                        s.GammaBlue / 10.0f))
-        return fail(rc);
+        return failStaged(rc);
     }
   }
 
@@ -250,12 +261,10 @@ UsbExportResult WriteScreenToDisk(ScreenPrograms& programs, ProgramSet* set, con
   const int sent = Kx().Send(&target, owner.set);
   Kx().DeleteProgram(owner.set);
   owner.set = nullptr;
-  if (sent != 0) return fail(sent);
+  if (sent != 0) return failStaged(sent);
 
   const qint64 size = std::max<qint64>(disk::FileSize(mount, UsbProgramDataFile(s.LedType)), 0);
-  // A large document may still be on its way to the disk: the window keeps
-  // its events meanwhile, as it does during the library's calls.
-  while (!staged.WaitForSync(5)) PumpMessages();
+  waitForDocument();
   // The second family folder gets a copy of the document.
   bool written = documentStaged && staged.Commit();
   if (written && s.LedType == 0)

@@ -314,6 +314,11 @@ FolderSync& DiskFolderSync() {
   return sync;
 }
 
+StagedSync& StagedFileSync() {
+  static StagedSync sync = [](int file) { return fsync(file) == 0; };
+  return sync;
+}
+
 DiskFolder::DiskFolder(const std::string& mount, const std::string& relative, bool create) {
   std::vector<std::string> levels;
   if (SplitLevels(relative, levels)) fd_ = OpenFolderChain(mount, levels, create).release();
@@ -369,7 +374,7 @@ struct StagedDiskFile::State {
   bool synced = false;  // set with done
 
   void Sync() {
-    const bool ok = fsync(file.get()) == 0;
+    const bool ok = StagedFileSync()(file.get());
     {
       std::lock_guard lock(mutex);
       synced = ok;

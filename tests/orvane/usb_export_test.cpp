@@ -13,8 +13,14 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTimeEdit>
+#include <QTimer>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
 
 #include "app/orvane_dlg.h"
 #include "app/status_messages.h"
@@ -571,6 +577,55 @@ TEST_F(UsbExportTest, DisksAndFilesThatAreRefused) {
               std::none_of(fs::directory_iterator(root_ / "Temp"), fs::directory_iterator(),
                            [](const auto& e) { return e.path().filename().string().rfind("usb-", 0) == 0; }))
       << "no document left under Temp";
+}
+
+// The document's sync held back until the page has handled an event posted
+// once the library's files are written: the export waits for it with the
+// page's events, whether it then succeeds or a step failed. A blind wait
+// would keep the sync held until the hold gives up.
+struct HeldDocumentSync {
+  static inline std::mutex mutex;
+  static inline std::condition_variable released;
+  static inline bool open = false, gaveUp = false;
+  static bool Sync(int file) {
+    std::unique_lock lock(mutex);
+    if (!released.wait_for(lock, std::chrono::seconds(5), [] { return open; })) gaveUp = true;
+    return fsync(file) == 0;
+  }
+  static void Release() {
+    {
+      std::lock_guard lock(mutex);
+      open = true;
+    }
+    released.notify_all();
+  }
+};
+
+TEST_F(UsbExportTest, ADocumentStillOnItsWayIsAwaitedWithThePagesEvents) {
+  AddScreen(1, 0);
+  Page();
+  const plat::StagedSync real = plat::StagedFileSync();
+  plat::StagedFileSync() = &HeldDocumentSync::Sync;
+  struct Restore {
+    plat::StagedSync real;
+    ~Restore() { plat::StagedFileSync() = real; }
+  } restore{real};
+  ASSERT_TRUE(plat::WriteDiskFile(Disk().toStdString(), "zelmar/KX-M/kx_disp_pgm.usb", "old", 3));
+  // The program data is written by the test, which dispatches nothing: the
+  // first events after it are those of the wait for the document.
+  g_seen.fakeDataBytes = 10;
+  g_seen.duringSend = [] { QTimer::singleShot(0, [] { HeldDocumentSync::Release(); }); };
+  for (const bool fails : {true, false}) {
+    SCOPED_TRACE(fails ? "a failed step" : "success");
+    HeldDocumentSync::open = HeldDocumentSync::gaveUp = false;
+    g_seen.fakeMount = fails ? Disk() + "/missing" : Disk();
+    Export();
+    EXPECT_FALSE(HeldDocumentSync::gaveUp) << "the wait dispatched nothing";
+    EXPECT_EQ(LastStatus().first, fails ? 8 : 7);
+    const std::vector<uint8_t> document = DiskFiles()["KX-M/kx_disp_pgm.usb"];
+    EXPECT_EQ(document == (std::vector<uint8_t>{'o', 'l', 'd'}), fails);
+    for (const std::string& name : DiskNames()) EXPECT_EQ(name.find(".tmp"), std::string::npos) << name;
+  }
 }
 
 TEST_F(UsbExportTest, ThePageShowsTheChosenScreenAndWaitsForTheExport) {

@@ -27,6 +27,11 @@ namespace plat {
 using FolderSync = bool (*)(int folder);
 FolderSync& DiskFolderSync();
 
+// Stores a staged file's bytes (fsync) on the staging's own thread; false
+// when the disk reports a failure. Tests replace it to hold a sync back.
+using StagedSync = bool (*)(int file);
+StagedSync& StagedFileSync();
+
 // Makes sure that every level of relative below mount is a real folder on
 // mount's device, making the missing ones. The mount path itself must be a
 // real folder (not a symbolic link). False when a level is a link, a file,
