@@ -44,6 +44,7 @@
 #include "settings/route_files.h"
 #include "settings_decoder.h"
 #include "support/scoped_env.h"
+#include "support/scoped_value.h"
 #include "usb_disk.h"
 #include "widgets/style_message_box.h"
 #include "widgets_support.h"
@@ -604,12 +605,7 @@ struct HeldDocumentSync {
 TEST_F(UsbExportTest, ADocumentStillOnItsWayIsAwaitedWithThePagesEvents) {
   AddScreen(1, 0);
   Page();
-  const plat::StagedSync real = plat::StagedFileSync();
-  plat::StagedFileSync() = &HeldDocumentSync::Sync;
-  struct Restore {
-    plat::StagedSync real;
-    ~Restore() { plat::StagedFileSync() = real; }
-  } restore{real};
+  const test_support::ScopedValue<plat::StagedSync> hold(plat::StagedFileSync(), &HeldDocumentSync::Sync);
   ASSERT_TRUE(plat::WriteDiskFile(Disk().toStdString(), "zelmar/KX-M/kx_disp_pgm.usb", "old", 3));
   // The program data is written by the test, which dispatches nothing: the
   // first events after it are those of the wait for the document.

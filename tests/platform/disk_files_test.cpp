@@ -12,6 +12,7 @@
 #include <set>
 #include <utility>
 
+#include "support/scoped_value.h"
 #include "temp_dir.h"
 
 namespace plat_test {
@@ -180,12 +181,7 @@ struct SyncWatch {
 };
 
 TEST_F(DiskFilesTest, EveryChangeOfNamesIsOnTheDiskWhenTheCallReturns) {
-  const plat::FolderSync real = plat::DiskFolderSync();
-  plat::DiskFolderSync() = &SyncWatch::Sync;
-  struct Restore {
-    plat::FolderSync real;
-    ~Restore() { plat::DiskFolderSync() = real; }
-  } restore{real};
+  const test_support::ScopedValue<plat::FolderSync> watch(plat::DiskFolderSync(), &SyncWatch::Sync);
   using Syncs = std::vector<std::pair<std::string, std::string>>;
   // The folders as the kernel names them (the temporary folder's path may
   // lead through a link).
