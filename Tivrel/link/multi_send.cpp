@@ -15,7 +15,6 @@
 #include "link/multi_send.h"
 
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <atomic>
 #include <cstdint>
@@ -85,14 +84,9 @@ void SendProgram(SendEntry& e, plat::NotifyHandle wake) {
     Post(e, Posting::Program, SEND_STATUS_SENDING);
     // A disk takes the data file's bytes straight from the file: copying them
     // through the mapping would fault every page of it in.
-    struct DataFile {
-      int fd;
-      ~DataFile() {
-        if (fd >= 0) close(fd);
-      }
-    } dataFile{e.target.linkType == LINK_USB_DISK ? e.set->mapping.OpenMappedFile() : -1};
+    const plat::Fd dataFile(e.target.linkType == LINK_USB_DISK ? e.set->mapping.OpenMappedFile() : -1);
     rc = SendCommandSince(e.cancelGeneration, nullptr, nullptr, &e.target, CMD_SEND_PROGRAM, e.set->data(),
-                          e.set->dataSize(), 0, 0, dataFile.fd);
+                          e.set->dataSize(), 0, 0, dataFile.get());
   }
   Finish(e, Posting::Program, rc, wake);
 }

@@ -56,20 +56,7 @@ class PumpClock {
 
 QByteArray LocalName(const QString& s) { return QFile::encodeName(s); }
 
-class Fd {
- public:
-  explicit Fd(int fd = -1) : fd_(fd) {}
-  ~Fd() {
-    if (fd_ >= 0) close(fd_);
-  }
-  Fd(const Fd&) = delete;
-  Fd& operator=(const Fd&) = delete;
-  int get() const { return fd_; }
-  bool ok() const { return fd_ >= 0; }
-
- private:
-  int fd_;
-};
+using plat::Fd;
 
 InstallResult Fail(InstallError error, const QString& detail) { return {error, detail}; }
 

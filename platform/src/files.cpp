@@ -11,6 +11,11 @@
 #include <cstring>
 
 namespace plat {
+
+void Fd::reset() {
+  if (fd_ >= 0) close(fd_);
+  fd_ = -1;
+}
 namespace {
 
 // Makes sure path is our own private folder: creates it 0700 when missing,

@@ -20,6 +20,36 @@ std::string PrivateDataFolder();
 // $XDG_RUNTIME_DIR/<name>, else $TMPDIR/<name>-<uid>, else /tmp/<name>-<uid>.
 std::string PrivateFolder(const std::string& name);
 
+// An open file descriptor that closes itself. Move-only.
+class Fd {
+ public:
+  explicit Fd(int fd = -1) : fd_(fd) {}
+  ~Fd() { reset(); }
+  Fd(Fd&& o) noexcept : fd_(o.fd_) { o.fd_ = -1; }
+  Fd& operator=(Fd&& o) noexcept {
+    if (this != &o) {
+      reset();
+      fd_ = o.fd_;
+      o.fd_ = -1;
+    }
+    return *this;
+  }
+  Fd(const Fd&) = delete;
+  Fd& operator=(const Fd&) = delete;
+  void reset();
+  int get() const { return fd_; }
+  // Hands the descriptor over to the caller, who closes it.
+  int release() {
+    const int fd = fd_;
+    fd_ = -1;
+    return fd;
+  }
+  bool ok() const { return fd_ >= 0; }
+
+ private:
+  int fd_;
+};
+
 // A file mapped into memory. Move-only; unmaps on destruction.
 class MappedFile {
  public:
