@@ -21,6 +21,16 @@ void PlaceQuietly(QWidget* w, const QRect& r) {
   w->setUpdatesEnabled(wasUpdating);
 }
 
+// Shows a window in the place where its slide ends, before the slide puts
+// it at its first step. A window reacts to being shown: a page fits its
+// controls to the room it has then, and a page shown as a one-pixel strip
+// would lay its columns out for that strip and keep them so. No event is
+// dispatched before the first step, so nothing is painted at this place.
+void ShowInPlace(QWidget* w, const QRect& end) {
+  PlaceQuietly(w, end);
+  w->show();
+}
+
 void Sleep(int ms) { QThread::msleep(static_cast<unsigned long>(ms)); }
 
 int Bottom(const QRect& r) { return r.y() + r.height(); }
@@ -28,8 +38,8 @@ int Right(const QRect& r) { return r.x() + r.width(); }
 
 // Grows w upward from the bottom edge of r to r's top, steps of +increment.
 void GrowUp(QWidget* w, const QRect r, int increment, int sleepMs) {
+  ShowInPlace(w, r);
   Place(w, r.x(), Bottom(r), r.width(), 1);
-  w->show();
   int top = Bottom(r), step = 0;
   while (top != r.y()) {
     step += increment;
@@ -50,8 +60,8 @@ void SlidePageUp(QWidget* incoming, QWidget* outgoing) {
 void SlidePageDown(QWidget* incoming, QWidget* outgoing) {
   const QRect o = outgoing->geometry();
   outgoing->hide();
+  ShowInPlace(incoming, o);
   Place(incoming, o.x(), o.y() - o.height(), o.width(), o.height());
-  incoming->show();
   int top = o.y() - o.height(), step = 0;
   while (top != o.y()) {
     step += 30;
@@ -64,8 +74,8 @@ void SlidePageDown(QWidget* incoming, QWidget* outgoing) {
 void SlidePageLeft(QWidget* incoming, QWidget* outgoing) {
   const QRect in = incoming->geometry();
   const QRect s = outgoing->geometry();
+  ShowInPlace(incoming, in);
   Place(incoming, Right(in), in.y(), 1, in.height());
-  incoming->show();
   int x = Right(in), step = 0;
   while (x != in.x()) {
     step += 20;
@@ -80,8 +90,8 @@ void SlidePageLeft(QWidget* incoming, QWidget* outgoing) {
 
 void SlidePageRight(QWidget* incoming, QWidget* outgoing) {
   const QRect o = outgoing->geometry();
+  ShowInPlace(incoming, o);
   Place(incoming, o.x() - o.width(), o.y(), o.width(), o.height());
-  incoming->show();
   int x = o.x() - o.width(), step = 0;
   while (x != o.x()) {
     step += 20;

@@ -3,7 +3,10 @@
 // coordinates. Every step moves by the previous step plus a fixed increment (so
 // the motion speeds up), is clamped to the final place, repaints the moved
 // windows at once and then sleeps. A slide blocks the calling thread for its
-// whole run and dispatches no events: only the moved windows repaint.
+// whole run and dispatches no events: only the moved windows repaint. The
+// incoming window is shown in the place where its slide ends and only then
+// put at its first step, so that what it does when shown (a page fitting its
+// controls to its room) sees its own room, never the strip it grows from.
 #pragma once
 
 class QWidget;

@@ -11,14 +11,22 @@ namespace {
 
 using namespace orvane;
 
-// Records each new geometry of the widgets it watches.
+// Records each new geometry of the widgets it watches, the incoming one's
+// from the moment it is shown, and where it was shown.
 class GeometryLog : public QObject {
  public:
   std::vector<QRect> in, out;
+  QRect shownAt;
+  bool shown = false;
   QWidget* incoming = nullptr;
   QWidget* outgoing = nullptr;
 
   bool eventFilter(QObject* watched, QEvent* e) override {
+    if (watched == incoming && e->type() == QEvent::Show) {
+      shown = true;
+      shownAt = incoming->geometry();
+    }
+    if (watched == incoming && !shown) return false;
     if (e->type() == QEvent::Move || e->type() == QEvent::Resize) {
       auto* w = static_cast<QWidget*>(watched);
       std::vector<QRect>& log = w == incoming ? in : out;
@@ -70,7 +78,9 @@ TEST(Slides, SwapPagesTakesFiveStepsEachWayFor300Pixels) {
   EXPECT_EQ(pages.log.out[3].height(), 100);
   EXPECT_FALSE(pages.outgoing->isVisible());
   EXPECT_EQ(pages.outgoing->geometry(), QRect(0, 0, 400, 300));
-  // Incoming starts one pixel high at the bottom and grows in five steps.
+  // Incoming is shown in its place (where a page fits itself to its room),
+  // then starts one pixel high at the bottom and grows in five steps.
+  EXPECT_EQ(pages.log.shownAt, QRect(0, 0, 400, 300));
   EXPECT_EQ(Tops(pages.log.in), (std::vector<int>{300, 280, 240, 180, 100, 0}));
   EXPECT_EQ(pages.log.in.front().height(), 1);
   EXPECT_EQ(pages.log.in[2].height(), 60);
@@ -84,6 +94,7 @@ TEST(Slides, UpAndDownMoveInStepsOf30) {
     Pages pages(QRect(10, 20, 400, 300));
     SlidePageUp(pages.incoming, pages.outgoing);
     EXPECT_FALSE(pages.outgoing->isVisible());
+    EXPECT_EQ(pages.log.shownAt, QRect(10, 20, 400, 300));
     EXPECT_EQ(Tops(pages.log.in), (std::vector<int>{320, 290, 230, 140, 20}));  // 30, 60, 90, 120
     EXPECT_EQ(pages.log.in[2].height(), 90);
     EXPECT_EQ(pages.incoming->geometry(), QRect(10, 20, 400, 300));
@@ -91,6 +102,7 @@ TEST(Slides, UpAndDownMoveInStepsOf30) {
   {
     Pages pages(QRect(10, 20, 400, 300));
     SlidePageDown(pages.incoming, pages.outgoing);
+    EXPECT_EQ(pages.log.shownAt, QRect(10, 20, 400, 300));
     EXPECT_EQ(Tops(pages.log.in), (std::vector<int>{-280, -250, -190, -100, 20}));
     for (const QRect& r : pages.log.in) EXPECT_EQ(r.size(), QSize(400, 300));
   }
@@ -98,6 +110,7 @@ TEST(Slides, UpAndDownMoveInStepsOf30) {
     // An outgoing page of no height: the incoming page is placed and no more.
     Pages pages(QRect(0, 50, 400, 0));
     SlidePageUp(pages.incoming, pages.outgoing);
+    EXPECT_EQ(pages.log.shownAt, QRect(0, 50, 400, 0));
     EXPECT_EQ(pages.log.in.size(), 1u);
     EXPECT_EQ(pages.incoming->geometry(), QRect(0, 50, 400, 1));
   }
@@ -108,6 +121,7 @@ TEST(Slides, LeftAndRightPushTheOutgoingPageOut) {
   {
     Pages pages;
     SlidePageLeft(pages.incoming, pages.outgoing);
+    EXPECT_EQ(pages.log.shownAt, QRect(0, 0, 400, 300));
     EXPECT_EQ(Lefts(pages.log.in), (std::vector<int>{400, 380, 340, 280, 200, 100, 0}));  // 20, 40, ... 120
     EXPECT_EQ(pages.log.in[3].width(), 120);
     // Outgoing's right edge follows incoming's left edge, then it is hidden
@@ -119,6 +133,7 @@ TEST(Slides, LeftAndRightPushTheOutgoingPageOut) {
   {
     Pages pages;
     SlidePageRight(pages.incoming, pages.outgoing);
+    EXPECT_EQ(pages.log.shownAt, QRect(0, 0, 400, 300));
     EXPECT_EQ(Lefts(pages.log.in), (std::vector<int>{-400, -380, -340, -280, -200, -100, 0}));
     EXPECT_EQ(Lefts(pages.log.out), (std::vector<int>{20, 60, 120, 200, 300, 400}));
     EXPECT_FALSE(pages.outgoing->isVisible());
