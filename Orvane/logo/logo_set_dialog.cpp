@@ -1,4 +1,4 @@
-#include "settings/logo_set_dialog.h"
+#include "logo/logo_set_dialog.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -17,6 +17,7 @@
 #include "editors/editor_hooks.h"
 #include "editors/pane_controls.h"
 #include "editors/rtf_edit_dialog.h"
+#include "logo/logo_items.h"
 #include "model/current_screen.h"
 #include "model/project.h"
 #include "model/text_field.h"
@@ -26,7 +27,6 @@
 #include "send/program_checks.h"
 #include "send/removable_drives.h"
 #include "send/send_icons.h"
-#include "settings/logo_items.h"
 #include "settings/settings_controls.h"
 #include "widgets/control_texts.h"
 #include "widgets/skin_draw.h"

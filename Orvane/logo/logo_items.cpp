@@ -1,4 +1,4 @@
-#include "settings/logo_items.h"
+#include "logo/logo_items.h"
 
 #include <QFile>
 #include <algorithm>
