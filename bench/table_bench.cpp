@@ -185,7 +185,7 @@ double HelperPeakMegabytes(const QString& path) {
     XlsReaderLimits limits;
     limits.memoryBytes = fails + (works - fails) / 2;
     Worksheet sheet;
-    (ReadXlsWorksheet(path, &sheet, limits).error == WorksheetError::None ? works : fails) = limits.memoryBytes;
+    (RunWorksheetReader(path, &sheet, limits).error == WorksheetError::None ? works : fails) = limits.memoryBytes;
   }
   return works / double(1 << 20);
 }
