@@ -621,10 +621,11 @@ class SheetHandler : public PartHandler {
         inT_ = name == "t";
         inRun_ = name == "r";
         runT_ = false;
+        raw_.clear();
       } else if (depth == 2 && inRun_ && name == "t" && !runT_) {
         inT_ = runT_ = true;
+        raw_.clear();
       }
-      if (inT_) raw_.clear();
     }
     void End(int depth) {
       if (inT_ && (depth == 1 || (depth == 2 && inRun_))) {
