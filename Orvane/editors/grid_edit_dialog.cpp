@@ -104,7 +104,8 @@ QString WorksheetReason(const WorksheetResult& r) {
       return LangText(u"IDD_GRIDEDIT_DIALOG", u"1033").arg(r.usedRows).arg(r.usedCols);
     case WorksheetError::ReaderMissing: return LangText(u"IDD_GRIDEDIT_DIALOG", u"1035");
     case WorksheetError::ReaderStopped: return LangText(u"IDD_GRIDEDIT_DIALOG", u"1036");
-    case WorksheetError::PartTooLarge: return LangText(u"IDD_GRIDEDIT_DIALOG", u"1039");
+    case WorksheetError::PartTooLarge:
+    case WorksheetError::TooMuchText: return LangText(u"IDD_GRIDEDIT_DIALOG", u"1039");
     default: return LangText(u"IDD_GRIDEDIT_DIALOG", u"1032");
   }
 }

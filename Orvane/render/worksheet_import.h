@@ -31,7 +31,8 @@ enum class WorksheetError {
   BadSharedString,   // a string index outside the shared strings
   BadCellReference,  // a cell reference that names no cell of a sheet
   Damaged,           // the reader could not make sense of the file
-  TooLarge,          // the used range is larger than a table may be, or holds too much text
+  TooLarge,          // the used range is larger than a table may be
+  TooMuchText,       // the texts of the used range exceed what an import takes (kXlsWireMaxTextBytes)
   ReaderMissing,     // the reader helper is not next to the program
   ReaderStopped,     // the reader crashed, ran out of time or memory
   Cancelled,         // the operator stopped the reader
@@ -46,7 +47,7 @@ struct Worksheet {
 
 struct WorksheetResult {
   WorksheetError error = WorksheetError::None;
-  int64_t usedRows = 0, usedCols = 0;  // set with TooLarge
+  int64_t usedRows = 0, usedCols = 0;  // set with TooLarge and TooMuchText
 };
 
 // Workbooks are read by the helper orvane_xlsreader in a process of its own,

@@ -73,7 +73,7 @@ WorksheetResult ParseXlsReaderAnswer(QByteArrayView answer, Worksheet* out) {
   // Texts beyond the answer's budget: a range within the bounds.
   if (status == kXlsTooMuchText) {
     if (!in.AtEnd() || WorksheetTooLarge(rows, cols)) return Fail(WorksheetError::Damaged);
-    return {WorksheetError::TooLarge, rows, cols};
+    return {WorksheetError::TooMuchText, rows, cols};
   }
   // Checked before anything is allocated, and every cell takes at least a
   // byte of the answer.

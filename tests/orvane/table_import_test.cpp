@@ -650,7 +650,7 @@ TEST_F(TableImportTest, HostileWorkbooksEndInTheReaderWithTheProgramSmall) {
     std::function<QString()> make;
     WorksheetError error;
     std::vector<QString> cells = {};  // with None, of a 1 x 1 sheet
-    int64_t usedRows = 0;             // with TooLarge
+    int64_t usedRows = 0;             // with TooLarge or TooMuchText
   };
   const Case cases[] = {
       {"100 MB of empty cell elements",
@@ -684,7 +684,7 @@ TEST_F(TableImportTest, HostileWorkbooksEndInTheReaderWithTheProgramSmall) {
                       }(), 999, sheetTail},
                      {"", sstHead + "<si><t>" + std::string(600, 'w') + "</t></si>", "", 0, "</sst>"});
        },
-       WorksheetError::TooLarge, {}, 999},
+       WorksheetError::TooMuchText, {}, 999},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -731,7 +731,7 @@ TEST_F(TableImportTest, TheXlsReadersAnswerIsParsedStrictly) {
     const char* name;
     std::string answer;
     WorksheetError error;
-    int64_t usedRows = 0;  // with TooLarge
+    int64_t usedRows = 0;  // with TooLarge or TooMuchText
   };
   const Case cases[] = {
       {"protected", Answer({2}), WorksheetError::Protected},
@@ -745,7 +745,7 @@ TEST_F(TableImportTest, TheXlsReadersAnswerIsParsedStrictly) {
       {"part too large", Answer({8}), WorksheetError::PartTooLarge},
       {"bad shared string", Answer({9}), WorksheetError::BadSharedString},
       {"bad cell reference", Answer({10}), WorksheetError::BadCellReference},
-      {"too much text in 2 x 3", Answer({7, 2, 0, 0, 0, 3, 0, 0, 0}), WorksheetError::TooLarge, 2},
+      {"too much text in 2 x 3", Answer({7, 2, 0, 0, 0, 3, 0, 0, 0}), WorksheetError::TooMuchText, 2},
       {"too much text in a range over the bounds", Answer({7, 0, 0, 0x10, 0, 1, 0, 0, 0}), WorksheetError::Damaged},
       {"unknown status", Answer({11}), WorksheetError::Damaged},
       {"status with more", Answer({2, 0}), WorksheetError::Damaged},
@@ -765,7 +765,7 @@ TEST_F(TableImportTest, TheXlsReadersAnswerIsParsedStrictly) {
     const WorksheetResult result = ParseXlsReaderAnswer(QByteArray::fromStdString(c.answer), &kept);
     EXPECT_EQ(result.error, c.error);
     EXPECT_EQ(kept.cells, std::vector<QString>{QStringLiteral("kept")});
-    if (c.error == WorksheetError::TooLarge) {
+    if (c.error == WorksheetError::TooLarge || c.error == WorksheetError::TooMuchText) {
       EXPECT_EQ(result.usedRows, c.usedRows);
     }
   }
