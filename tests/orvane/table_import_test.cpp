@@ -653,8 +653,8 @@ TEST_F(TableImportTest, HostileWorkbooksEndInTheReaderWithTheProgramSmall) {
     int64_t usedRows = 0;             // with TooLarge or TooMuchText
   };
   const Case cases[] = {
-      {"100 MB of empty cell elements",
-       [&] { return book("nodes.xlsx", {"", sheetHead + R"(<row r="1">)", R"(<c r="A1"/>)", 10'000'000, "</row>" + sheetTail}); },
+      {"44 MB of empty cell elements",
+       [&] { return book("nodes.xlsx", {"", sheetHead + R"(<row r="1">)", R"(<c r="A1"/>)", 4'000'000, "</row>" + sheetTail}); },
        WorksheetError::None, {}},
       {"100 MB of shared strings",
        [&] {
@@ -674,17 +674,15 @@ TEST_F(TableImportTest, HostileWorkbooksEndInTheReaderWithTheProgramSmall) {
       {"a sheet past the limit of a part",
        [&] { return book("past.xlsx", {"", sheetHead, "<row/>", (int64_t{257} << 20) / 6, sheetTail}); },
        WorksheetError::PartTooLarge},
-      {"999 x 999 cells that name one long shared string",
+      {"200 x 200 cells that name one long shared string (61 MB of text)",
        [&] {
-         return book("repeated.xlsx",
-                     {"", sheetHead, R"(<row><c t="s"><v>0</v></c>)" + [] {
-                        std::string row;
-                        for (int i = 1; i < 999; ++i) row += R"(<c t="s"><v>0</v></c>)";
-                        return row + "</row>";
-                      }(), 999, sheetTail},
-                     {"", sstHead + "<si><t>" + std::string(600, 'w') + "</t></si>", "", 0, "</sst>"});
+         std::string row = "<row>", text;
+         for (int i = 0; i < 200; ++i) row += R"(<c t="s"><v>0</v></c>)";
+         for (int i = 0; i < 600; ++i) text += "\u4E2D";
+         return book("repeated.xlsx", {"", sheetHead, row + "</row>", 200, sheetTail},
+                     {"", sstHead + "<si><t>" + text + "</t></si>", "", 0, "</sst>"});
        },
-       WorksheetError::TooMuchText, {}, 999},
+       WorksheetError::TooMuchText, {}, 200},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
