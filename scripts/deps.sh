@@ -7,7 +7,7 @@ PACKAGES=(
   build-essential cmake ninja-build ccache pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev libqt6opengl6-dev qt6-qpa-plugins qt6-image-formats-plugins
   libavformat-dev libavcodec-dev libswscale-dev libavutil-dev libswresample-dev
-  libpugixml-dev zlib1g-dev libminizip-dev
+  libpugixml-dev zlib1g-dev libminizip-dev libexpat1-dev
   libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev
   xvfb xauth fonts-dejavu-core fonts-wqy-zenhei python3-xlwt
   # the word-art and Flash background movies (Orvane/movies)

@@ -2,7 +2,7 @@
 
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QCoreApplication>
+#include <QEventLoop>
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QIntValidator>
@@ -12,8 +12,11 @@
 #include <QPushButton>
 #include <QStyledItemDelegate>
 #include <QTableWidget>
+#include <QThread>
 #include <QToolButton>
 #include <algorithm>
+#include <atomic>
+#include <memory>
 
 #include "core/app_paths.h"
 #include "core/gui_routines.h"
@@ -101,7 +104,8 @@ QString WorksheetReason(const WorksheetResult& r) {
       return LangText(u"IDD_GRIDEDIT_DIALOG", u"1033").arg(r.usedRows).arg(r.usedCols);
     case WorksheetError::ReaderMissing: return LangText(u"IDD_GRIDEDIT_DIALOG", u"1035");
     case WorksheetError::ReaderStopped: return LangText(u"IDD_GRIDEDIT_DIALOG", u"1036");
-    case WorksheetError::PartTooLarge: return LangText(u"IDD_GRIDEDIT_DIALOG", u"1039");
+    case WorksheetError::PartTooLarge:
+    case WorksheetError::TooMuchText: return LangText(u"IDD_GRIDEDIT_DIALOG", u"1039");
     default: return LangText(u"IDD_GRIDEDIT_DIALOG", u"1032");
   }
 }
@@ -558,24 +562,28 @@ void CGridEditDialog::OnOpen() {
   if (path.right(3).toLower() == u"kxg") {
     if (!LoadTableFile(grid_, path)) Message(LangText(u"IDD_GRIDEDIT_DIALOG", u"1028"));
   } else {
-    // An ".xls" is read by a helper process for up to ten seconds: the
-    // operator sees the busy overlay and may cancel, and the table takes no
-    // input meanwhile (the overlay is modal).
+    // A workbook is read by a helper process for up to ten seconds, waited
+    // for on a thread of its own: the window keeps answering, the operator
+    // sees the busy overlay and may cancel, and the table takes no input
+    // meanwhile (the overlay is modal).
     CLoadingDialog overlay;
-    bool cancelled = false;
+    std::atomic<bool> cancelled = false;
     overlay.cancelled = [&cancelled] { cancelled = true; };
     overlay.ShowLoading(LangText(u"IDD_GRIDEDIT_DIALOG", u"1037"), true, this);
     overlay.hide();
     overlay.setWindowModality(Qt::ApplicationModal);
     overlay.show();
     XlsReaderLimits limits;
-    limits.keepWaiting = [&cancelled] {
-      QCoreApplication::processEvents();
-      return !cancelled;
-    };
+    limits.keepWaiting = [&cancelled] { return !cancelled; };
     limits.helper = xlsReader;
     Worksheet sheet;
-    const WorksheetResult result = ReadWorksheet(path, &sheet, limits);
+    WorksheetResult result;
+    QEventLoop waiting;
+    const std::unique_ptr<QThread> reader(QThread::create([&] { result = ReadWorksheet(path, &sheet, limits); }));
+    connect(reader.get(), &QThread::finished, &waiting, &QEventLoop::quit, Qt::QueuedConnection);
+    reader->start();
+    waiting.exec();
+    reader->wait();
     overlay.DestroyWindow();
     if (result.error == WorksheetError::Cancelled) return;
     if (result.error != WorksheetError::None) {

@@ -15,7 +15,6 @@
 #include <functional>
 #include <vector>
 
-#include "render/number_format.h"
 
 namespace orvane {
 
@@ -28,17 +27,16 @@ enum class WorksheetError {
   OldFormat,         // a workbook form before BIFF5
   Protected,         // an .xls protected by a password
   NoWorksheet,       // no workbook part, no sheet, or its part is missing
-  PartTooLarge,      // an XML part over kMaxWorksheetPartBytes unpacked
+  PartTooLarge,      // an XML part over 256 MiB unpacked (kXlsWireMaxPartBytes)
   BadSharedString,   // a string index outside the shared strings
   BadCellReference,  // a cell reference that names no cell of a sheet
   Damaged,           // the reader could not make sense of the file
   TooLarge,          // the used range is larger than a table may be
-  ReaderMissing,     // the ".xls" reader helper is not next to the program
-  ReaderStopped,     // the ".xls" reader crashed, ran out of time or memory
-  Cancelled,         // the operator stopped the ".xls" reader
+  TooMuchText,       // the texts of the used range exceed what an import takes (kXlsWireMaxTextBytes)
+  ReaderMissing,     // the reader helper is not next to the program
+  ReaderStopped,     // the reader crashed, ran out of time or memory
+  Cancelled,         // the operator stopped the reader
 };
-
-inline constexpr int64_t kMaxWorksheetPartBytes = int64_t{256} << 20;
 
 // The used range from the sheet's first row and column on.
 struct Worksheet {
@@ -49,43 +47,38 @@ struct Worksheet {
 
 struct WorksheetResult {
   WorksheetError error = WorksheetError::None;
-  int64_t usedRows = 0, usedCols = 0;  // set with TooLarge
+  int64_t usedRows = 0, usedCols = 0;  // set with TooLarge and TooMuchText
 };
 
-// ".xls" files are read by the helper orvane_xlsreader in a process of its
-// own, so that a hostile workbook cannot harm the program, started with an
-// argument vector, within these limits.
+// Workbooks are read by the helper orvane_xlsreader in a process of its own,
+// so that a hostile workbook cannot harm the program (nor make it large or
+// slow), started with an argument vector, within these limits.
 struct XlsReaderLimits {
   QString helper;                        // empty: XlsReaderPath()
   int timeoutMs = 10000;                 // wall time, then the helper is killed
   int64_t memoryBytes = int64_t{1} << 30;  // its address space
   // Called on the calling thread at least every kPollMs while the helper
-  // runs, so a window thread can dispatch its events; false stops the helper
-  // (Cancelled).
+  // runs; false stops the helper (Cancelled).
   std::function<bool()> keepWaiting;
   static constexpr int kPollMs = 50;
 };
 
 // Reads the first worksheet of the file at path, by its first bytes:
-// D0 CF 11 E0 A1 B1 1A E1 as ".xls", "PK\3\4" as ".xlsx".
-WorksheetResult ReadWorksheet(const QString& path, Worksheet* out, const XlsReaderLimits& xlsLimits = {});
+// D0 CF 11 E0 A1 B1 1A E1 as ".xls", "PK\3\4" as ".xlsx", both in the
+// reader helper. A text is cut to what a table cell holds (kMaxCellText).
+// Blocks the calling thread while the helper runs.
+WorksheetResult ReadWorksheet(const QString& path, Worksheet* out, const XlsReaderLimits& limits = {});
 // orvane_xlsreader in the folder of the running executable (never looked up
 // in PATH).
 QString XlsReaderPath();
-WorksheetResult ReadXlsWorksheet(const QString& path, Worksheet* out, const XlsReaderLimits& limits = {});
+// The helper run on the file, whatever its first bytes.
+WorksheetResult RunWorksheetReader(const QString& path, Worksheet* out, const XlsReaderLimits& limits = {});
 // The helper's answer (render/xls_wire.h), parsed strictly: anything but a
 // whole, well-formed answer is Damaged.
 WorksheetResult ParseXlsReaderAnswer(QByteArrayView answer, Worksheet* out);
-WorksheetResult ReadXlsxWorksheet(const QString& path, Worksheet* out);
 
 // "%f" of value without trailing "0" characters and then "." characters.
 QString FormatWorksheetNumber(double value);
-// Number format codes that show dates or times: y, m, d, h or s outside
-// quotes and brackets (the built-in ones: render/number_format.h).
-bool IsDateFormatCode(QStringView code);
-// "B3" (or "b3") -> row 3, column 2 (from 1); false for anything that names
-// no cell of a sheet of 1048576 rows and 16384 columns.
-bool ParseCellReference(QStringView ref, int* row, int* col);
 
 // A used range that no table may hold (see kMaxTableSide, kMaxTableCells).
 bool WorksheetTooLarge(int64_t rows, int64_t cols);

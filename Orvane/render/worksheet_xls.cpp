@@ -1,4 +1,4 @@
-// ".xls" import through the helper process orvane_xlsreader (xlsreader/).
+// Worksheet import through the helper process orvane_xlsreader (xlsreader/).
 #include <signal.h>
 #include <sys/resource.h>
 
@@ -17,14 +17,15 @@ namespace orvane {
 
 static_assert(kXlsWireMaxSide == kMaxTableSide && kXlsWireMaxCells == kMaxTableCells,
               "the helper stops at the bounds of a table");
+static_assert(kXlsWireMaxCellUnits == kMaxCellText, "the helper cuts a text to what a cell holds");
 
 namespace {
 
 WorksheetResult Fail(WorksheetError e) { return {e, 0, 0}; }
 
-// The most a whole answer can take: every cell of the largest table with
-// a text of the largest worksheet part.
-constexpr qint64 kMaxAnswerBytes = kMaxWorksheetPartBytes;
+// The most a whole answer can take: every cell of the largest table as a
+// number or a text's length, and the most text an answer holds.
+constexpr qint64 kMaxAnswerBytes = 13 + kXlsWireMaxCells * 9 + kXlsWireMaxTextBytes;
 
 // The reader of the answer, with the texts as Qt takes them.
 class WireReader : public plat::ByteReader {
@@ -50,11 +51,17 @@ WorksheetResult ParseXlsReaderAnswer(QByteArrayView answer, Worksheet* out) {
     return Fail(WorksheetError::Damaged);
   switch (status) {
     case kXlsOk:
-    case kXlsTooLarge: break;
+    case kXlsTooLarge:
+    case kXlsTooMuchText: break;
     case kXlsProtected: return in.AtEnd() ? Fail(WorksheetError::Protected) : Fail(WorksheetError::Damaged);
     case kXlsOldFormat: return in.AtEnd() ? Fail(WorksheetError::OldFormat) : Fail(WorksheetError::Damaged);
     case kXlsNoWorksheet: return in.AtEnd() ? Fail(WorksheetError::NoWorksheet) : Fail(WorksheetError::Damaged);
     case kXlsNotWorkbook: return in.AtEnd() ? Fail(WorksheetError::UnknownFormat) : Fail(WorksheetError::Damaged);
+    case kXlsPartTooLarge: return in.AtEnd() ? Fail(WorksheetError::PartTooLarge) : Fail(WorksheetError::Damaged);
+    case kXlsBadSharedString:
+      return in.AtEnd() ? Fail(WorksheetError::BadSharedString) : Fail(WorksheetError::Damaged);
+    case kXlsBadCellReference:
+      return in.AtEnd() ? Fail(WorksheetError::BadCellReference) : Fail(WorksheetError::Damaged);
     default: return Fail(WorksheetError::Damaged);
   }
   uint32_t rows = 0, cols = 0;
@@ -62,6 +69,11 @@ WorksheetResult ParseXlsReaderAnswer(QByteArrayView answer, Worksheet* out) {
   if (status == kXlsTooLarge) {
     if (!in.AtEnd() || !WorksheetTooLarge(rows, cols)) return Fail(WorksheetError::Damaged);
     return {WorksheetError::TooLarge, rows, cols};
+  }
+  // Texts beyond the answer's budget: a range within the bounds.
+  if (status == kXlsTooMuchText) {
+    if (!in.AtEnd() || WorksheetTooLarge(rows, cols)) return Fail(WorksheetError::Damaged);
+    return {WorksheetError::TooMuchText, rows, cols};
   }
   // Checked before anything is allocated, and every cell takes at least a
   // byte of the answer.
@@ -100,7 +112,7 @@ WorksheetResult ParseXlsReaderAnswer(QByteArrayView answer, Worksheet* out) {
   return {};
 }
 
-WorksheetResult ReadXlsWorksheet(const QString& path, Worksheet* out, const XlsReaderLimits& limits) {
+WorksheetResult RunWorksheetReader(const QString& path, Worksheet* out, const XlsReaderLimits& limits) {
   const QString helper = limits.helper.isEmpty() ? XlsReaderPath() : limits.helper;
   const QFileInfo helperInfo(helper);
   if (!helperInfo.isAbsolute() || !helperInfo.isFile() || !helperInfo.isExecutable())

@@ -17,6 +17,7 @@
 #include "platform/bytes.h"
 #include "render/number_format.h"
 #include "render/xls_wire.h"
+#include "xlsreader/answer.h"
 
 namespace orvane {
 
@@ -198,40 +199,6 @@ class CompoundFile {
 };
 
 // ---------------------------------------------------------------- texts
-
-void PutUtf8(uint32_t c, std::string* out) {
-  if (c < 0x80) {
-    out->push_back(static_cast<char>(c));
-  } else if (c < 0x800) {
-    out->push_back(static_cast<char>(0xC0 | c >> 6));
-    out->push_back(static_cast<char>(0x80 | (c & 0x3F)));
-  } else if (c < 0x10000) {
-    out->push_back(static_cast<char>(0xE0 | c >> 12));
-    out->push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-    out->push_back(static_cast<char>(0x80 | (c & 0x3F)));
-  } else {
-    out->push_back(static_cast<char>(0xF0 | c >> 18));
-    out->push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
-    out->push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-    out->push_back(static_cast<char>(0x80 | (c & 0x3F)));
-  }
-}
-
-// UTF-16 code units as UTF-8; a half of a surrogate pair alone is U+FFFD.
-std::string Utf16ToUtf8(const std::u16string& units) {
-  std::string out;
-  out.reserve(units.size());
-  for (size_t i = 0; i < units.size(); ++i) {
-    uint32_t c = units[i];
-    if (c >= 0xD800 && c <= 0xDBFF && i + 1 < units.size() && units[i + 1] >= 0xDC00 && units[i + 1] <= 0xDFFF) {
-      c = 0x10000 + ((c - 0xD800) << 10) + (units[++i] - 0xDC00);
-    } else if (c >= 0xD800 && c <= 0xDFFF) {
-      c = 0xFFFD;
-    }
-    PutUtf8(c, &out);
-  }
-  return out;
-}
 
 // The iconv name of a Windows code page; Windows Latin 1 for those it does
 // not know and when the workbook names none.
@@ -417,12 +384,7 @@ class Continued {
 
 // ---------------------------------------------------------------- workbook
 
-struct Cell {
-  uint8_t kind = kXlsEmpty;
-  double number = 0;
-  int64_t integer = 0;
-  std::string text;
-};
+using Cell = AnswerCell;
 
 class Workbook {
  public:
@@ -431,50 +393,11 @@ class Workbook {
 
   std::string Answer() {
     const XlsWireStatus status = Read();
-    if (status != kXlsOk) return Status(status);
-    if (XlsWireTooLarge(rows_, cols_)) {
-      std::string out = Status(kXlsTooLarge);
-      Put32(&out, rows_);
-      Put32(&out, cols_);
-      return out;
-    }
-    std::string out = Status(kXlsOk);
-    Put32(&out, rows_);
-    Put32(&out, cols_);
-    for (const Cell& c : cells_) {
-      out.push_back(static_cast<char>(c.kind));
-      if (c.kind == kXlsInt) {
-        Put64(&out, static_cast<uint64_t>(c.integer));
-      } else if (c.kind == kXlsDouble) {
-        uint64_t bits;
-        std::memcpy(&bits, &c.number, sizeof bits);
-        Put64(&out, bits);
-      } else if (c.kind == kXlsText) {
-        Put32(&out, c.text.size());
-        out += c.text;
-      }
-    }
-    return out;
-  }
-
-  static std::string Status(XlsWireStatus s) {
-    std::string out(kXlsWireMagic, sizeof kXlsWireMagic);
-    out.push_back(static_cast<char>(s));
-    return out;
+    if (status != kXlsOk) return StatusAnswer(status);
+    return SheetAnswer(rows_, cols_, cells_);
   }
 
  private:
-  static void Put32(std::string* out, uint64_t v) {
-    uint8_t b[4];
-    plat::PutLE32(b, static_cast<int64_t>(v));
-    out->append(reinterpret_cast<const char*>(b), sizeof b);
-  }
-  static void Put64(std::string* out, uint64_t v) {
-    uint8_t b[8];
-    plat::PutLE64(b, v);
-    out->append(reinterpret_cast<const char*>(b), sizeof b);
-  }
-
   XlsWireStatus Read() {
     Records records(s_, 0);
     Record r;
@@ -727,7 +650,7 @@ std::string ReadXlsAnswer(std::string_view file) {
   std::string stream;
   bool book = false;
   const XlsWireStatus found = CompoundFile(file).FindWorkbook(&stream, &book);
-  if (found != kXlsOk) return Workbook::Status(found);
+  if (found != kXlsOk) return StatusAnswer(found);
   return Workbook(stream, book).Answer();
 }
 

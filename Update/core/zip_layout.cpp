@@ -66,6 +66,34 @@ bool ApplyZip64Extra(const unsigned char* extra, size_t length, ZipEntryLayout* 
   return false;
 }
 
+// Without a data descriptor (flag bit 3) the local header carries the CRC
+// and both sizes itself, and a tool that unpacks by the local headers goes by
+// them: a package whose two records disagree is damaged, whichever is right.
+// Saturated local sizes are taken from the local ZIP64 extra field, which
+// then holds both (the uncompressed size first).
+bool LocalRecordAgrees(const unsigned char* local, const unsigned char* extra, size_t extraLength,
+                       const ZipEntryLayout& entry) {
+  if ((U16(local + 6) & 0x0008) != 0 || (entry.flags & 0x0008) != 0) return true;
+  uint64_t compressed = U32(local + 18), uncompressed = U32(local + 22);
+  if (compressed == 0xFFFFFFFF || uncompressed == 0xFFFFFFFF) {
+    bool found = false;
+    for (size_t at = 0; at + 4 <= extraLength;) {
+      const uint16_t id = U16(extra + at), n = U16(extra + at + 2);
+      if (at + 4 + n > extraLength) return false;
+      if (id == kZip64ExtraId) {
+        if (n < 16) return false;
+        uncompressed = U64(extra + at + 4);
+        compressed = U64(extra + at + 12);
+        found = true;
+        break;
+      }
+      at += 4 + n;
+    }
+    if (!found) return false;
+  }
+  return U32(local + 14) == entry.crc && compressed == entry.compressedSize && uncompressed == entry.uncompressedSize;
+}
+
 }  // namespace
 
 bool ReadZipLayout(const unsigned char* data, size_t size, ZipLayout* layout, std::string* why) {
@@ -147,6 +175,8 @@ bool ReadZipLayout(const unsigned char* data, size_t size, ZipLayout* layout, st
       return Refuse(why, "local header runs into the central directory");
     if (localName != nameLength || std::memcmp(l + kLocalBytes, entry.name.data(), nameLength) != 0)
       return Refuse(why, "local and central names differ");
+    if (!LocalRecordAgrees(l, l + kLocalBytes + localName, localExtra, entry))
+      return Refuse(why, "local and central records differ");
     entry.dataOffset = entry.headerOffset + kLocalBytes + localName + localExtra;
     if (entry.compressedSize > centralOffset - entry.dataOffset)
       return Refuse(why, "entry data runs into the central directory");

@@ -6,7 +6,8 @@
 // self-extracting stub) are fine when the recorded offsets count them: the
 // central directory must lie exactly where the end record says. Refused is
 // any archive whose records run outside the data or contradict each other,
-// an entry whose local header does not repeat its name and method, and
+// an entry whose local header does not repeat its name and method (nor,
+// when no data descriptor is announced, its CRC and sizes), and
 // entries that share bytes: each entry's local header and data must lie
 // before the central directory and apart from every other entry's, so that
 // no two entries unpack the same compressed data (the overlapping-entry

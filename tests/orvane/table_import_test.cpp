@@ -9,8 +9,10 @@
 #include <map>
 
 #include "home_fixture.h"
+#include "render/number_format.h"
 #include "render/table_file.h"
 #include "render/worksheet_import.h"
+#include "xlsreader/xlsx_reader.h"
 
 namespace orvane_test {
 namespace {
@@ -138,18 +140,18 @@ TEST_F(TableImportTest, NumbersAndFormatsReadAsTheTableShowsThem) {
   const std::pair<const char*, bool> codes[] = {
       {"yyyy-mm-dd", true}, {"[h]:mm", true}, {"0.00", false}, {"[Red]0", false}, {"\"h\"0", false},
       {"0\\h", false},      {"General", false}, {"[$-409]#,##0", false}, {"d/m", true}};
-  for (const auto& [code, date] : codes) EXPECT_EQ(IsDateFormatCode(QString::fromUtf8(code)), date) << code;
+  for (const auto& [code, date] : codes) EXPECT_EQ(IsDateFormatCodeUnits(code, std::strlen(code)), date) << code;
   EXPECT_TRUE(IsBuiltInDateFormat(14));
   EXPECT_TRUE(IsBuiltInDateFormat(58));
   EXPECT_FALSE(IsBuiltInDateFormat(23));
   EXPECT_FALSE(IsBuiltInDateFormat(49));
   int r = 0, c = 0;
-  EXPECT_TRUE(ParseCellReference(u"XFD1048576", &r, &c));
+  EXPECT_TRUE(ParseCellReference("XFD1048576", &r, &c));
   EXPECT_EQ(c, 16384);
-  EXPECT_TRUE(ParseCellReference(u"ab12", &r, &c));
+  EXPECT_TRUE(ParseCellReference("ab12", &r, &c));
   EXPECT_EQ(c, 28);
-  for (const char16_t* bad : {u"A0", u"XFE1", u"A1048577", u"1A", u"A", u"A01", u"AAAA1", u"B3x", u"A-1"})
-    EXPECT_FALSE(ParseCellReference(bad, &r, &c)) << QString::fromUtf16(bad).toStdString();
+  for (const char* bad : {"A0", "XFE1", "A1048577", "1A", "A", "A01", "AAAA1", "B3x", "A-1"})
+    EXPECT_FALSE(ParseCellReference(bad, &r, &c)) << bad;
 }
 
 TEST_F(TableImportTest, FilesThatAreRefused) {
@@ -574,6 +576,136 @@ TEST_F(TableImportTest, WorkbooksAsSpreadsheetProgramsWriteThem) {
   }
 }
 
+// A part made of a head, a unit repeated and a tail, deflated as it is
+// written, so that a workbook of hundreds of megabytes of XML is never
+// whole in the test's memory.
+struct RepeatedPart {
+  std::string name, head, unit;
+  int64_t count = 0;
+  std::string tail;
+};
+
+void WriteRepeatedZip(const QString& path, const std::vector<RepeatedPart>& parts) {
+  zipFile zf = zipOpen64(QFile::encodeName(path).constData(), APPEND_STATUS_CREATE);
+  ASSERT_NE(zf, nullptr);
+  for (const RepeatedPart& p : parts) {
+    zip_fileinfo info{};
+    ASSERT_EQ(zipOpenNewFileInZip64(zf, p.name.c_str(), &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED, 1, 1),
+              ZIP_OK);
+    zipWriteInFileInZip(zf, p.head.data(), static_cast<unsigned>(p.head.size()));
+    // Whole units in blocks of about a megabyte.
+    const int64_t perBlock = std::max<int64_t>(1, (1 << 20) / static_cast<int64_t>(std::max<size_t>(1, p.unit.size())));
+    std::string block;
+    for (int64_t i = 0; i < perBlock; ++i) block += p.unit;
+    for (int64_t left = p.count; left > 0; left -= perBlock) {
+      const int64_t n = std::min(left, perBlock);
+      zipWriteInFileInZip(zf, block.data(), static_cast<unsigned>(n * p.unit.size()));
+    }
+    zipWriteInFileInZip(zf, p.tail.data(), static_cast<unsigned>(p.tail.size()));
+    zipCloseFileInZip(zf);
+  }
+  zipClose(zf, nullptr);
+}
+
+// This process's resident peak since the last reset, in bytes.
+int64_t PeakResidentBytes() {
+  QFile status(QStringLiteral("/proc/self/status"));
+  if (!status.open(QIODevice::ReadOnly)) return -1;
+  for (const QByteArray& line : status.readAll().split('\n'))
+    if (line.startsWith("VmHWM:")) return line.mid(6).trimmed().split(' ')[0].toLongLong() * 1024;
+  return -1;
+}
+void ResetPeakResident() {
+  QFile clear(QStringLiteral("/proc/self/clear_refs"));
+  if (clear.open(QIODevice::WriteOnly)) clear.write("5");
+}
+
+// Small workbooks made to swell or stall a reader: each ends in the reader
+// helper within its limits (none is stopped by them) with a clear result,
+// and the program's own process stays small while it is read.
+TEST_F(TableImportTest, HostileWorkbooksEndInTheReaderWithTheProgramSmall) {
+  const std::string sheetHead =
+      R"(<worksheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><sheetData>)";
+  const std::string sheetTail = "</sheetData></worksheet>";
+  const std::string sstHead = R"(<sst xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main">)";
+  // The usual package around the sheet and shared strings given.
+  auto book = [&](const char* name, RepeatedPart sheet, RepeatedPart strings = {}) {
+    sheet.name = "xl/worksheets/sheet1.xml";
+    std::vector<RepeatedPart> parts = {{"_rels/.rels", kRootRels, "", 0, ""},
+                                       {"xl/workbook.xml", WorkbookXml(), "", 0, ""},
+                                       {"xl/_rels/workbook.xml.rels", RelsXml("worksheets/sheet1.xml", "strings.xml"), "", 0, ""},
+                                       sheet};
+    if (!strings.head.empty()) {
+      strings.name = "xl/strings.xml";
+      parts.push_back(strings);
+    }
+    const QString path = Home() + name;
+    QFile::remove(path);
+    WriteRepeatedZip(path, parts);
+    return path;
+  };
+  const std::string a1Shared = R"(<row r="1"><c r="A1" t="s"><v>0</v></c></row>)";
+  struct Case {
+    const char* name;
+    std::function<QString()> make;
+    WorksheetError error;
+    std::vector<QString> cells = {};  // with None, of a 1 x 1 sheet
+    int64_t usedRows = 0;             // with TooLarge or TooMuchText
+  };
+  const Case cases[] = {
+      {"44 MB of empty cell elements",
+       [&] { return book("nodes.xlsx", {"", sheetHead + R"(<row r="1">)", R"(<c r="A1"/>)", 4'000'000, "</row>" + sheetTail}); },
+       WorksheetError::None, {}},
+      {"100 MB of shared strings",
+       [&] {
+         return book("strings.xlsx", {"", sheetHead + a1Shared, "", 0, sheetTail},
+                     {"", sstHead + "<si><t>first</t></si>", "<si><t>x</t></si>", 6'000'000, "</sst>"});
+       },
+       WorksheetError::None, {QStringLiteral("first")}},
+      {"one cell of 100 MB text",
+       [&] {
+         return book("long.xlsx", {"", sheetHead + R"(<row r="1"><c r="A1" t="inlineStr"><is><t>)", "a", 100'000'000,
+                                   "</t></is></c></row>" + sheetTail});
+       },
+       WorksheetError::None, {QString(kMaxCellText, u'a')}},
+      {"elements nested 10 million deep",
+       [&] { return book("deep.xlsx", {"", sheetHead, "<a>", 10'000'000, sheetTail}); },
+       WorksheetError::Damaged},
+      {"a sheet past the limit of a part",
+       [&] { return book("past.xlsx", {"", sheetHead, "<row/>", (int64_t{257} << 20) / 6, sheetTail}); },
+       WorksheetError::PartTooLarge},
+      {"200 x 200 cells that name one long shared string (61 MB of text)",
+       [&] {
+         std::string row = "<row>", text;
+         for (int i = 0; i < 200; ++i) row += R"(<c t="s"><v>0</v></c>)";
+         for (int i = 0; i < 600; ++i) text += "\u4E2D";
+         return book("repeated.xlsx", {"", sheetHead, row + "</row>", 200, sheetTail},
+                     {"", sstHead + "<si><t>" + text + "</t></si>", "", 0, "</sst>"});
+       },
+       WorksheetError::TooMuchText, {}, 200},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QString path = c.make();
+    Worksheet sheet;
+    sheet.rows = sheet.cols = 1;
+    sheet.cells = {QStringLiteral("kept")};
+    ResetPeakResident();
+    const int64_t before = PeakResidentBytes();
+    const WorksheetResult result = ReadWorksheet(path, &sheet);
+    EXPECT_LT(PeakResidentBytes() - before, int64_t{64} << 20);
+    ASSERT_EQ(result.error, c.error);
+    if (c.error == WorksheetError::None) {
+      EXPECT_EQ(sheet.cells, c.cells);
+      EXPECT_EQ(sheet.rows, c.cells.empty() ? 0 : 1);
+    } else {
+      EXPECT_EQ(sheet.cells, std::vector<QString>{QStringLiteral("kept")});
+      EXPECT_EQ(result.usedRows, c.usedRows);
+    }
+    QFile::remove(path);
+  }
+}
+
 // The .xls reader helper's answer, worked out by hand.
 std::string Answer(std::initializer_list<int> bytes) {
   std::string s = "OXR1";
@@ -597,17 +729,23 @@ TEST_F(TableImportTest, TheXlsReadersAnswerIsParsedStrictly) {
     const char* name;
     std::string answer;
     WorksheetError error;
+    int64_t usedRows = 0;  // with TooLarge or TooMuchText
   };
   const Case cases[] = {
       {"protected", Answer({2}), WorksheetError::Protected},
       {"old format", Answer({3}), WorksheetError::OldFormat},
       {"no worksheet", Answer({4}), WorksheetError::NoWorksheet},
       {"damaged", Answer({1}), WorksheetError::Damaged},
-      {"too large", Answer({5, 0, 0, 0x10, 0, 1, 0, 0, 0}), WorksheetError::TooLarge},
+      {"too large", Answer({5, 0, 0, 0x10, 0, 1, 0, 0, 0}), WorksheetError::TooLarge, 1048576},
       {"too large that is not", Answer({5, 1, 0, 0, 0, 1, 0, 0, 0}), WorksheetError::Damaged},
       {"empty", "", WorksheetError::Damaged},
       {"wrong magic", "OXR2" + whole.substr(4), WorksheetError::Damaged},
-      {"unknown status", Answer({9}), WorksheetError::Damaged},
+      {"part too large", Answer({8}), WorksheetError::PartTooLarge},
+      {"bad shared string", Answer({9}), WorksheetError::BadSharedString},
+      {"bad cell reference", Answer({10}), WorksheetError::BadCellReference},
+      {"too much text in 2 x 3", Answer({7, 2, 0, 0, 0, 3, 0, 0, 0}), WorksheetError::TooMuchText, 2},
+      {"too much text in a range over the bounds", Answer({7, 0, 0, 0x10, 0, 1, 0, 0, 0}), WorksheetError::Damaged},
+      {"unknown status", Answer({11}), WorksheetError::Damaged},
       {"status with more", Answer({2, 0}), WorksheetError::Damaged},
       {"cut", whole.substr(0, whole.size() - 1), WorksheetError::Damaged},
       {"a byte after", whole + '\0', WorksheetError::Damaged},
@@ -625,8 +763,8 @@ TEST_F(TableImportTest, TheXlsReadersAnswerIsParsedStrictly) {
     const WorksheetResult result = ParseXlsReaderAnswer(QByteArray::fromStdString(c.answer), &kept);
     EXPECT_EQ(result.error, c.error);
     EXPECT_EQ(kept.cells, std::vector<QString>{QStringLiteral("kept")});
-    if (c.error == WorksheetError::TooLarge) {
-      EXPECT_EQ(result.usedRows, 1048576);
+    if (c.error == WorksheetError::TooLarge || c.error == WorksheetError::TooMuchText) {
+      EXPECT_EQ(result.usedRows, c.usedRows);
     }
   }
 }
@@ -661,7 +799,7 @@ TEST_F(TableImportTest, AReaderThatFailsLeavesAMessageAndTheSheet) {
     XlsReaderLimits limits;
     limits.helper = c.helper;
     limits.timeoutMs = c.timeoutMs;
-    EXPECT_EQ(ReadXlsWorksheet(DataFile("used_b3_d5.xls"), &kept, limits).error, c.error);
+    EXPECT_EQ(RunWorksheetReader(DataFile("used_b3_d5.xls"), &kept, limits).error, c.error);
     EXPECT_EQ(kept.cells, std::vector<QString>{QStringLiteral("kept")});
   }
 
@@ -671,14 +809,14 @@ TEST_F(TableImportTest, AReaderThatFailsLeavesAMessageAndTheSheet) {
   polled.helper = script("slower", "exec sleep 30");
   int polls = 0;
   polled.keepWaiting = [&polls] { return ++polls < 3; };
-  EXPECT_EQ(ReadXlsWorksheet(DataFile("used_b3_d5.xls"), &kept, polled).error, WorksheetError::Cancelled);
+  EXPECT_EQ(RunWorksheetReader(DataFile("used_b3_d5.xls"), &kept, polled).error, WorksheetError::Cancelled);
   EXPECT_EQ(polls, 3);
   EXPECT_EQ(kept.cells, std::vector<QString>{QStringLiteral("kept")});
 
 #if !defined(__SANITIZE_ADDRESS__)  // such builds run the reader without a memory limit
   XlsReaderLimits small;
   small.memoryBytes = 4 << 20;
-  EXPECT_EQ(ReadXlsWorksheet(DataFile("used_b3_d5.xls"), &kept, small).error, WorksheetError::ReaderStopped);
+  EXPECT_EQ(RunWorksheetReader(DataFile("used_b3_d5.xls"), &kept, small).error, WorksheetError::ReaderStopped);
 #endif
 
   // The workbook that overran a stack buffer in the .xls library used

@@ -117,6 +117,16 @@ def ratio_bomb():
     return out.getvalue()
 
 
+def local_disagrees(offset):
+    """A usual package whose first local header (a.txt, no data descriptor)
+    differs from its central record in the four bytes at offset: 14 the CRC,
+    22 the uncompressed size. The central record and the data agree."""
+    data = bytearray(normal())
+    assert struct.unpack_from("<IH", data, 0) == (0x04034B50, 20) and data[6] & 8 == 0
+    struct.pack_into("<I", data, offset, struct.unpack_from("<I", data, offset)[0] ^ 0x10)
+    return bytes(data)
+
+
 def duplicate(first, second):
     out = io.BytesIO()
     with zipfile.ZipFile(out, "w") as z:
@@ -145,6 +155,8 @@ def main():
         "into_central": lambda: into_central(),
         "ratio_bomb": lambda: ratio_bomb(),
         "overlap_bomb": lambda: overlap_bomb(),
+        "local_crc_differs": lambda: local_disagrees(14),
+        "local_size_differs": lambda: local_disagrees(22),
     }
     for name in sys.argv[2:] or cases:
         (folder / (name + ".zip")).write_bytes(cases[name]())

@@ -245,6 +245,8 @@ TEST_F(PackageTest, ZipToolsPackagesInstallExactlyDamagedAndHostileOnesWriteNoth
       {"overlapping", InstallError::Archive},       // one entry inside another's data
       {"into_central", InstallError::Archive},      // data running into the central directory
       {"ratio_bomb", InstallError::Archive},        // 1000 times its size
+      {"local_crc_differs", InstallError::Archive},  // local header and central record disagree
+      {"local_size_differs", InstallError::Archive},
   };
   const fs::path staging = root_ / "updates" / "staging";
   for (const Case& c : cases) {
