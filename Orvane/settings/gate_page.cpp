@@ -46,7 +46,7 @@ bool CheckNewCode(const QString& code, const QString& again) {
   return true;
 }
 
-CLockDialog::CLockDialog(QWidget* parent) : QWidget(parent) {
+CLockDialog::CLockDialog(QWidget* parent) : QWidget(parent), LangTextsUser(LangTextsOrder::LockDialog) {
   setObjectName(QStringLiteral("CLockDialog"));
   label_ = MakeControl<QLabel>(this, 1520, QRect(180, 150, 440, 28));
   code_ = CodeEdit(this, 1273, QRect(180, 182, 440, 48), 32);
