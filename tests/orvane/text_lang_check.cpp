@@ -489,6 +489,16 @@ TEST_F(TextLangTest, PicturesOfBoxesAndTheLockPage) {
     box.show();
     SaveShot(&box, QStringLiteral("text_lang/message_box_%1_%2").arg(Name(b.lang)).arg(n++));
   }
+  // Boxes grown for a text of three messages, in the five looks.
+  SelectLanguage(8);
+  const QString three = LangText(u"IDD_LOGOSET_DIALOG", u"1008") + u' ' + LangText(u"IDD_UPDATECPU_DIALOG", u"1008") +
+                        u' ' + LangText(u"IDD_LOGOSET_DIALOG", u"1008");
+  for (int look = 0; look < 5; ++look) {
+    WriteMsgBoxType(look);
+    CStyleMessageDialog box(three, MB_OKCANCEL | MB_ICONEXCLAMATION);
+    box.show();
+    SaveShot(&box, QStringLiteral("text_lang/message_box_Greek_grown_look%1").arg(look));
+  }
   // One too long for any box: it scrolls.
   SelectLanguage(4);
   QString all;
@@ -507,6 +517,12 @@ TEST_F(TextLangTest, PicturesOfBoxesAndTheLockPage) {
   g_pageWnd[PAGE_LED_LOCKER]->raise();
   QApplication::processEvents();
   SaveShot(running.w.get(), QStringLiteral("text_lang/lock_page_after_switch_Russian"));
+  // The access-code gate in Greek, whose first-use sentence wraps.
+  running.w->commandAction(kLanguages[8].menuItemId)->trigger();
+  g_pageWnd[PAGE_LED_LOCKER]->hide();
+  g_pageWnd[PAGE_LOCK]->show();
+  QApplication::processEvents();
+  SaveShot(running.w.get(), QStringLiteral("text_lang/gate_page_Greek"));
 }
 
 }  // namespace
