@@ -244,7 +244,8 @@ std::vector<std::pair<QRectF, QString>> TextLines(const QString& text, const QFo
 }
 
 // What a box shows of its text, by its pixels: the lines of the whole text
-// that show no ink where they belong (the box scrolled as far as it goes),
+// that never lie whole in the text room with ink where they belong (the box
+// scrolled from top to bottom),
 // a text room outside the box's outline or over its buttons, a box larger
 // than 800 x 600. Empty when the whole text shows.
 QStringList WhatTheBoxHides(CStyleMessageDialog& box, const QString& text) {
@@ -271,7 +272,9 @@ QStringList WhatTheBoxHides(CStyleMessageDialog& box, const QString& text) {
     const QImage drawn = box.grab().toImage().convertToFormat(QImage::Format_RGB32);
     const QPoint origin = shown->mapTo(&box, QPoint(0, 0));
     for (size_t i = 0; i < lines.size(); ++i) {
-      const QRect at = lines[i].first.toAlignedRect().translated(origin) & room;
+      // A line shows where it lies whole in the room and has ink there.
+      const QRect at = lines[i].first.toAlignedRect().translated(origin);
+      if (!room.contains(at)) continue;
       for (int y = at.top(); y <= at.bottom() && !inked[i]; ++y)
         for (int x = at.left(); x <= at.right() && !inked[i]; ++x)
           inked[i] = drawn.pixel(x, y) != plain.pixel(x, y);
