@@ -40,6 +40,7 @@
 #include "widgets/about_box.h"
 #include "widgets/banner.h"
 #include "widgets/color_picker.h"
+#include "widgets/control_texts.h"
 #include "widgets/fit_texts.h"
 #include "widgets/guide_page.h"
 #include "widgets/pictures.h"
@@ -244,6 +245,7 @@ void COrvaneDlg::OnInitDialog(bool showSplash) {
   g_pageWnd[PAGE_UPDATE] = updatePage_;
   progress_->setRange(0, 100);
   LoadLangTexts();
+  FollowLanguageInDateEditors();
   OnTimer();
 
   const QString path = GetProgramSavePath();
@@ -545,6 +547,7 @@ void COrvaneDlg::SelectLanguageItem(int index) {
     if (entry.index == index) commandAction(entry.menuItemId)->setChecked(true);
   RefreshLinkStatus();
   ReloadAllTexts();
+  FollowLanguageInDateEditors();
   FitWindowToTexts();
   if (g_frameWnd) FitTextsToRoom(g_frameWnd);
   WriteLanguageSetting(index);

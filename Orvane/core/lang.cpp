@@ -86,6 +86,24 @@ QString GetLangText(const QString& file, QStringView section, QStringView key) {
 
 QString LangText(QStringView section, QStringView key) { return GetLangText(g_langFile, section, key); }
 
+QLocale LanguageLocale() {
+  static const QLocale kLocales[12] = {
+      QLocale::c(),
+      QLocale(QLocale::Chinese, QLocale::SimplifiedHanScript, QLocale::China),
+      QLocale(QLocale::English, QLocale::UnitedStates),
+      QLocale(QLocale::Chinese, QLocale::TraditionalHanScript, QLocale::Taiwan),
+      QLocale(QLocale::Russian, QLocale::Russia),
+      QLocale(QLocale::Turkish, QLocale::Turkey),
+      QLocale(QLocale::Persian, QLocale::Iran),
+      QLocale(QLocale::Vietnamese, QLocale::Vietnam),
+      QLocale(QLocale::Greek, QLocale::Greece),
+      QLocale(QLocale::Arabic, QLocale::SaudiArabia),
+      QLocale(QLocale::French, QLocale::France),
+      QLocale(QLocale::Indonesian, QLocale::Indonesia),
+  };
+  return g_langIndex >= 1 && g_langIndex <= 11 ? kLocales[g_langIndex] : QLocale::c();
+}
+
 QString LanguageMenuText(int index) {
   if (index == 0) return LangText(u"IDR_MENU_MAIN", u"5001");
   if (index < 0 || index > 11) return {};

@@ -50,6 +50,11 @@ QString GetLangText(const QString& file, QStringView section, QStringView key);
 // GetLangText with g_langFile.
 QString LangText(QStringView section, QStringView key);
 
+// The locale of the chosen language (g_langIndex): the one whose dates,
+// month and day names a picker shows. English reads as in the United
+// States; an index outside 1..11 gives the C locale.
+QLocale LanguageLocale();
+
 // The text of a Language menu item: the language's own name, or for the
 // automatic entry its text from the language file.
 QString LanguageMenuText(int index);

@@ -46,9 +46,12 @@ bool CheckNewCode(const QString& code, const QString& again) {
   return true;
 }
 
-CLockDialog::CLockDialog(QWidget* parent) : QWidget(parent) {
+CLockDialog::CLockDialog(QWidget* parent) : QWidget(parent), LangTextsUser(LangTextsOrder::LockDialog) {
   setObjectName(QStringLiteral("CLockDialog"));
-  label_ = MakeControl<QLabel>(this, 1520, QRect(180, 150, 440, 28));
+  // The first-use text is a sentence: it wraps upward from the edit.
+  label_ = MakeControl<QLabel>(this, 1520, QRect(180, 106, 440, 72));
+  label_->setWordWrap(true);
+  label_->setAlignment(Qt::AlignLeft | Qt::AlignBottom);
   code_ = CodeEdit(this, 1273, QRect(180, 182, 440, 48), 32);
   repeatLabel_ = MakeControl<QLabel>(this, 1274, QRect(180, 236, 440, 24));
   repeat_ = CodeEdit(this, 1275, QRect(180, 262, 440, 48), 32);

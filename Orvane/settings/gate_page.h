@@ -8,13 +8,15 @@
 #include <QDialog>
 #include <QWidget>
 
+#include "core/lang.h"
+
 class QLabel;
 class QLineEdit;
 class QPushButton;
 
 namespace orvane {
 
-class CLockDialog : public QWidget {
+class CLockDialog : public QWidget, public LangTextsUser {
   Q_OBJECT
  public:
   explicit CLockDialog(QWidget* parent = nullptr);
@@ -27,7 +29,7 @@ class CLockDialog : public QWidget {
   // OK or Enter.
   void OnConfirm();
   void OnChangeCode();
-  void LoadLangTexts();
+  void LoadLangTexts() override;
 
  signals:
   void showPage(int wParam, int lParam);  // WM_SHOW_PAGE to the main window

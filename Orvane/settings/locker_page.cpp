@@ -18,11 +18,11 @@
 
 namespace orvane {
 
-CLedLockerDialog::CLedLockerDialog(QWidget* parent) : QWidget(parent) {
+CLedLockerDialog::CLedLockerDialog(QWidget* parent)
+    : QWidget(parent), LangTextsUser(LangTextsOrder::LedLockerDialog) {
   setObjectName(QStringLiteral("CLedLockerDialog"));
   label_ = MakeControl<QLabel>(this, 1398, QRect(200, 180, 400, 28));
   date_ = MakeControl<QDateEdit>(this, 1117, QRect(200, 214, 190, 30));
-  date_->setDisplayFormat(QLocale().dateFormat(QLocale::ShortFormat));
   date_->setCalendarPopup(true);
   date_->setDate(QDate::currentDate());
   time_ = MakeTimePicker(this, 1118, QRect(410, 214, 190, 30));

@@ -6,6 +6,7 @@
 #include <QWidget>
 #include <functional>
 
+#include "core/lang.h"
 #include "tivrel.h"
 
 class QDateEdit;
@@ -15,7 +16,7 @@ class QTimeEdit;
 
 namespace orvane {
 
-class CLedLockerDialog : public QWidget {
+class CLedLockerDialog : public QWidget, public LangTextsUser {
   Q_OBJECT
  public:
   explicit CLedLockerDialog(QWidget* parent = nullptr);
@@ -25,7 +26,7 @@ class CLedLockerDialog : public QWidget {
   void PreparePage();
   void OnSetLock();     // button 1399
   void OnCancelLock();  // button 1400
-  void LoadLangTexts();
+  void LoadLangTexts() override;
 
  signals:
   void statusEvent(int code, int lParam);  // WM_STATUS_EVENT to the main window

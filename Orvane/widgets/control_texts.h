@@ -25,6 +25,14 @@ void SetDlgItemLangText(QAction* action, QStringView section, QStringView key);
 // rejects the dialog.
 QPushButton* MakeCloseButton(QDialog* dialog, const QPoint& topRight);
 
+// Gives every date editor and calendar of the program the locale of the
+// chosen language (LanguageLocale): those there now, and those made later
+// as they are first shown. A date editor shows the language's short date
+// with the year in full; an editor of a time of day alone keeps its digits
+// and format. Date and time editors read left to right in every language.
+// Run at start and after every language change.
+void FollowLanguageInDateEditors();
+
 // Adds the face name to the combo box; 1 (go on).
 int EnumFontNameProc(const QString& faceName, QComboBox* combo);
 // EnumFontNameProc for every font family of the system, each once.

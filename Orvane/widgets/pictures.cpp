@@ -526,6 +526,13 @@ QImage ResourcePicture(int id) {
   return img;
 }
 
+QImage MsgBoxBackground(int look, QSize size) {
+  static constexpr int kBackgrounds[5] = {505, 643, 642, 644, 647};
+  if (look < 0 || look > 4) look = 0;
+  if (size.width() <= 500 && size.height() <= 260) return ResourcePicture(kBackgrounds[look]);
+  return MsgBoxLook(look, false, size);
+}
+
 const Animation& ResourceAnimation(int id) {
   static const Animation kNone;
   if (id != 475) return kNone;

@@ -24,6 +24,11 @@ namespace orvane {
 // A null picture for any other number.
 QImage ResourcePicture(int id);
 
+// The background of a message-box look (0..4; any other is look 0) for a box
+// of the size given: the 500 x 260 resource, or the look drawn larger for a
+// box that grows for its text (not kept).
+QImage MsgBoxBackground(int look, QSize size);
+
 // An animation resource: its frames and each frame's delay in ms. 475 is the
 // busy animation, 200 x 200; empty for any other number.
 struct Animation {

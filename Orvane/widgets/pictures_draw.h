@@ -50,7 +50,8 @@ class Lcg {
 };
 
 // The message-box pictures (pictures_msgbox.cpp): the whole background of a
-// look with its overlay lit or not.
-QImage MsgBoxLook(int look, bool lit);
+// look with its overlay lit or not, 500 x 260 or, for a box grown for its
+// text, the size given.
+QImage MsgBoxLook(int look, bool lit, QSize size = QSize(500, 260));
 
 }  // namespace orvane::pictures

@@ -2,9 +2,13 @@
 // the colour key, each with a small part that lights up (the overlay) in
 // looks 0 to 3. The message's icon goes to (200, 110), its text to the
 // rectangle (240, 115)-(470, 215) and the buttons to y = 220..244 from
-// x = 260 on, so every look keeps that part light and plain.
+// x = 260 on, so every look keeps that part light and plain. A box that
+// grows for a long text has its look drawn at its size: what stands at the
+// top left stays, the card, its bands and the panel of the text grow, and
+// what sits at the bottom moves down with the bottom edge.
 #include <QLinearGradient>
 #include <QRadialGradient>
+#include <algorithm>
 #include <cmath>
 
 #include "widgets/pictures.h"
@@ -14,6 +18,11 @@ namespace orvane::pictures {
 namespace {
 
 constexpr int kWidth = 500, kHeight = 260;
+
+// The size of the picture being drawn (the look's own 500 x 260, or more).
+struct Size {
+  int w = kWidth, h = kHeight;
+};
 
 void Title(QPainter& p, const QPointF& baseline, int pixelSize, const QColor& colour) {
   p.save();
@@ -25,18 +34,19 @@ void Title(QPainter& p, const QPointF& baseline, int pixelSize, const QColor& co
 
 // Fills the shape with a vertical gradient from top (at y = from) to bottom
 // (at the picture's bottom edge).
-void FillDown(QPainter& p, const QPainterPath& shape, qreal from, const QColor& top, const QColor& bottom) {
-  QLinearGradient body(0, from, 0, kHeight);
+void FillDown(QPainter& p, const Size& s, const QPainterPath& shape, qreal from, const QColor& top,
+              const QColor& bottom) {
+  QLinearGradient body(0, from, 0, s.h);
   body.setColorAt(0, top);
   body.setColorAt(1, bottom);
   p.fillPath(shape, body);
 }
 
 // The whole picture as a card with rounded corners, filled downward.
-QPainterPath Card(QPainter& p, qreal radius, const QColor& top, const QColor& bottom) {
+QPainterPath Card(QPainter& p, const Size& s, qreal radius, const QColor& top, const QColor& bottom) {
   QPainterPath shape;
-  shape.addRoundedRect(QRectF(1.5, 1.5, kWidth - 3, kHeight - 3), radius, radius);
-  FillDown(p, shape, 0, top, bottom);
+  shape.addRoundedRect(QRectF(1.5, 1.5, s.w - 3, s.h - 3), radius, radius);
+  FillDown(p, s, shape, 0, top, bottom);
   return shape;
 }
 
@@ -56,26 +66,27 @@ void LedGrid(QPainter& p, const QRectF& r, int cols, int rows, qreal radius, con
 }
 
 // Look 0: a blue header with a wave, an LED panel whose dots light up.
-void Azure(QPainter& p, bool lit) {
-  const QPainterPath shape = Card(p, 16, QColor(255, 255, 255), QColor(224, 238, 251));
+void Azure(QPainter& p, const Size& s, bool lit) {
+  const QPainterPath shape = Card(p, s, 16, QColor(255, 255, 255), QColor(224, 238, 251));
+  const qreal x = s.w / qreal(kWidth);  // the waves stretch with the width
 
   p.save();
   p.setClipPath(shape);
   QPainterPath header;
   header.moveTo(0, 0);
-  header.lineTo(kWidth, 0);
-  header.lineTo(kWidth, 64);
-  header.cubicTo(390, 104, 220, 58, 0, 96);
+  header.lineTo(s.w, 0);
+  header.lineTo(s.w, 64);
+  header.cubicTo(390 * x, 104, 220 * x, 58, 0, 96);
   header.closeSubpath();
-  QLinearGradient hg(0, 0, kWidth, 90);
+  QLinearGradient hg(0, 0, s.w, 90);
   hg.setColorAt(0, QColor(18, 84, 156));
   hg.setColorAt(1, QColor(66, 164, 232));
   p.fillPath(header, hg);
   QPainterPath sheen;
   sheen.moveTo(0, 0);
-  sheen.lineTo(kWidth, 0);
-  sheen.lineTo(kWidth, 22);
-  sheen.cubicTo(330, 44, 170, 20, 0, 40);
+  sheen.lineTo(s.w, 0);
+  sheen.lineTo(s.w, 22);
+  sheen.cubicTo(330 * x, 44, 170 * x, 20, 0, 40);
   sheen.closeSubpath();
   p.fillPath(sheen, QColor(255, 255, 255, 26));
   // Faint LEDs in the free corner under the header.
@@ -104,26 +115,26 @@ void Azure(QPainter& p, bool lit) {
 }
 
 // Look 1: a rose folder whose tab holds three signal lights.
-void Rose(QPainter& p, bool lit) {
+void Rose(QPainter& p, const Size& s, bool lit) {
   QPainterPath shape;
-  shape.addRoundedRect(QRectF(1.5, 40.5, kWidth - 3, kHeight - 42), 14, 14);
+  shape.addRoundedRect(QRectF(1.5, 40.5, s.w - 3, s.h - 42), 14, 14);
   QPainterPath tab;
   tab.addRoundedRect(QRectF(12.5, 1.5, 232, 70), 14, 14);
   shape = shape.united(tab);
-  FillDown(p, shape, 40, QColor(255, 255, 255), QColor(253, 236, 240));
+  FillDown(p, s, shape, 40, QColor(255, 255, 255), QColor(253, 236, 240));
 
   p.save();
   p.setClipPath(shape);
-  QLinearGradient band(0, 0, kWidth, 0);
+  QLinearGradient band(0, 0, s.w, 0);
   band.setColorAt(0, QColor(206, 46, 86));
   band.setColorAt(1, QColor(244, 112, 138));
-  p.fillRect(QRectF(0, 0, kWidth, 64), band);
-  p.fillRect(QRectF(0, 0, kWidth, 20), QColor(255, 255, 255, 22));
+  p.fillRect(QRectF(0, 0, s.w, 64), band);
+  p.fillRect(QRectF(0, 0, s.w, 20), QColor(255, 255, 255, 22));
   // Soft circles in the free corner.
   p.setBrush(Qt::NoBrush);
   for (int i = 0; i < 5; ++i) {
     p.setPen(QPen(QColor(226, 92, 122, 34 - i * 5), 10));
-    p.drawEllipse(QPointF(40, 250), 60 + i * 26, 60 + i * 26);
+    p.drawEllipse(QPointF(40, s.h - 10), 60 + i * 26, 60 + i * 26);
   }
   p.restore();
   p.setPen(QPen(QColor(180, 40, 76), 1.5));
@@ -146,26 +157,27 @@ void Rose(QPainter& p, bool lit) {
 }
 
 // Look 2: a teal card with a round emblem: a controller with a status light.
-void Teal(QPainter& p, bool lit) {
+void Teal(QPainter& p, const Size& s, bool lit) {
   QPainterPath card;
-  card.addRoundedRect(QRectF(30.5, 34.5, kWidth - 32, kHeight - 36), 14, 14);
+  card.addRoundedRect(QRectF(30.5, 34.5, s.w - 32, s.h - 36), 14, 14);
   QPainterPath badge;
   badge.addEllipse(QPointF(66, 62), 60, 60);
   const QPainterPath shape = card.united(badge);
-  FillDown(p, shape, 34, QColor(255, 255, 255), QColor(226, 246, 241));
+  FillDown(p, s, shape, 34, QColor(255, 255, 255), QColor(226, 246, 241));
 
   p.save();
   p.setClipPath(card);
-  QLinearGradient band(0, 0, kWidth, 0);
+  QLinearGradient band(0, 0, s.w, 0);
   band.setColorAt(0, QColor(14, 130, 118));
   band.setColorAt(1, QColor(56, 196, 168));
-  p.fillRect(QRectF(0, 0, kWidth, 72), band);
+  p.fillRect(QRectF(0, 0, s.w, 72), band);
   p.setPen(QPen(QColor(30, 160, 140, 40), 1.4));
   p.setBrush(Qt::NoBrush);
+  const qreal low = s.h - kHeight;  // the waves keep to the bottom edge
   for (int i = 0; i < 7; ++i) {
     QPainterPath wave;
-    wave.moveTo(30, 200 + i * 9);
-    wave.cubicTo(80, 170 + i * 9, 130, 240 + i * 9, 190, 196 + i * 9);
+    wave.moveTo(30, low + 200 + i * 9);
+    wave.cubicTo(80, low + 170 + i * 9, 130, low + 240 + i * 9, 190, low + 196 + i * 9);
     p.drawPath(wave);
   }
   p.restore();
@@ -206,9 +218,9 @@ void Teal(QPainter& p, bool lit) {
 }
 
 // Look 3: a graphite frame around a light panel, with an LED marquee.
-void Graphite(QPainter& p, bool lit) {
-  const QRectF card(1.5, 1.5, kWidth - 3, kHeight - 3);  // its inner edge below
-  const QPainterPath shape = Card(p, 12, QColor(52, 62, 78), QColor(26, 32, 42));
+void Graphite(QPainter& p, const Size& s, bool lit) {
+  const QRectF card(1.5, 1.5, s.w - 3, s.h - 3);  // its inner edge below
+  const QPainterPath shape = Card(p, s, 12, QColor(52, 62, 78), QColor(26, 32, 42));
   p.save();
   p.setClipPath(shape);
   for (int r = 0; r < 5; ++r)
@@ -227,9 +239,9 @@ void Graphite(QPainter& p, bool lit) {
   // The message panel.
   p.setPen(QPen(QColor(14, 18, 24), 1));
   p.setBrush(QColor(245, 247, 250));
-  p.drawRoundedRect(QRectF(186.5, 98.5, 302, 118), 8, 8);
+  p.drawRoundedRect(QRectF(186.5, 98.5, s.w - 198, s.h - 142), 8, 8);
   p.setPen(QPen(QColor(0, 0, 0, 30), 1));
-  p.drawLine(QPointF(192, 100.5), QPointF(482, 100.5));
+  p.drawLine(QPointF(192, 100.5), QPointF(s.w - 18, 100.5));
 
   Title(p, QPointF(24, 50), 26, QColor(230, 236, 244));
   QLinearGradient accent(24, 0, 150, 0);
@@ -246,45 +258,46 @@ void Graphite(QPainter& p, bool lit) {
 }
 
 // Look 4: plain paper with a blue edge; nothing lights up.
-void Paper(QPainter& p) {
-  const QPainterPath shape = Card(p, 10, QColor(255, 255, 255), QColor(245, 248, 252));
+void Paper(QPainter& p, const Size& s) {
+  const QPainterPath shape = Card(p, s, 10, QColor(255, 255, 255), QColor(245, 248, 252));
   p.save();
   p.setClipPath(shape);
-  QLinearGradient edge(0, 0, 0, kHeight);
+  QLinearGradient edge(0, 0, 0, s.h);
   edge.setColorAt(0, QColor(47, 128, 237));
   edge.setColorAt(1, QColor(86, 204, 242));
-  p.fillRect(QRectF(0, 0, 9, kHeight), edge);
+  p.fillRect(QRectF(0, 0, 9, s.h), edge);
   p.restore();
   p.setPen(QPen(QColor(190, 206, 224), 1.2));
   p.setBrush(Qt::NoBrush);
   p.drawPath(shape);
   Title(p, QPointF(30, 40), 18, QColor(80, 100, 126));
-  p.fillRect(QRectF(30, 56, 440, 1), QColor(226, 233, 242));
+  p.fillRect(QRectF(30, 56, s.w - 60, 1), QColor(226, 233, 242));
 }
 
 }  // namespace
 
-QImage MsgBoxLook(int look, bool lit) {
-  QImage art(kWidth, kHeight, QImage::Format_ARGB32_Premultiplied);
+QImage MsgBoxLook(int look, bool lit, QSize size) {
+  const Size s{std::max(size.width(), kWidth), std::max(size.height(), kHeight)};
+  QImage art(s.w, s.h, QImage::Format_ARGB32_Premultiplied);
   art.fill(Qt::transparent);
   {
     QPainter p(&art);
     p.setRenderHint(QPainter::Antialiasing);
     switch (look) {
       case 0:
-        Azure(p, lit);
+        Azure(p, s, lit);
         break;
       case 1:
-        Rose(p, lit);
+        Rose(p, s, lit);
         break;
       case 2:
-        Teal(p, lit);
+        Teal(p, s, lit);
         break;
       case 3:
-        Graphite(p, lit);
+        Graphite(p, s, lit);
         break;
       default:
-        Paper(p);
+        Paper(p, s);
         break;
     }
   }
@@ -292,16 +305,16 @@ QImage MsgBoxLook(int look, bool lit) {
   // pixel that comes out in the key colour is moved off it by one step of
   // blue, so that it is not cut out of the window.
   const QRgb key = MsgBoxColorKeyRgb();
-  QImage img(kWidth, kHeight, QImage::Format_RGB32);
+  QImage img(s.w, s.h, QImage::Format_RGB32);
   img.fill(key);
   {
     QPainter p(&img);
     p.drawImage(0, 0, art);
   }
-  for (int y = 0; y < kHeight; ++y) {
+  for (int y = 0; y < s.h; ++y) {
     const QRgb* from = reinterpret_cast<const QRgb*>(art.constScanLine(y));
     QRgb* to = reinterpret_cast<QRgb*>(img.scanLine(y));
-    for (int x = 0; x < kWidth; ++x)
+    for (int x = 0; x < s.w; ++x)
       if (qAlpha(from[x]) != 0 && (to[x] | 0xFF000000u) == (key | 0xFF000000u))
         to[x] = qRgb(qRed(key), qGreen(key), qBlue(key) - 1);
   }

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QLabel>
 #include <QPainter>
 #include <QPointer>
 #include <QProxyStyle>
@@ -20,7 +21,7 @@ constexpr const char16_t* kKeys[ROLE_COLOR_COUNT] = {
     u"Window",          u"WindowText", u"Base",         u"AlternateBase", u"Text",         u"Button",
     u"ButtonLight",     u"ButtonText", u"ButtonHotTop", u"ButtonHotMid",  u"ButtonHotLow", u"Highlight",
     u"HighlightedText", u"Frame",      u"Title",        u"TitleText",     u"ToolTipBase",  u"ToolTipText",
-    u"DisabledText",
+    u"DisabledText",    u"Link",
 };
 
 // The colours of the default skin, also the fallback of every key.
@@ -45,6 +46,7 @@ SkinColors DefaultColors() {
   c[ROLE_TOOLTIP_BASE] = QColor(246, 250, 254);
   c[ROLE_TOOLTIP_TEXT] = QColor(2, 45, 123);
   c[ROLE_DISABLED_TEXT] = QColor(140, 155, 176);
+  c[ROLE_LINK] = QColor(6, 69, 173);
   return c;
 }
 
@@ -90,6 +92,14 @@ void Apply(const SkinColors& colours) {
   }
   QApplication::setPalette(SkinPalette(colours));
   qApp->setStyleSheet(SkinStyleSheet(colours));
+  // A label's link takes its colour when its text is read: the links read
+  // again in the new skin's colour.
+  for (QWidget* w : QApplication::allWidgets())
+    if (auto* label = qobject_cast<QLabel*>(w); label && label->text().contains(QLatin1String("<a "))) {
+      const QString text = label->text();
+      label->clear();
+      label->setText(text);
+    }
 }
 
 QString Hex(const QColor& c) { return c.name(QColor::HexRgb).toUpper(); }
@@ -172,7 +182,8 @@ QPalette SkinPalette(const SkinColors& c) {
   p.setColor(QPalette::Mid, c[ROLE_FRAME]);
   p.setColor(QPalette::Dark, c[ROLE_FRAME].darker(130));
   p.setColor(QPalette::Shadow, c[ROLE_FRAME].darker(200));
-  p.setColor(QPalette::Link, c[ROLE_FRAME].darker(120));
+  p.setColor(QPalette::Link, c[ROLE_LINK]);
+  p.setColor(QPalette::LinkVisited, c[ROLE_LINK]);
   for (auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
     p.setColor(QPalette::Disabled, role, c[ROLE_DISABLED_TEXT]);
   return p;

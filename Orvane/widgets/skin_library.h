@@ -37,6 +37,7 @@ enum SkinColorRole {
   ROLE_TOOLTIP_BASE,
   ROLE_TOOLTIP_TEXT,
   ROLE_DISABLED_TEXT,
+  ROLE_LINK,  // link-like texts ("Select all") on the page background
   ROLE_COLOR_COUNT
 };
 

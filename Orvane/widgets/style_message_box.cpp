@@ -8,9 +8,13 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QStyle>
 #include <QTextLayout>
 #include <QWindow>
+#include <algorithm>
+#include <cmath>
 
 #include "core/lang.h"
 #include "core/settings_file.h"
@@ -25,11 +29,9 @@ constexpr int kHiddenMs = 1800, kShownMs = 200;
 const QRect kTextRect(240, 115, 230, 100);
 const QPoint kIconPos(200, 110);
 
-struct LookPictures {
-  int background, overlay;
-};
-// Looks 0..4; any other look shows look 0's background and no overlay.
-constexpr LookPictures kLooks[5] = {{505, 507}, {643, 646}, {642, 641}, {644, 645}, {647, 0}};
+// The overlays of looks 0..4 (look 4 has none); any other look shows look
+// 0's background and no overlay.
+constexpr int kOverlays[5] = {507, 646, 641, 645, 0};
 
 bool HasOverlay(int look) { return look >= 0 && look <= 3; }
 
@@ -39,38 +41,62 @@ QStyle::StandardPixmap IconFor(unsigned type) {
   return QStyle::SP_MessageBoxInformation;
 }
 
-// The text in r, wrapped at words (a word longer than a line is broken
-// where the line ends), top-aligned; lines that would end below r are not
-// drawn.
-void DrawWrappedText(QPainter& p, const QRect& r, QString text, const QFont& font) {
-  text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-  text.replace(u'\n', QChar::LineSeparator);
-  QTextLayout layout(text, font);
-  QTextOption option(Qt::AlignLeft);
-  option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-  layout.setTextOption(option);
-  const QFontMetricsF fm(font);
-  const qreal lineHeight = fm.height();
-  layout.beginLayout();
-  qreal y = 0;
-  while (true) {
-    QTextLine line = layout.createLine();
-    if (!line.isValid()) break;
-    line.setLineWidth(r.width());
-    if (y + lineHeight > r.height()) {
-      line.setPosition(QPointF(0, 1e6));  // beyond the rectangle: not drawn
-      break;
-    }
-    line.setPosition(QPointF(0, y));
-    y += lineHeight;
+// The text's room in a box of the usual size, and how far the box grows for
+// a longer text: first wider, then taller (800 x 600 at the most); a text
+// that needs more than that scrolls.
+constexpr int kRoomWidth = 230, kRoomHeight = 100;
+constexpr int kMaxRoomWidth = kRoomWidth + 300, kMaxRoomHeight = kRoomHeight + 340;
+constexpr int kWidenStep = 20;
+
+// The message, wrapped at words (a word longer than a line is broken where
+// the line ends), top-aligned, each line as high as its own font needs.
+class MessageText : public QWidget {
+ public:
+  MessageText(QString text, const QFont& font, QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("messageText"));
+    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    text.replace(u'\n', QChar::LineSeparator);
+    text_ = text;
+    setFont(font);
   }
-  layout.endLayout();
-  p.save();
-  p.setClipRect(r);
-  p.setPen(Qt::black);
-  layout.draw(&p, r.topLeft());
-  p.restore();
-}
+  // The height of the text laid out at the width.
+  int HeightFor(int width) const {
+    QTextLayout layout;
+    return LayOut(layout, width);
+  }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QTextLayout layout;
+    LayOut(layout, width());
+    QPainter p(this);
+    p.setRenderHint(QPainter::TextAntialiasing);
+    p.setPen(Qt::black);
+    layout.draw(&p, QPointF(0, 0));
+  }
+
+ private:
+  int LayOut(QTextLayout& layout, int width) const {
+    layout.setText(text_);
+    layout.setFont(font());
+    // A text that reads from the right starts at the right edge.
+    QTextOption option(Qt::AlignLeft);
+    option.setTextDirection(text_.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight);
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    qreal y = 0;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+      line.setLineWidth(width);
+      line.setPosition(QPointF(0, y));
+      y += line.height();
+    }
+    layout.endLayout();
+    return int(std::ceil(y));
+  }
+
+  QString text_;
+};
 
 // The part of the picture that is not the colour key, row by row.
 QRegion OutlineOf(const QImage& picture) {
@@ -109,8 +135,32 @@ QRect CStyleMessageDialog::OverlayRect(int look) {
 CStyleMessageDialog::CStyleMessageDialog(const QString& text, unsigned type, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint), type_(type), text_(text) {
   setObjectName(QStringLiteral("c504"));
-  setFixedSize(kWidth, kHeight);
   setModal(true);
+
+  // The room the text needs: the box grows for it rather than leave any of
+  // it out.
+  QFont font = QApplication::font();
+  font.setPixelSize(16);
+  font.setWeight(QFont::Normal);
+  auto* area = new QScrollArea(this);
+  area->setObjectName(QStringLiteral("messageArea"));
+  area->setFrameShape(QFrame::NoFrame);
+  area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  area->viewport()->setAutoFillBackground(false);
+  auto* message = new MessageText(text_, font, area);
+  int roomWidth = kRoomWidth;
+  while (roomWidth < kMaxRoomWidth && message->HeightFor(roomWidth) > kRoomHeight)
+    roomWidth = std::min(roomWidth + kWidenStep, kMaxRoomWidth);
+  const int need = message->HeightFor(roomWidth);
+  const int roomHeight = std::clamp(need, kRoomHeight, kMaxRoomHeight);
+  const bool scrolls = need > roomHeight;
+  area->setVerticalScrollBarPolicy(scrolls ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+  const int textWidth = scrolls ? roomWidth - area->verticalScrollBar()->sizeHint().width() : roomWidth;
+  message->resize(textWidth, scrolls ? message->HeightFor(textWidth) : roomHeight);
+  area->setWidget(message);
+  message->setAutoFillBackground(false);  // the text stands on the picture
+  area->setGeometry(QRect(kTextRect.topLeft(), QSize(roomWidth, roomHeight)));
+  setFixedSize(kWidth + roomWidth - kRoomWidth, kHeight + roomHeight - kRoomHeight);
 
   look_ = ReadMsgBoxType();
   LoadLook();
@@ -119,8 +169,9 @@ CStyleMessageDialog::CStyleMessageDialog(const QString& text, unsigned type, QWi
   QPushButton* cancel = MakeButton(kCancelId);
   QPushButton* yes = MakeButton(kYesId);
   QPushButton* no = MakeButton(kNoId);
-  auto place = [](QPushButton* b, int x) {
-    b->setGeometry(x, 220, 64, 24);
+  // The buttons keep their places from the box's bottom right corner.
+  auto place = [this](QPushButton* b, int x) {
+    b->setGeometry(x + width() - kWidth, 220 + height() - kHeight, 64, 24);
     b->show();
   };
   switch (type_ & 0x0F) {
@@ -162,11 +213,11 @@ QPushButton* CStyleMessageDialog::MakeButton(int id) {
 }
 
 void CStyleMessageDialog::LoadLook() {
-  const LookPictures pics = look_ >= 0 && look_ <= 4 ? kLooks[look_] : kLooks[0];
-  background_ = ResourcePicture(pics.background).convertToFormat(QImage::Format_RGB32);
-  overlay_ = pics.overlay ? ResourcePicture(pics.overlay) : QImage();
+  const int overlay = kOverlays[look_ >= 0 && look_ <= 4 ? look_ : 0];
+  background_ = MsgBoxBackground(look_, size()).convertToFormat(QImage::Format_RGB32);
+  overlay_ = overlay ? ResourcePicture(overlay) : QImage();
   if (background_.isNull()) {
-    background_ = QImage(kWidth, kHeight, QImage::Format_RGB32);
+    background_ = QImage(size(), QImage::Format_RGB32);
     background_.fill(Qt::white);
   }
   QPainter p(&background_);
@@ -174,10 +225,6 @@ void CStyleMessageDialog::LoadLook() {
   p.setRenderHint(QPainter::TextAntialiasing);
   const QIcon icon = style()->standardIcon(IconFor(type_), nullptr, this);
   icon.paint(&p, QRect(kIconPos, QSize(32, 32)));
-  QFont font = QApplication::font();
-  font.setPixelSize(16);
-  font.setWeight(QFont::Normal);
-  DrawWrappedText(p, kTextRect, text_, font);
   p.end();
 
   // The window takes the outline of the picture: the key colour is cut out.
@@ -294,7 +341,7 @@ int ShowStyleMessageBox(const QString& text, unsigned type) {
   const QRect area = owner ? owner->frameGeometry()
                            : (QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->availableGeometry()
                                                                : QRect(0, 0, kWidth, kHeight));
-  box.move(area.center() - QPoint(kWidth / 2, kHeight / 2));
+  box.move(area.center() - QPoint(box.width() / 2, box.height() / 2));
   box.exec();
   return box.Result();
 }

@@ -1,7 +1,11 @@
 // CStyleMessageDialog and ShowStyleMessageBox, the one message box of Orvane: a
-// shaped, picture-drawn modal box (dialog 504) with the message text and a
-// standard icon painted into a 500 x 260 background, a small overlay that
-// lights up for 200 ms every two seconds, and up to three buttons. A double
+// shaped, picture-drawn modal box (dialog 504) with a standard icon painted
+// into a 500 x 260 background and the message text beside it, a small
+// overlay that lights up for 200 ms every two seconds, and up to three
+// buttons. The whole text is always shown: a text longer than the room of
+// 230 x 100 pixels makes the box wider, then taller (its look drawn at that
+// size, the buttons at its bottom right), and one that needs more than an
+// 800 x 600 box scrolls. A double
 // click on the box moves on to the next of its five looks, which "setting.cfg"
 // keeps ("MsgBoxType" of "CONFIG") for every later box. Only the buttons close
 // it: Enter, Escape and the window's close command do nothing.
@@ -62,7 +66,7 @@ class CStyleMessageDialog : public QDialog {
   // The time until the overlay's next change: 1800 ms while it is hidden,
   // 200 ms while it is shown.
   int BlinkInterval() const { return timer_.interval(); }
-  // The background as shown: the look's picture with the icon and the text.
+  // The background as shown: the look's picture with the icon.
   const QImage& Background() const { return background_; }
 
   // The overlay's timer: shows or hides the overlay and sets the next time.

@@ -5,6 +5,8 @@
 #include <QMainWindow>
 #include <QPainter>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <algorithm>
 
@@ -212,35 +214,54 @@ TEST_F(MessageBoxTest, OverlayShowsFor200MsEvery2SecondsExceptInLook4) {
   }
 }
 
-TEST_F(MessageBoxTest, LongTextStaysInsideItsRectangle) {
+// A text longer than the room of 230 x 100 pixels makes the box wider,
+// then taller, up to 800 x 600; the text stays inside its room, the buttons
+// keep their places from the bottom right corner, and a text that needs
+// still more scrolls.
+TEST_F(MessageBoxTest, ALongTextGrowsTheBoxThenScrolls) {
   WriteMsgBoxType(4);
-  QString text;
-  for (int i = 0; i < 60; ++i) text += QStringLiteral("The controller did not answer in time. ");
-  CStyleMessageDialog blank(QString(), 0x40);
-  CStyleMessageDialog full(text, 0x40);
-  const QImage a = blank.Background(), b = full.Background();
-  int changedInside = 0, changedOutside = 0, lowest = 0;
-  for (int y = 0; y < a.height(); ++y)
-    for (int x = 0; x < a.width(); ++x) {
-      if (a.pixel(x, y) == b.pixel(x, y)) continue;
-      if (QRect(240, 115, 230, 100).contains(x, y)) {
-        ++changedInside;
-        lowest = std::max(lowest, y);
-      } else {
-        ++changedOutside;
+  const QString sentence = QStringLiteral("The controller did not answer in time. ");
+  const struct {
+    int sentences;
+    bool wider, taller, scrolls;
+  } cases[] = {{1, false, false, false}, {6, true, false, false}, {20, true, true, false}, {80, true, true, true}};
+  for (const auto& c : cases) {
+    CStyleMessageDialog box(sentence.repeated(c.sentences), MB_OKCANCEL | 0x40);
+    box.show();
+    const QString what = QStringLiteral("%1 sentences").arg(c.sentences);
+    EXPECT_EQ(box.width() > 500, c.wider) << what.toStdString();
+    EXPECT_EQ(box.height() > 260, c.taller) << what.toStdString();
+    EXPECT_LE(box.width(), 800);
+    EXPECT_LE(box.height(), 600);
+    auto* area = box.findChild<QScrollArea*>(QStringLiteral("messageArea"));
+    ASSERT_TRUE(area);
+    EXPECT_EQ(area->verticalScrollBar()->maximum() > 0, c.scrolls) << what.toStdString();
+    EXPECT_EQ(area->pos(), QPoint(240, 115));
+    EXPECT_EQ(Button(&box, CStyleMessageDialog::kOkId)->geometry(),
+              QRect(box.width() - 160, box.height() - 40, 64, 24));
+    EXPECT_EQ(Button(&box, CStyleMessageDialog::kCancelId)->geometry(),
+              QRect(box.width() - 90, box.height() - 40, 64, 24));
+    // The text draws only inside its room: the rest is the picture.
+    const QImage drawn = box.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QImage plain = box.Background();
+    ASSERT_EQ(drawn.size(), plain.size());
+    const QRect room = area->geometry();
+    const QList<QPushButton*> buttons = box.findChildren<QPushButton*>();
+    int inside = 0, outside = 0;
+    for (int y = 0; y < drawn.height(); ++y)
+      for (int x = 0; x < drawn.width(); ++x) {
+        if (drawn.pixel(x, y) == plain.pixel(x, y)) continue;
+        const bool button = std::any_of(buttons.begin(), buttons.end(), [&](QPushButton* b) {
+          return b->isVisible() && b->geometry().contains(x, y);
+        });
+        if (room.contains(x, y))
+          ++inside;
+        else if (!button)
+          ++outside;
       }
-    }
-  EXPECT_GT(changedInside, 1000);
-  EXPECT_EQ(changedOutside, 0);
-  // Only whole lines: the last drawn line ends above the rectangle's bottom
-  // by less than one line.
-  const int line = QFontMetrics([] {
-                     QFont f = QApplication::font();
-                     f.setPixelSize(16);
-                     return f;
-                   }())
-                       .height();
-  EXPECT_GT(lowest, 215 - 2 * line);
+    EXPECT_GT(inside, 200 * c.sentences / (c.scrolls ? 4 : 1)) << what.toStdString();
+    EXPECT_EQ(outside, 0) << what.toStdString();
+  }
 }
 
 TEST_F(MessageBoxTest, TheWindowHasTheOutlineOfItsPicture) {
