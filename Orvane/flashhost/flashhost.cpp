@@ -95,7 +95,6 @@ int RemoveEntry(const char* path, const struct stat*, int, FTW*) { return ::remo
 constexpr int64_t kDefaultMemoryLimit = int64_t{1536} << 20;
 constexpr int kMemoryCheckMs = 100;
 
-
 // Removes the folder and what is in it, links as links. A few tries: the
 // engine's own processes may still be ending and writing into it.
 void RemoveTree(const char* folder) {

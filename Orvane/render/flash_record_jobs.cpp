@@ -88,8 +88,8 @@ int StartFlashRecordings(FlashRecordJobs& jobs) {
     auto recorder = std::make_unique<CBackSwfImage>();
     const BackgroundItem& item = *job.item;
     const QString guid = TextOf(item.guid);
-    if (!recorder->Open(FlashBackgroundNumber(item), guid, job.width, job.height,
-                        static_cast<uint32_t>(item.BackColor), item.PictureIndex, true))
+    if (!recorder->Open(FlashBackgroundNumber(item), guid, job.width, job.height, static_cast<uint32_t>(item.BackColor),
+                        item.PictureIndex, true))
       recorder.reset();
     Started(jobs, jobs.backgroundRecorders, jobs.backgroundGuids, std::move(recorder), guid);
   }

@@ -10,29 +10,29 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QSet>
 #include <QStatusBar>
-#include <QScopeGuard>
 #include <QTest>
 #include <optional>
 
+#include "Common/framefile.h"
 #include "app/orvane_dlg.h"
 #include "app/status_messages.h"
-#include "Common/framefile.h"
 #include "core/app_paths.h"
 #include "core/gui_routines.h"
 #include "core/result_texts.h"
 #include "core/settings_file.h"
-#include "flash_movies.h"
-#include "render/flash_host.h"
-#include "render/tick_clock.h"
 #include "editors/area_pane.h"
 #include "editors/main_dialog.h"
+#include "flash_movies.h"
 #include "mainwin_support.h"
 #include "model/current_screen.h"
 #include "model/project.h"
 #include "model/text_field.h"
 #include "program_decoder.h"
+#include "render/flash_host.h"
+#include "render/tick_clock.h"
 #include "send/flash_record_wait.h"
 #include "send/kx_calls.h"
 #include "send/send_dialog.h"
@@ -703,8 +703,8 @@ TEST_F(MainCommandsTest, AChangedPlayTimeIsSentOnlyWithARecordingForIt) {
   flash.emplace(ScriptedFlashHostFactory(failing));
   send();
   EXPECT_TRUE(sim.controller().Transfers().empty()) << "the recording of 1 s was sent for 4 s";
-  const QString refused =
-      Text(u"1080").arg(TextOf(a.OwnerProgram->ProgramName) + u'/' + TextOf(a.AreaName) + QStringLiteral("/moving.swf"));
+  const QString refused = Text(u"1080").arg(TextOf(a.OwnerProgram->ProgramName) + u'/' + TextOf(a.AreaName) +
+                                            QStringLiteral("/moving.swf"));
   ASSERT_EQ(asked.size(), 1u);
   EXPECT_EQ(asked[0].first, refused);
   EXPECT_EQ(w->statusPart(2)->text(), refused);

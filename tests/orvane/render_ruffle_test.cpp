@@ -13,19 +13,19 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QFileInfo>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QTcpServer>
 #include <QThread>
-#include <optional>
 #include <gtest/gtest.h>
+#include <optional>
 
 #include "Common/framefile.h"
+#include "flash_movies.h"
 #include "platform/bytes.h"
 #include "platform/process_memory.h"
 #include "render/flash_wire.h"
-#include "flash_movies.h"
 #include "render/ruffle_flash_host.h"
 #include "render/swf.h"
 #include "render_support.h"
