@@ -615,6 +615,7 @@ TEST_F(MainCommandsTest, AProgramWithAFlashFileIsRefusedNamingIt) {
   CStyleMessageDialog box(asked[0].first, MB_ICONHAND);
   box.show();
   SaveShot(&box, QStringLiteral("flash/send_refused_message"));
+  SaveShot(w->statusBar(), QStringLiteral("flash/send_refused_status_bar"));
 }
 
 // With the Flash runtime: a file area holding a Flash movie (made by the
