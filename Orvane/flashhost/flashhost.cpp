@@ -19,7 +19,7 @@
 //   on a timer of its own from the start, so that a movie that grows while
 //   it loads, with the page too busy to answer, is stopped as well: the
 //   request under way is answered with an error that says so and the helper
-//   ends.
+//   ends at once.
 // Exit status 0 at the end of its input, 2 on bad arguments or requests, 3
 // when the engine or the runtime cannot start, 4 past the memory limit.
 #include <fcntl.h>
@@ -438,7 +438,6 @@ class Helper : public QObject {
   }
 
   void WatchMemory() {
-    if (ended_) return;
     const int64_t used = plat::ProcessTreeResident(getpid());
     if (used <= memoryLimit_) return;
     const QString why = QStringLiteral("the movie needs more memory than the helper may take (%1 MiB of %2 MiB)")
@@ -452,8 +451,10 @@ class Helper : public QObject {
       out_.Text(why);
       out_.Send();
     }
-    ended_ = true;
-    QCoreApplication::exit(4);
+    // At once, without the engine's teardown, which would take more of what
+    // there is too much of already; the engine's processes end with their
+    // link to the helper, and the watcher removes the private home.
+    _exit(4);
   }
 
   void Fail(const QString& why) {
@@ -462,7 +463,6 @@ class Helper : public QObject {
     Answer();
   }
   void Answer() {
-    if (ended_) return;
     busy_ = false;
     if (!out_.Send()) {
       QCoreApplication::exit(2);
@@ -477,7 +477,7 @@ class Helper : public QObject {
 
   // Takes the next request once the page is there and the last one is done.
   void Next() {
-    if (ended_ || busy_ || requests_.empty() || !pageDone_) return;
+    if (busy_ || requests_.empty() || !pageDone_) return;
     QByteArray request = std::move(requests_.front());
     requests_.pop_front();
     busy_ = true;
@@ -636,7 +636,6 @@ class Helper : public QObject {
 
   FileServer server_;
   int64_t memoryLimit_;
-  bool ended_ = false;  // past the memory limit: nothing more is answered
   QWebEngineProfile* profile_ = nullptr;
   Interceptor* interceptor_ = nullptr;
   Page* page_ = nullptr;
