@@ -169,15 +169,21 @@ void COrvaneDlg::SendToCurrentScreen() {
   }
   ScreenPrograms programs;
   CollectCheckedPrograms(*screen, programs, 0);
+  // A send that stops before anything is built says why in the message part
+  // too, with the error icon, instead of the cleared part's empty text.
+  auto refuse = [this](const QString& why) {
+    ShowStatus(why, StatusIconError);
+    messageBox(why, MB_ICONHAND);
+  };
   QStringList flashItems;
   if (const int check = CheckScreenPrograms(programs, &flashItems)) {
-    messageBox(CheckResultText(check, flashItems), MB_ICONHAND);
+    refuse(CheckResultText(check, flashItems));
     return;
   }
   UpdateScreenFrameFiles(programs);
   flashItems = RecordFlashContent({&programs}, this);
   if (!flashItems.isEmpty()) {
-    messageBox(CheckResultText(CHECK_NO_FLASH_PLAYER, flashItems), MB_ICONHAND);
+    refuse(CheckResultText(CHECK_NO_FLASH_PLAYER, flashItems));
     return;
   }
   BuildRefusals refusals;

@@ -351,7 +351,7 @@ void CBackDialog::OnAnimatedBackgrounds() {
   const ScreenRecord* screen = selectedScreen();
   if (!selectedArea() || !screen) return;
   const bool shortCatalogue = screen->LedColor < 2;
-  CFullColorBackSelectDialog picker(this, shortCatalogue);
+  CFullColorBackSelectDialog picker(this, shortCatalogue, screen->LedColor);
   if (picker.exec() != QDialog::Accepted || picker.Result().empty()) return;
   for (int number : picker.Result()) {
     BackgroundItem item;

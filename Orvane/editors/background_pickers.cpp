@@ -15,7 +15,6 @@
 #include "core/app_paths.h"
 #include "core/lang.h"
 #include "model/background_table.h"
-#include "model/current_screen.h"
 #include "render/background_player.h"
 #include "render/swf.h"
 #include "widgets/color_combo.h"
@@ -116,8 +115,8 @@ QImage BackPickPicture(int id, const char* extension, QRgb key) {
 
 // ---- the catalogue
 
-CFullColorBackSelectDialog::CFullColorBackSelectDialog(QWidget* parent, bool shortCatalogue)
-    : CBubbleDialog(parent, 440, 300, 72), short_(shortCatalogue) {
+CFullColorBackSelectDialog::CFullColorBackSelectDialog(QWidget* parent, bool shortCatalogue, int ledColor)
+    : CBubbleDialog(parent, 440, 300, 72), short_(shortCatalogue), ledColor_(ledColor) {
   list_ = new QListWidget(this);
   list_->setObjectName(QStringLiteral("c1063"));
   list_->setGeometry(190, 25, 225, 200);
@@ -153,9 +152,9 @@ void CFullColorBackSelectDialog::ShowPreview(int line) {
     // no Flash runtime it opens nothing and the preview stays empty, as for
     // a missing file.
     auto swf = std::make_unique<CSwf>();
-    // Shown in the colours that the current screen can show, as the
-    // preview shows it.
-    if (const ScreenRecord* screen = GetCurrentScreen()) swf->SetColorType(screen->LedColor);
+    // Shown in the colours that the area's screen can show, as the preview
+    // of the area shows it (the current screen may be another one).
+    swf->SetColorType(ledColor_);
     if (swf->Open(kPreviewSide, kPreviewSide, package)) {
       swf->SetPlayTime(0);
       swf->host()->SetLoop(true);

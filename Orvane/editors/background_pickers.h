@@ -58,7 +58,10 @@ QImage BackPickPicture(int id, const char* extension, QRgb key);
 class CFullColorBackSelectDialog : public CBubbleDialog {
   Q_OBJECT
  public:
-  CFullColorBackSelectDialog(QWidget* parent, bool shortCatalogue);
+  // ledColor: the colour type of the screen whose area the background is
+  // for; the preview shows the Flash lines in its colours (3, full colour:
+  // as the packages draw them).
+  CFullColorBackSelectDialog(QWidget* parent, bool shortCatalogue, int ledColor = 3);
   ~CFullColorBackSelectDialog() override;
 
   bool IsShortCatalogue() const { return short_; }
@@ -79,6 +82,7 @@ class CFullColorBackSelectDialog : public CBubbleDialog {
   void OnOK();
 
   bool short_;
+  int ledColor_;
   QListWidget* list_;
   QTimer timer_;
   std::unique_ptr<QMovie> movie_;

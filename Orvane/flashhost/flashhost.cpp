@@ -14,8 +14,14 @@
 // - The page's clock moves only when the program steps the movie, and not
 //   while a file the movie asked for is on its way, so that a recording is
 //   the same each time (page/host.js).
+// - Its whole process tree (the engine's processes included) stays within a
+//   memory limit (--memory-limit, bytes; 1.5 GiB when not given), watched
+//   on a timer of its own from the start, so that a movie that grows while
+//   it loads, with the page too busy to answer, is stopped as well: the
+//   request under way is answered with an error that says so and the helper
+//   ends at once.
 // Exit status 0 at the end of its input, 2 on bad arguments or requests, 3
-// when the engine or the runtime cannot start.
+// when the engine or the runtime cannot start, 4 past the memory limit.
 #include <fcntl.h>
 #include <ftw.h>
 #include <grp.h>
@@ -49,11 +55,13 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <deque>
 #include <functional>
 
 #include "platform/byte_reader.h"
+#include "platform/process_memory.h"
 #include "render/flash_wire.h"
 
 namespace {
@@ -81,6 +89,11 @@ bool DropRoot() {
 }
 
 int RemoveEntry(const char* path, const struct stat*, int, FTW*) { return ::remove(path); }
+
+// ---- Memory
+
+constexpr int64_t kDefaultMemoryLimit = int64_t{1536} << 20;
+constexpr int kMemoryCheckMs = 100;
 
 // Removes the folder and what is in it, links as links. A few tries: the
 // engine's own processes may still be ending and writing into it.
@@ -336,7 +349,8 @@ class Page : public QWebEnginePage {
 
 class Helper : public QObject {
  public:
-  Helper(QMap<QString, QByteArray> runtime, QByteArray page, QByteArray script, QByteArray style) : server_(this) {
+  Helper(QMap<QString, QByteArray> runtime, QByteArray page, QByteArray script, QByteArray style, int64_t memoryLimit)
+      : server_(this), memoryLimit_(memoryLimit) {
     for (auto it = runtime.cbegin(); it != runtime.cend(); ++it)
       server_.Put(QStringLiteral("ruffle/") + it.key(), it.value());
     server_.Put(QStringLiteral("index.html"), std::move(page));
@@ -392,6 +406,11 @@ class Helper : public QObject {
 
     input_ = new QSocketNotifier(STDIN_FILENO, QSocketNotifier::Read, this);
     connect(input_, &QSocketNotifier::activated, this, &Helper::ReadInput);
+    // The helper's own loop runs beside the page's, so the watch goes on
+    // while the page is busy loading or running the movie.
+    auto* watch = new QTimer(this);
+    connect(watch, &QTimer::timeout, this, &Helper::WatchMemory);
+    watch->start(kMemoryCheckMs);
     return true;
   }
 
@@ -416,6 +435,26 @@ class Helper : public QObject {
       in_.remove(0, 4 + length);
     }
     Next();
+  }
+
+  void WatchMemory() {
+    const int64_t used = plat::ProcessTreeResident(getpid());
+    if (used <= memoryLimit_) return;
+    const QString why = QStringLiteral("the movie needs more memory than the helper may take (%1 MiB of %2 MiB)")
+                            .arg(used >> 20)
+                            .arg(memoryLimit_ >> 20);
+    std::fprintf(stderr, "orvane_flashhost: %s\n", qPrintable(why));
+    // The request under way gets the reason; one that comes later finds the
+    // helper gone.
+    if (busy_) {
+      out_.Begin(kFlashError);
+      out_.Text(why);
+      out_.Send();
+    }
+    // At once, without the engine's teardown, which would take more of what
+    // there is too much of already; the engine's processes end with their
+    // link to the helper, and the watcher removes the private home.
+    _exit(4);
   }
 
   void Fail(const QString& why) {
@@ -596,6 +635,7 @@ class Helper : public QObject {
   }
 
   FileServer server_;
+  int64_t memoryLimit_;
   QWebEngineProfile* profile_ = nullptr;
   Interceptor* interceptor_ = nullptr;
   Page* page_ = nullptr;
@@ -638,8 +678,17 @@ extern "C" const char* __asan_default_options() { return "new_delete_type_mismat
 #endif
 
 int main(int argc, char** argv) {
-  if (argc != 3 || std::strcmp(argv[1], "--runtime") != 0) {
-    std::fprintf(stderr, "usage: orvane_flashhost --runtime <folder>\n");
+  int64_t memoryLimit = kDefaultMemoryLimit;
+  bool usage = (argc != 3 && argc != 5) || std::strcmp(argv[1], "--runtime") != 0;
+  if (!usage && argc == 5) {
+    char* end = nullptr;
+    errno = 0;
+    const long long limit = std::strtoll(argv[4], &end, 10);
+    usage = std::strcmp(argv[3], "--memory-limit") != 0 || errno != 0 || end == argv[4] || *end != '\0' || limit < 1;
+    memoryLimit = limit;
+  }
+  if (usage) {
+    std::fprintf(stderr, "usage: orvane_flashhost --runtime <folder> [--memory-limit <bytes>]\n");
     return 2;
   }
   const rlimit noCore{0, 0};
@@ -676,7 +725,7 @@ int main(int argc, char** argv) {
   const QByteArray page = ReadAll(QStringLiteral(":/flashhost/index.html"));
   const QByteArray script = ReadAll(QStringLiteral(":/flashhost/host.js"));
   const QByteArray style = ReadAll(QStringLiteral(":/flashhost/host.css"));
-  Helper helper(runtime, page, script, style);
+  Helper helper(runtime, page, script, style, memoryLimit);
   if (!helper.Start()) return 3;
   return app.exec();
 }

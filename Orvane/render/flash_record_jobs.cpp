@@ -41,12 +41,17 @@ void CollectArea(FlashRecordJobs& jobs, AreaRecord& area) {
   }
 }
 
-bool Started(FlashRecordJobs& jobs, std::vector<std::unique_ptr<FlashRecorder>>& list,
-             std::unique_ptr<FlashRecorder> recorder) {
-  if (!recorder || recorder->IsRecordFailed()) return false;
+// Keeps a recorder that has started in its list, with the GUID of what it
+// records; one that has not is a failed recording of that item.
+void Started(FlashRecordJobs& jobs, std::vector<std::unique_ptr<FlashRecorder>>& list, std::vector<QString>& guids,
+             std::unique_ptr<FlashRecorder> recorder, const QString& guid) {
+  if (!recorder || recorder->IsRecordFailed()) {
+    jobs.failedGuids.append(guid);
+    return;
+  }
   list.push_back(std::move(recorder));
+  guids.push_back(guid);
   ++jobs.PendingCount;
-  return true;
 }
 
 }  // namespace
@@ -72,21 +77,26 @@ void CollectFlashJobs(FlashRecordJobs& jobs, const ScreenPrograms& screen) {
 }
 
 int StartFlashRecordings(FlashRecordJobs& jobs) {
-  if (const WordArtRecorderMaker& maker = InstalledWordArtMaker())
-    for (const FlashWordJob& job : jobs.flashWordJobs)
-      if (Started(jobs, jobs.flashWordRecorders, maker(*job.item, job.width, job.height)))
-        jobs.flashWordItems.push_back(job.item);
+  const WordArtRecorderMaker& maker = InstalledWordArtMaker();
+  for (const FlashWordJob& job : jobs.flashWordJobs) {
+    const size_t before = jobs.flashWordRecorders.size();
+    Started(jobs, jobs.flashWordRecorders, jobs.flashWordGuids,
+            maker ? maker(*job.item, job.width, job.height) : nullptr, TextOf(job.item->guid));
+    if (jobs.flashWordRecorders.size() > before) jobs.flashWordItems.push_back(job.item);
+  }
   for (const BackgroundJob& job : jobs.backgroundJobs) {
     auto recorder = std::make_unique<CBackSwfImage>();
     const BackgroundItem& item = *job.item;
-    if (recorder->Open(FlashBackgroundNumber(item), TextOf(item.guid), job.width, job.height,
-                       static_cast<uint32_t>(item.BackColor), item.PictureIndex, true))
-      Started(jobs, jobs.backgroundRecorders, std::move(recorder));
+    const QString guid = TextOf(item.guid);
+    if (!recorder->Open(FlashBackgroundNumber(item), guid, job.width, job.height, static_cast<uint32_t>(item.BackColor),
+                        item.PictureIndex, true))
+      recorder.reset();
+    Started(jobs, jobs.backgroundRecorders, jobs.backgroundGuids, std::move(recorder), guid);
   }
   for (const FileJob& job : jobs.fileJobs) {
     auto recorder = std::make_unique<CSwf>();
-    if (recorder->StartRecording(job.FilePath, job.Guid, job.width, job.height, job.DelayTime))
-      Started(jobs, jobs.fileRecorders, std::move(recorder));
+    if (!recorder->StartRecording(job.FilePath, job.Guid, job.width, job.height, job.DelayTime)) recorder.reset();
+    Started(jobs, jobs.fileRecorders, jobs.fileGuids, std::move(recorder), job.Guid);
   }
   return 1;
 }
@@ -97,7 +107,11 @@ int PrepareFlashRecordings(const ScreenPrograms& screen, FlashRecordJobs& jobs) 
 }
 
 void StepFlashRecordings(FlashRecordJobs& jobs, const std::function<void()>& pump) {
-  for (auto* list : {&jobs.flashWordRecorders, &jobs.backgroundRecorders, &jobs.fileRecorders}) {
+  const std::pair<std::vector<std::unique_ptr<FlashRecorder>>*, const std::vector<QString>*> lists[] = {
+      {&jobs.flashWordRecorders, &jobs.flashWordGuids},
+      {&jobs.backgroundRecorders, &jobs.backgroundGuids},
+      {&jobs.fileRecorders, &jobs.fileGuids}};
+  for (const auto& [list, guids] : lists) {
     for (size_t slot = 0; slot < list->size(); ++slot) {
       std::unique_ptr<FlashRecorder>& recorder = (*list)[slot];
       if (recorder) {
@@ -105,6 +119,7 @@ void StepFlashRecordings(FlashRecordJobs& jobs, const std::function<void()>& pum
         if (recorder->IsStopped()) {
           if (list == &jobs.flashWordRecorders && recorder->IsRecordDone() && slot < jobs.flashWordItems.size())
             jobs.flashWordItems[slot]->IsChanged = 0;
+          if (!recorder->IsRecordDone() && slot < guids->size()) jobs.failedGuids.append((*guids)[slot]);
           recorder.reset();
           --jobs.PendingCount;
         }

@@ -11,12 +11,16 @@
 // before StartFlashRecordings has run.
 //
 // A recording that cannot start (no Flash runtime, a frame file that cannot
-// be made, a missing word-art template) is not waited for and its frame file
-// stays as it was; the checks before the build then name the item.
+// be made, a missing word-art template) is not waited for, and one that
+// fails stops; either way its frame file stays as it was, which may hold an
+// earlier recording of the item as it was before it changed. Such items are
+// listed in failedGuids, and the checks before the build name them, so that
+// a build never takes an older recording for the item as it is now.
 // User-interface thread only.
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -57,6 +61,10 @@ struct FlashRecordJobs {
   std::vector<std::unique_ptr<FlashRecorder>> fileRecorders;
   // The word-art item of each slot of flashWordRecorders.
   std::vector<FlashWordItem*> flashWordItems;
+  // The GUID (frame file name) of each slot of the three recorder lists.
+  std::vector<QString> flashWordGuids, backgroundGuids, fileGuids;
+  // The items whose recording was asked for and did not complete.
+  QStringList failedGuids;
   int PendingCount = 0;
 };
 
@@ -69,7 +77,8 @@ void InitFlashRecordJobs(FlashRecordJobs& jobs);
 void CollectFlashJobs(FlashRecordJobs& jobs, const ScreenPrograms& screen);
 
 // Starts a recorder per job (word art, then backgrounds, then files); a
-// recorder that cannot start is dropped and not counted. Returns 1.
+// recorder that cannot start is dropped, not counted, and its item's GUID
+// goes to failedGuids. Returns 1.
 int StartFlashRecordings(FlashRecordJobs& jobs);
 
 // CollectFlashJobs then StartFlashRecordings. Returns 1.
@@ -79,7 +88,8 @@ int PrepareFlashRecordings(const ScreenPrograms& screen, FlashRecordJobs& jobs);
 // backgrounds, then files), frees the ones that have stopped (done or failed)
 // and counts them off PendingCount; calls pump after every slot. A word-art
 // item whose recording is done (its frame file complete) is no longer
-// changed: the next build records it only after it changes again.
+// changed: the next build records it only after it changes again. The GUID
+// of a recording that failed goes to failedGuids.
 void StepFlashRecordings(FlashRecordJobs& jobs, const std::function<void()>& pump);
 
 // Frees the job lists and any recorder still present.

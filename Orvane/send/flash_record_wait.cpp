@@ -50,9 +50,12 @@ QStringList RecordFlashContent(const std::vector<const ScreenPrograms*>& screens
   for (const ScreenPrograms* screen : screens) CollectFlashJobs(jobs, *screen);
   StartFlashRecordings(jobs);
   WaitFlashRecordings(jobs, mainWindow);
+  // A recording that did not complete leaves the item's older frame file, if
+  // any: the item counts as having none.
+  const QStringList failed = jobs.failedGuids;
   FreeFlashRecordJobs(jobs);
   QStringList missing;
-  for (const ScreenPrograms* screen : screens) missing += FlashItemsWithoutFrames(*screen);
+  for (const ScreenPrograms* screen : screens) missing += FlashItemsWithoutFrames(*screen, failed);
   return missing;
 }
 

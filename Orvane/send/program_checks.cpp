@@ -124,11 +124,24 @@ QString BackgroundName(const BackgroundItem& item) {
   return file.isEmpty() ? LangText(u"IDD_ORVANE_DIALOG", u"1081").arg(item.BackVaule) : file;
 }
 
-// Appends the names of the area's Flash items that need a recording (when
-// recordings count) or whose frame file is missing; stops at the first one
-// without a list.
-bool AreaFlashItems(const AreaRecord& a, bool modified, QStringList* names) {
+// What makes a Flash item lack its recording: changes that recordings are
+// still to pick up (the screen is modified and nothing has been recorded
+// yet), a frame file that is missing or made for another size, or a
+// recording that was asked for and did not complete.
+struct Lacking {
+  bool modified = false;
+  const QStringList* unrecorded = nullptr;
+  template <size_t N>
+  bool Frames(const char16_t (&guid)[N], QSize size) const {
+    return FrameMissing(guid, size) || (unrecorded && unrecorded->contains(TextOf(guid)));
+  }
+};
+
+// Appends the names of the area's Flash items that lack their recording;
+// stops at the first one without a list.
+bool AreaFlashItems(const AreaRecord& a, const Lacking& lacking, QStringList* names) {
   const QSize size = AreaRenderSize(a);
+  const bool modified = lacking.modified;
   bool any = false;
   auto found = [&](const QString& name) {
     any = true;
@@ -138,50 +151,52 @@ bool AreaFlashItems(const AreaRecord& a, bool modified, QStringList* names) {
   if (const auto* items = std::get_if<std::list<FlashWordItem>>(&a.Payload);
       items && a.AreaType == AREA_TYPE_FLASH_WORD)
     for (const FlashWordItem& item : *items)
-      if ((modified && item.IsChanged) || FrameMissing(item.guid, size))
+      if ((modified && item.IsChanged) || lacking.Frames(item.guid, size))
         if (found(item.FileName.isEmpty() ? item.ShowStr : item.FileName)) return true;
   if (const auto* items = std::get_if<std::list<FileItem>>(&a.Payload); items && a.AreaType == AREA_TYPE_FILE)
     for (const FileItem& item : *items)
-      if (item.FileType == MEDIA_FLASH && (modified || FrameMissing(item.Guid, size)))
+      if (item.FileType == MEDIA_FLASH && (modified || lacking.Frames(item.Guid, size)))
         if (found(FileName(TextOf(item.FilePath)))) return true;
   if (a.IsUseBack)
     for (const BackgroundItem& item : a.BackgroundItems) {
       const bool flash = IsFlashBackground(item);
-      if ((flash && ((modified && item.NeedsRecording) || FrameMissing(item.guid, size))) ||
-          (!flash && item.FileType == MEDIA_FLASH && (modified || FrameMissing(item.guid, size))))
+      if ((flash && ((modified && item.NeedsRecording) || lacking.Frames(item.guid, size))) ||
+          (!flash && item.FileType == MEDIA_FLASH && (modified || lacking.Frames(item.guid, size))))
         if (found(BackgroundName(item))) return true;
     }
   return any;
 }
 
-// modified: whether the recordings that a send makes count (the screen is
-// modified and nothing has been recorded yet).
-bool ScreenFlashItems(const ScreenPrograms& screen, bool modified, QStringList* names) {
+bool ScreenFlashItems(const ScreenPrograms& screen, const Lacking& lacking, QStringList* names) {
   bool any = false;
   for (const ProgramAreas& program : screen.programs)
     for (const AreaRecord* area : program.areas)
-      if (area && AreaFlashItems(*area, modified, names)) {
+      if (area && AreaFlashItems(*area, lacking, names)) {
         any = true;
         if (!names) return true;
       }
   return any;
 }
 
+Lacking BeforeRecording(const ScreenPrograms& screen) {
+  return Lacking{screen.screen && screen.screen->IsModified, nullptr};
+}
+
 }  // namespace
 
 bool ScreenNeedsRecording(const ScreenPrograms& screen) {
-  return ScreenFlashItems(screen, screen.screen && screen.screen->IsModified, nullptr);
+  return ScreenFlashItems(screen, BeforeRecording(screen), nullptr);
 }
 
 QStringList FlashItemsToRecord(const ScreenPrograms& screen) {
   QStringList names;
-  ScreenFlashItems(screen, screen.screen && screen.screen->IsModified, &names);
+  ScreenFlashItems(screen, BeforeRecording(screen), &names);
   return names;
 }
 
-QStringList FlashItemsWithoutFrames(const ScreenPrograms& screen) {
+QStringList FlashItemsWithoutFrames(const ScreenPrograms& screen, const QStringList& unrecorded) {
   QStringList names;
-  ScreenFlashItems(screen, false, &names);
+  ScreenFlashItems(screen, Lacking{false, &unrecorded}, &names);
   return names;
 }
 

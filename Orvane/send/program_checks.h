@@ -39,8 +39,10 @@ bool ScreenNeedsRecording(const ScreenPrograms& screen);
 // The Flash items (as "program/area/item") that ScreenNeedsRecording finds.
 QStringList FlashItemsToRecord(const ScreenPrograms& screen);
 // The Flash items whose frame file is missing, unfinished or made for another
-// size: what a build would lack after the recordings.
-QStringList FlashItemsWithoutFrames(const ScreenPrograms& screen);
+// size, or whose recording was asked for and did not complete (unrecorded:
+// their GUIDs; a frame file of theirs holds an older recording): what a
+// build would lack after the recordings.
+QStringList FlashItemsWithoutFrames(const ScreenPrograms& screen, const QStringList& unrecorded = {});
 
 // The tests in order, the first failure returned: no program (-3); per
 // program no area (-4); per area (voice areas skipped) an overlap with a

@@ -5,9 +5,13 @@
                24 frames at 12 frames a second
   text.swf     a text field bound to "msg"; the callback "setText" sets it and
                calls the container's "textShown" with the text
+  growing.swf  whose first frame doubles a text until it holds 512 MiB of
+               characters: it grows while it loads
   hostile.swf  (with --port) tries to reach http://127.0.0.1:<port>/ by
                loadVariables, loadMovieNum, XML.load, getURL("javascript:"),
-               getURL to the page and a script as ExternalInterface name
+               getURL to the page and a script as ExternalInterface name,
+               and calls its container's "tried" after each attempt (and
+               "xmlLoaded" with the XML load's outcome)
 
 usage: test_movies.py OUTDIR [--port N]
 """
@@ -54,24 +58,51 @@ def text():
     return m.to_bytes()
 
 
+def growing():
+    m = Movie(W, H, rate=12, background=(0, 64, 0))
+    a = Actions()
+    # s = "0123456789abcdef"; then s = s + s, 25 times: 2^29 characters.
+    a.push("s", "0123456789abcdef").set_variable()
+    for _ in range(25):
+        a.push("s").get_variable("s").get_variable("s").add().set_variable()
+    a.stop()
+    m.actions(a)
+    m.show_frame()
+    return m.to_bytes()
+
+
 def hostile(port):
     base = "http://127.0.0.1:%d/" % port
     m = Movie(W, H, rate=12, background=(64, 0, 0))
     square = m.rect_shape(32, 32, (255, 255, 0))
     m.place(square, depth=1, x=10, y=10)
     a = Actions()
+
+    def tried(what):
+        a.call("flash.external.ExternalInterface", "call", "tried", what)
+
     # loadVariables(base + "vars", "_root")
     a.push(base + "vars", "_root").get_url2(method=1, load_target=True, load_variables=True)
+    tried("loadVariables")
     # loadMovieNum(base + "movie.swf", 1)
     a.push(base + "movie.swf", "_level1").get_url2()
-    # x = new XML(); x.load(base + "xml")
+    tried("loadMovieNum")
+    # x = new XML(); x.onLoad = function (ok) {
+    #   ExternalInterface.call("xmlLoaded", ok); }; x.load(base + "xml")
     a.push("x", 0, "XML").new_object().set_variable()
+    on_load = Actions()
+    on_load.call("flash.external.ExternalInterface", "call", "xmlLoaded", lambda b: b.get_variable("ok"))
+    a.get_variable("x").push("onLoad").define_function(["ok"], on_load).set_member()
     a.call("x", "load", base + "xml")
+    tried("XML.load")
     # getURL("javascript:...") and a plain navigation of the page
     a.get_url("javascript:fetch('%sjs')" % base, "")
+    tried("javascript")
     a.get_url(base + "page", "_self")
+    tried("navigation")
     # A script in place of a function name
     a.call("flash.external.ExternalInterface", "call", "(function(){fetch('%sei')})" % base)
+    tried("script name")
     a.stop()
     m.actions(a)
     m.show_frame()
@@ -84,7 +115,7 @@ def main():
     parser.add_argument("--port", type=int, default=0)
     args = parser.parse_args()
     os.makedirs(args.outdir, exist_ok=True)
-    movies = {"moving.swf": moving(), "text.swf": text()}
+    movies = {"moving.swf": moving(), "text.swf": text(), "growing.swf": growing()}
     if args.port:
         movies["hostile.swf"] = hostile(args.port)
     for name, data in movies.items():

@@ -17,6 +17,8 @@
 #include "editors/background_pickers.h"
 #include "editors/editor_hooks.h"
 #include "editors/main_dialog.h"
+#include "model/current_screen.h"
+#include "render/flash_host.h"
 #include "widgets/color_combo.h"
 #include "widgets/color_picker.h"
 
@@ -206,6 +208,41 @@ TEST_F(BackgroundPage, CatalogueByColourType) {
     EXPECT_EQ(screen->IsModified, 1);
     EXPECT_EQ(Shown(1294), c.ledColor < 3) << "the simple picker is there below full colour";
   }
+}
+
+// The catalogue's preview of a Flash line takes the colours of the screen
+// whose area the page edits, whichever screen is the current one (here a
+// full-colour screen, or none at all).
+TEST_F(BackgroundPage, TheCataloguePreviewShowsTheEditedScreensColours) {
+  WriteFile("data/flashback2/101.fbk", "package");
+  ScopedFlashHostFactory flash(ScriptedFlashHostFactory(FlashScript{}));
+  const int current = g_currentScreenNo();
+  for (const bool otherCurrent : {true, false}) {
+    Open(0);
+    if (otherCurrent) {
+      ScreenRecord full = DefaultScreenRecord();
+      full.LedColor = 3;
+      full.LedNo = screen->LedNo + 1;
+      g_screenList().push_back(full);
+      g_currentScreenNo() = full.LedNo;
+    } else {
+      g_currentScreenNo() = -1;
+    }
+    QRgb shown = 1;
+    Pick<CFullColorBackSelectDialog>(1288, [&](CFullColorBackSelectDialog* picker) {
+      // Line 21 of the short catalogue: package 101. Its scripted frames
+      // are dark red with a lit blue, which a red screen shows black.
+      picker->findChild<QListWidget*>("c1063")->setCurrentRow(20);
+      picker->OnTimer();
+      picker->OnTimer();
+      if (!picker->PreviewPicture().isNull()) shown = picker->PreviewPicture().pixel(0, 0);
+      picker->findChild<QPushButton*>("c1591")->click();
+    });
+    EXPECT_EQ(shown, 0xFF000000u) << (otherCurrent ? "a full-colour screen is the current one" : "no current screen");
+    page.reset();
+    if (otherCurrent) g_screenList().pop_back();
+  }
+  g_currentScreenNo() = current;
 }
 
 TEST_F(BackgroundPage, PickersCancelledOrEmptyAddAndMarkNothing) {

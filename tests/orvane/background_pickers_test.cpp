@@ -15,7 +15,6 @@
 #include "background_support.h"
 #include "editors/background_pickers.h"
 #include "model/background_table.h"
-#include "model/current_screen.h"
 #include "model/project.h"
 #include "render/flash_host.h"
 #include "widgets/color_combo.h"
@@ -117,12 +116,11 @@ TEST_F(BackgroundPickers, PreviewPlaysTheGifOrTheFlashPackageOfTheSelectedLine) 
   EXPECT_EQ(shortPicker.PreviewFile(), Home() + "data/flashback2/101.fbk");
 }
 
-// A Flash line's preview shows the package in the colours that the current
+// A Flash line's preview shows the package in the colours that the area's
 // screen can show, as the preview of the area does.
-TEST_F(BackgroundPickers, AFlashLineShowsTheCurrentScreensColours) {
+TEST_F(BackgroundPickers, AFlashLineShowsTheScreensColours) {
   WriteFile("data/flashback2/1.fbk", "package");
   ScopedFlashHostFactory flash(ScriptedFlashHostFactory(FlashScript{}));
-  const int current = g_currentScreenNo();
   // Frame 2 of the scripted package is 0x020080: a dark red that no screen
   // lights, and a blue that only three colours and more show.
   const struct {
@@ -130,17 +128,11 @@ TEST_F(BackgroundPickers, AFlashLineShowsTheCurrentScreensColours) {
     QRgb shown;
   } cases[] = {{0, 0xFF000000u}, {1, 0xFF000000u}, {2, 0xFF0000FFu}, {3, 0xFF020080u}};
   for (const auto& c : cases) {
-    ScreenRecord screen = DefaultScreenRecord();
-    screen.LedColor = c.ledColor;
-    g_screenList() = {screen};
-    g_currentScreenNo() = screen.LedNo;
-    CFullColorBackSelectDialog picker(nullptr, false);
+    CFullColorBackSelectDialog picker(nullptr, false, c.ledColor);
     List(&picker)->setCurrentRow(49);
     picker.OnTimer();
     EXPECT_EQ(picker.PreviewPicture().pixel(0, 0), c.shown) << c.ledColor;
   }
-  g_screenList().clear();
-  g_currentScreenNo() = current;
 }
 
 TEST_F(BackgroundPickers, MissingGifLeavesThePreviewEmpty) {

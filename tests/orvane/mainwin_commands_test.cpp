@@ -3,28 +3,37 @@
 // and the screen dialogs of the Common commands menu, and the toolbar's send
 // to the current screen, end to end against the controller simulator.
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QSet>
 #include <QStatusBar>
 #include <QTest>
+#include <optional>
 
+#include "Common/framefile.h"
 #include "app/orvane_dlg.h"
 #include "app/status_messages.h"
 #include "core/app_paths.h"
 #include "core/gui_routines.h"
 #include "core/result_texts.h"
 #include "core/settings_file.h"
-#include "flash_movies.h"
-#include "render/flash_host.h"
+#include "editors/area_pane.h"
 #include "editors/main_dialog.h"
+#include "flash_movies.h"
 #include "mainwin_support.h"
 #include "model/current_screen.h"
 #include "model/project.h"
+#include "model/text_field.h"
+#include "program_decoder.h"
+#include "render/flash_host.h"
+#include "render/tick_clock.h"
+#include "send/flash_record_wait.h"
 #include "send/kx_calls.h"
 #include "send/send_dialog.h"
 #include "settings/screen_edits.h"
@@ -41,6 +50,7 @@ namespace {
 using namespace orvane;
 
 constexpr uint16_t kSendProgram = 0xDA00;
+const QString kFlashGuid = QStringLiteral("00000000-0000-4000-8000-0000000000F4");
 
 QString Text(const char16_t* key) { return LangText(u"IDD_ORVANE_DIALOG", key); }
 
@@ -102,6 +112,86 @@ class MainCommandsTest : public MainWindowHomeTest {
     a.AreaType = AREA_TYPE_FILE;
     a.Payload = std::list<FileItem>{item};
   }
+  // The first area as a file area holding the generator's moving square
+  // (Home()/movies/moving.swf), played for delayTime + 1 seconds, on a
+  // full-colour screen.
+  AreaRecord& FlashFileArea(int delayTime) {
+    AreaRecord& a = AreaOfType(AREA_TYPE_SINGLE_LINE);
+    ProjectItem* program = project->screenItemAt(0)->child(0);
+    for (int i = 0; i < program->childCount(); ++i)
+      if (program->child(i)->data.area() == &a) flashAreaRow_ = i;
+    FileItem flash;
+    flash.FileType = MEDIA_FLASH;
+    flash.DelayTime = delayTime;
+    SetText(flash.FilePath, Home() + "movies/moving.swf");
+    SetText(flash.Guid, kFlashGuid);
+    a.AreaType = AREA_TYPE_FILE;
+    a.Payload = std::list<FileItem>{flash};
+    Screen().LedColor = 3;
+    Screen().IsModified = 1;
+    return a;
+  }
+  // The pages that the controller got for the Flash file area, checked
+  // against the frame file recorded for it: frames of them, their count and
+  // the play time in each page's head.
+  std::vector<sim::Page> SentFlashPages(sim::TcpSimulator& sim, const AreaRecord& a, int frames, int delay) {
+    const auto payload = sim.controller().Payload(kSendProgram);
+    if (!payload) {
+      ADD_FAILURE() << "nothing sent";
+      return {};
+    }
+    sim::ProgramData data;
+    std::string why;
+    if (!sim::DecodeProgramData(payload->data(), payload->size(), data, &why) || data.programs.size() != 1) {
+      ADD_FAILURE() << why;
+      return {};
+    }
+    const sim::AreaBlock* block = nullptr;
+    for (const sim::AreaBlock& b : data.programs[0].areas)
+      if (b.left == a.AreaRect_Left && b.top == a.AreaRect_Top) block = &b;
+    if (!block) {
+      ADD_FAILURE() << "no block for the area";
+      return {};
+    }
+    const int w = a.AreaRect_Right - a.AreaRect_Left, h = a.AreaRect_Bottom - a.AreaRect_Top;
+    common::FrameFileReader reader;
+    EXPECT_EQ(reader.Open(GuidFilePath(AppDir::Temp, kFlashGuid, u".pak")), common::FrameFileStatus::Ok);
+    EXPECT_EQ(reader.header().frameCount, frames);
+    EXPECT_EQ(block->pages.size(), static_cast<size_t>(frames));
+    for (size_t k = 0; k < block->pages.size(); ++k) {
+      const sim::Page& page = block->pages[k];
+      EXPECT_EQ(page.delay, delay) << "page " << k;
+      EXPECT_EQ(page.picture.width, w) << "page " << k;
+      EXPECT_EQ(page.picture.height, h) << "page " << k;
+      const QImage frame = reader.ReadNextFrame() ? reader.FrameImage() : QImage();
+      if (frame.size() != QSize(w, h)) {
+        ADD_FAILURE() << "frame " << k << " of the recording";
+        continue;
+      }
+      int differ = 0;
+      for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) differ += page.picture.at(x, y) != (frame.pixel(x, y) & 0xFFFFFFu);
+      EXPECT_EQ(differ, 0) << "page " << k << " is not frame " << k << " of the recording";
+    }
+    return block->pages;
+  }
+
+  // The pixels of the message part's icon as shown: how many are red (the
+  // error icon) and how many green (the success tick).
+  struct IconColours {
+    int red = 0, green = 0;
+  };
+  IconColours StatusIconColours() const {
+    const QImage shown = w->statusBar()->findChild<QLabel*>(QStringLiteral("statusIcon"))->grab().toImage();
+    IconColours n;
+    for (int y = 0; y < shown.height(); ++y)
+      for (int x = 0; x < shown.width(); ++x) {
+        const QColor c = shown.pixelColor(x, y);
+        n.red += c.red() > 150 && c.green() < 100 && c.blue() < 100;
+        n.green += c.green() > 120 && c.red() < 100 && c.blue() < 100;
+      }
+    return n;
+  }
   QString ProgramDataFile() const {
     return QString::fromStdString((root_ / "tivrel").string()) + u'/' +
            QString::fromUtf16(g_screenList().front().guid) + QStringLiteral(".kxtmp");
@@ -117,6 +207,7 @@ class MainCommandsTest : public MainWindowHomeTest {
   std::vector<std::pair<QString, int>> shown;
   int answer = IDOK;
   int usbExports = 0;
+  int flashAreaRow_ = 0;
 };
 
 TEST_F(MainCommandsTest, StatusEventsShowTheirTextAndIcon) {
@@ -510,6 +601,12 @@ TEST_F(MainCommandsTest, AProgramWithAFlashFileIsRefusedNamingIt) {
   EXPECT_EQ(asked[0].first, Text(u"1080").arg(TextOf(a.OwnerProgram->ProgramName) + u'/' + TextOf(a.AreaName) +
                                               QStringLiteral("/intro.swf")));
   EXPECT_EQ(asked[0].second, MB_ICONHAND);
+  // The message part says it too, beside the red error icon, not the
+  // green tick of the part cleared at the start.
+  EXPECT_EQ(w->statusPart(2)->text(), asked[0].first);
+  const IconColours icon = StatusIconColours();
+  EXPECT_GT(icon.red, 40);
+  EXPECT_EQ(icon.green, 0);
   EXPECT_TRUE(w->isEnabled());
   EXPECT_EQ(Screen().IsModified, 1);
   EXPECT_TRUE(sim.controller().Transfers().empty());
@@ -518,11 +615,14 @@ TEST_F(MainCommandsTest, AProgramWithAFlashFileIsRefusedNamingIt) {
   CStyleMessageDialog box(asked[0].first, MB_ICONHAND);
   box.show();
   SaveShot(&box, QStringLiteral("flash/send_refused_message"));
+  SaveShot(w->statusBar(), QStringLiteral("flash/send_refused_status_bar"));
 }
 
 // With the Flash runtime: a file area holding a Flash movie (made by the
 // project's generator) is recorded by the toolbar's Send and reaches the
-// controller; the frame file behind it shows the movie, not a blank.
+// controller; what the controller got is decoded: a page per recorded
+// frame, each the area's size, holding the frame's pixels, and the movie's
+// red square moving from page to page.
 TEST_F(MainCommandsTest, AFlashFileAreaIsRecordedAndSent) {
   if (const QString missing = FlashRuntimeMissing(); !missing.isEmpty()) GTEST_SKIP() << missing.toStdString();
   ScopedFlashHostFactory ruffle(RuffleFlashHostFactory());
@@ -531,26 +631,94 @@ TEST_F(MainCommandsTest, AFlashFileAreaIsRecordedAndSent) {
   std::string why;
   ASSERT_TRUE(sim::StartOnFreeLoopback(sim, &why)) << why;
   ToSimulator(sim);
-  AreaRecord& a = AreaOfType(AREA_TYPE_SINGLE_LINE);
-  FileItem flash;
-  flash.FileType = MEDIA_FLASH;
-  flash.DelayTime = 1;
-  SetText(flash.FilePath, Home() + "movies/moving.swf");
-  SetText(flash.Guid, u"00000000-0000-4000-8000-0000000000F4");
-  a.AreaType = AREA_TYPE_FILE;
-  a.Payload = std::list<FileItem>{flash};
-  Screen().IsModified = 1;
+  const AreaRecord& a = FlashFileArea(1);
   QTest::mouseClick(w->toolBar()->widgetForAction(w->commandAction(COrvaneDlg::ID_TB_SEND_NOW)), Qt::LeftButton);
 
   EXPECT_TRUE(asked.empty()) << (asked.empty() ? "" : asked[0].first.toStdString());
   EXPECT_EQ(w->statusPart(2)->text(), "Sent successfully");
   ASSERT_EQ(sim.controller().Transfers().size(), 1u);
   EXPECT_EQ(sim.controller().Transfers()[0].command, kSendProgram);
-  QFile pak(GuidFilePath(AppDir::Temp, u"00000000-0000-4000-8000-0000000000F4", u".pak"));
-  ASSERT_TRUE(pak.open(QIODevice::ReadOnly));
-  const QByteArray frames = pak.readAll().mid(24);
-  // The dark blue ground, the green bar and the red square: not one colour.
-  EXPECT_GE(QSet<char>(frames.begin(), frames.end()).size(), 3);
+  // (1 + 1) s of 90-ms ticks is 22 ticks, less the first, which the show
+  // probe takes.
+  const std::vector<sim::Page> pages = SentFlashPages(sim, a, 21, 1);
+  ASSERT_EQ(pages.size(), 21u);
+  // The dark blue ground, the green bar at the bottom and the red square
+  // crossing: its left edge moves to the right.
+  const int w = a.AreaRect_Right - a.AreaRect_Left, h = a.AreaRect_Bottom - a.AreaRect_Top;
+  auto squareLeft = [&](const sim::Page& page) {
+    for (int x = 0; x < w; ++x)
+      for (int y = 0; y < h * 3 / 4; ++y)
+        if (page.picture.at(x, y) == 0xFF0000u) return x;
+    return -1;
+  };
+  EXPECT_EQ(pages[0].picture.at(w - 1, 0), 0x000040u) << "the ground";
+  EXPECT_EQ(pages[0].picture.at(w / 2, h - 1), 0x00A000u) << "the bar";
+  int moves = 0;
+  for (size_t k = 1; k < pages.size(); ++k) {
+    EXPECT_GE(squareLeft(pages[k - 1]), 0) << "page " << k - 1;
+    moves += squareLeft(pages[k]) > squareLeft(pages[k - 1]);
+  }
+  EXPECT_GE(moves, 10) << "the square moves across the pages";
+}
+
+// A Flash file's play time changed in the files pane and Send pressed at
+// once: the controller gets a recording made for the new time, page for
+// page. When that recording cannot be made (here its host fails at its
+// fifth capture), the item keeps the frame file of its earlier recording,
+// and that is never sent under the new time: the send stops, says so in
+// the message and the status bar, and the controller gets nothing.
+TEST_F(MainCommandsTest, AChangedPlayTimeIsSentOnlyWithARecordingForIt) {
+  ManualTickClock clock;
+  FlashWait().pump = [&clock] { clock.Advance(30); };
+  const auto unhook = qScopeGuard([] { FlashWait() = {}; });
+  std::optional<ScopedFlashHostFactory> flash(std::in_place, ScriptedFlashHostFactory(FlashScript{}));
+  sim::TcpSimulator sim;
+  std::string why;
+  ASSERT_TRUE(sim::StartOnFreeLoopback(sim, &why)) << why;
+  ToSimulator(sim);
+  const AreaRecord& a = FlashFileArea(1);
+  auto send = [&] {
+    asked.clear();
+    sim.controller().Reset();
+    QTest::mouseClick(w->toolBar()->widgetForAction(w->commandAction(COrvaneDlg::ID_TB_SEND_NOW)), Qt::LeftButton);
+  };
+  send();
+  ASSERT_EQ(w->statusPart(2)->text(), "Sent successfully");
+  // (1 + 1) s of 90-ms ticks is 22 ticks, less the first, which the show
+  // probe takes.
+  EXPECT_EQ(SentFlashPages(sim, a, 21, 1).size(), 21u);
+
+  // The operator selects the area and picks 4 s (line 4) as its play time.
+  QTreeWidget* tree = w->editor()->tree();
+  tree->setCurrentItem(tree->topLevelItem(0)->child(0));
+  tree->setCurrentItem(tree->topLevelItem(0)->child(0)->child(flashAreaRow_));
+  auto* playTimes = w->editor()->kindPane(AREA_TYPE_FILE)->findChild<QComboBox*>(QStringLiteral("c1652"));
+  ASSERT_TRUE(playTimes && !playTimes->isHidden());
+  EXPECT_EQ(playTimes->currentIndex(), 1);
+  playTimes->setCurrentIndex(3);
+  emit playTimes->activated(3);
+  EXPECT_EQ(Screen().IsModified, 1);
+
+  FlashScript failing;
+  failing.failCaptureAt = 5;
+  flash.emplace(ScriptedFlashHostFactory(failing));
+  send();
+  EXPECT_TRUE(sim.controller().Transfers().empty()) << "the recording of 1 s was sent for 4 s";
+  const QString refused = Text(u"1080").arg(TextOf(a.OwnerProgram->ProgramName) + u'/' + TextOf(a.AreaName) +
+                                            QStringLiteral("/moving.swf"));
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_EQ(asked[0].first, refused);
+  EXPECT_EQ(w->statusPart(2)->text(), refused);
+  EXPECT_GT(StatusIconColours().red, 40);
+  EXPECT_EQ(Screen().IsModified, 1);
+
+  // With a host that records, the next Send carries 4 s: 44 ticks, less the
+  // probe's.
+  flash.emplace(ScriptedFlashHostFactory(FlashScript{}));
+  send();
+  EXPECT_TRUE(asked.empty()) << (asked.empty() ? "" : asked[0].first.toStdString());
+  EXPECT_EQ(w->statusPart(2)->text(), "Sent successfully");
+  EXPECT_EQ(SentFlashPages(sim, a, 43, 3).size(), 43u);
 }
 
 TEST_F(MainCommandsTest, ToolbarSendWithoutAListenerReportsTheNetworkFailure) {

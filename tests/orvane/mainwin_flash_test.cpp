@@ -135,7 +135,7 @@ class MainFlashTest : public MainWindowHomeTest {
  protected:
   void SetUp() override {
     MainWindowHomeTest::SetUp();
-    if (kMovieData.empty()) GTEST_SKIP() << "the build made no movies (Haxe is missing)";
+    if (kMovieData.empty()) GTEST_SKIP() << "the build made no movies (no Haxe, or ORVANE_FLASH_MOVIES=OFF)";
     if (const QString missing = FlashRuntimeMissing(); !missing.isEmpty()) GTEST_SKIP() << missing.toStdString();
     // The program folder holds the built movies and the pickers' pictures.
     for (const char* folder : {"flashword", "flashback", "flashback2"})

@@ -48,7 +48,7 @@ const QString kMovieData;
 #endif
 
 #define SKIP_WITHOUT_MOVIES()                                                  \
-  if (!kHaveMovies) GTEST_SKIP() << "the build made no movies (Haxe is missing)"
+  if (!kHaveMovies) GTEST_SKIP() << "the build made no movies (no Haxe, or ORVANE_FLASH_MOVIES=OFF)"
 
 QByteArray Read(const QString& path) {
   QFile f(path);
@@ -131,7 +131,7 @@ class MoviesTest : public RenderHomeTest {
  protected:
   void SetUp() override {
     RenderHomeTest::SetUp();
-    if (!kHaveMovies) GTEST_SKIP() << "the build made no movies (Haxe is missing)";
+    if (!kHaveMovies) GTEST_SKIP() << "the build made no movies (no Haxe, or ORVANE_FLASH_MOVIES=OFF)";
     if (const QString missing = FlashRuntimeMissing(); !missing.isEmpty()) GTEST_SKIP() << missing.toStdString();
     std::filesystem::create_directory_symlink(kMovieData.toStdString(), root_ / "data");
     SetFlashRandom([this] { return next_ += 7919; });

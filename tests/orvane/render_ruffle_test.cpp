@@ -2,22 +2,30 @@
 // movies made by the project's generator: a moving shape recorded twice at
 // 90 ms gives frames that change tick by tick and the same file both times;
 // a text handed in through a call is shown and the movie's call back
-// reaches the handler; a hostile movie reaches no listener; a helper killed
-// during a recording fails that recording only; the next movie takes the
+// reaches the handler; a hostile movie tries and reaches no listener; a
+// helper killed during a recording fails that recording only; the next movie takes the
 // helper started ahead, never one that has played a movie, and passes over
-// one that has died. Skipped when the runtime is not built.
+// one that has died; a movie that grows past the helper's memory limit while
+// it loads fails its open. Skipped when the runtime is not built.
 #include <signal.h>
+#include <unistd.h>
 
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
+#include <QRegularExpression>
 #include <QTcpServer>
 #include <QThread>
 #include <gtest/gtest.h>
+#include <optional>
 
 #include "Common/framefile.h"
 #include "flash_movies.h"
+#include "platform/bytes.h"
+#include "platform/process_memory.h"
+#include "render/flash_wire.h"
 #include "render/ruffle_flash_host.h"
 #include "render/swf.h"
 #include "render_support.h"
@@ -124,7 +132,9 @@ TEST_F(RuffleTest, ACallReachesTheMovieAndItsCallReachesTheHandler) {
   EXPECT_FALSE(host.failed());
 }
 
-TEST_F(RuffleTest, AHostileMovieReachesNothing) {
+// The hostile movie reports each attempt after making it, and the outcome
+// of its XML load: so the attempts are seen made, and refused.
+TEST_F(RuffleTest, AHostileMovieTriesEverythingAndReachesNothing) {
   RuffleFlashHost host;
   QStringList calls;
   host.SetCallHandler([&](const QString& call) { calls.append(call); });
@@ -133,14 +143,33 @@ TEST_F(RuffleTest, AHostileMovieReachesNothing) {
   ASSERT_TRUE(host.Play());
   QImage picture(256, 64, QImage::Format_RGB32);
   ASSERT_TRUE(Loaded(host, picture));
-  for (int i = 0; i < 30; ++i) ASSERT_TRUE(host.Capture(picture));
-  QThread::msleep(300);
+  // The calls named "tried" and "xmlLoaded", with their one argument.
+  static const QRegularExpression reported(
+      QStringLiteral("^<invoke name=\"(tried|xmlLoaded)\" returntype=\"xml\"><arguments><(string|true|false)/?>"
+                     "(?:([^<]*)</string>)?</arguments></invoke>$"));
+  auto reports = [&] {
+    QStringList out;
+    for (const QString& call : calls)
+      if (const QRegularExpressionMatch m = reported.match(call); m.hasMatch())
+        out << (m.captured(1) == u"tried" ? m.captured(3) : m.captured(1) + u'=' + m.captured(2));
+    return out;
+  };
+  // The XML load ends when its request is blocked: a few frames (bounded).
+  for (int i = 0; i < 200 && !reports().contains(QStringLiteral("xmlLoaded=false")); ++i) {
+    ASSERT_TRUE(host.Capture(picture));
+    QThread::msleep(10);
+  }
   // loadVariables, loadMovieNum, XML.load, getURL("javascript:..."), a
-  // navigation and a script as a function name: none reaches the listener.
+  // navigation and a script as a function name: each was made...
+  EXPECT_EQ(reports(), (QStringList{"loadVariables", "loadMovieNum", "XML.load", "javascript", "navigation",
+                                    "script name", "xmlLoaded=false"}))
+      << calls.join(u'\n').toStdString();
+  // ... and none reached the listener.
   EXPECT_FALSE(listener_.waitForNewConnection(200)) << "the movie reached the loopback listener";
   // The script named as a function comes back as a call, never run.
-  ASSERT_EQ(calls.size(), 1);
-  EXPECT_TRUE(calls[0].startsWith("<invoke name=\"(function(){fetch(")) << calls[0].toStdString();
+  EXPECT_EQ(std::count_if(calls.begin(), calls.end(),
+                          [](const QString& c) { return c.startsWith("<invoke name=\"(function(){fetch("); }),
+            1);
   EXPECT_EQ(picture.pixel(20, 20), 0xFFFFFF00) << "the movie itself plays";
 }
 
@@ -242,6 +271,125 @@ TEST_F(RuffleTest, TheNextMovieTakesTheReadyHelperAndEveryMovieHasItsOwn) {
   ASSERT_TRUE(third.Play());
   EXPECT_TRUE(Loaded(third, picture));
   EXPECT_FALSE(third.failed());
+}
+
+// The helper run by itself and spoken to over its pipes as the program
+// speaks to it, with the arguments that a test gives; its whole process
+// group ends with it.
+class HelperRun {
+ public:
+  explicit HelperRun(const QStringList& extra) {
+    process_.setProgram(FlashHelperPath());
+    process_.setArguments(QStringList{QStringLiteral("--runtime"), FlashRuntimePath()} + extra);
+    process_.setStandardErrorFile(QProcess::nullDevice());
+    process_.setChildProcessModifier([] { setsid(); });
+    process_.start();
+    process_.waitForStarted(10000);
+  }
+  ~HelperRun() {
+    if (const qint64 pid = process_.processId(); pid > 0 && process_.state() != QProcess::NotRunning)
+      ::kill(static_cast<pid_t>(-pid), SIGKILL);
+    process_.waitForFinished(10000);
+  }
+  HelperRun(const HelperRun&) = delete;
+  HelperRun& operator=(const HelperRun&) = delete;
+
+  void Send(uint8_t kind, const QByteArray& payload = {}) {
+    QByteArray message(4, '\0');
+    plat::PutLE32(reinterpret_cast<uint8_t*>(message.data()), static_cast<uint32_t>(payload.size() + 1));
+    message.append(static_cast<char>(kind));
+    process_.write(message + payload);
+    process_.waitForBytesWritten(10000);
+  }
+  // Opens the movie on a 256 x 64 stage.
+  void Open(const QByteArray& movie) {
+    QByteArray p;
+    auto u32 = [&p](uint32_t v) {
+      uint8_t b[4];
+      plat::PutLE32(b, v);
+      p.append(reinterpret_cast<const char*>(b), 4);
+    };
+    u32(256);
+    u32(64);
+    p.append('\2').append('\0');
+    p.append(QByteArray(8, '\xff'));  // no background colour
+    u32(9);
+    p.append("movie.swf");
+    u32(static_cast<uint32_t>(movie.size()));
+    p.append(movie);
+    u32(0);
+    Send(kFlashOpen, p);
+  }
+  // The next answer within a minute; nothing when the helper ended first.
+  std::optional<FlashAnswer> Next() {
+    const QDeadlineTimer limit(60000);
+    for (;;) {
+      buffer_ += process_.readAllStandardOutput();
+      if (buffer_.size() >= 4) {
+        const uint32_t n = plat::GetLE32(reinterpret_cast<const uint8_t*>(buffer_.constData()));
+        if (buffer_.size() - 4 >= n) {
+          FlashAnswer answer;
+          const bool ok = ParseFlashAnswer(QByteArrayView(buffer_).sliced(4, n), &answer);
+          buffer_.remove(0, 4 + n);
+          if (!ok) return std::nullopt;
+          return answer;
+        }
+      }
+      if (limit.hasExpired() || (process_.state() == QProcess::NotRunning && process_.bytesAvailable() == 0))
+        return std::nullopt;
+      process_.waitForReadyRead(50);
+    }
+  }
+  qint64 pid() const { return process_.processId(); }
+  // The exit status once the helper has ended (within a minute), else -1.
+  int Ended() {
+    if (!process_.waitForFinished(60000) || process_.exitStatus() != QProcess::NormalExit) return -1;
+    return process_.exitCode();
+  }
+
+ private:
+  QProcess process_;
+  QByteArray buffer_;
+};
+
+// The helper's memory limit holds while a movie loads: a movie whose first
+// frame grows by half a gigabyte fails its open with the reason, and the
+// helper ends, while a plain movie opens under the same limit.
+TEST_F(RuffleTest, AMovieThatGrowsWhileItLoadsFailsItsOpen) {
+  QFile moving(movies_ + "moving.swf"), growing(movies_ + "growing.swf");
+  ASSERT_TRUE(moving.open(QIODevice::ReadOnly) && growing.open(QIODevice::ReadOnly));
+  const QByteArray plain = moving.readAll(), grower = growing.readAll();
+  // What a helper holds once a plain movie has loaded, with the default limit.
+  int64_t loaded = 0;
+  {
+    HelperRun helper({});
+    helper.Send(kFlashHello);
+    ASSERT_EQ(helper.Next().value_or(FlashAnswer{}).kind, kFlashHello);
+    helper.Open(plain);
+    ASSERT_EQ(helper.Next().value_or(FlashAnswer{}).kind, kFlashOpened);
+    loaded = plat::ProcessTreeResident(static_cast<long>(helper.pid()));
+    ASSERT_GT(loaded, 0);
+  }
+  const QString limit = QString::number(loaded + (int64_t{256} << 20));
+  struct Case {
+    const char* name;
+    const QByteArray& movie;
+    uint8_t answer;
+  } cases[] = {{"moving", plain, kFlashOpened}, {"growing", grower, kFlashError}};
+  for (const Case& c : cases) {
+    HelperRun helper({QStringLiteral("--memory-limit"), limit});
+    helper.Send(kFlashHello);
+    ASSERT_EQ(helper.Next().value_or(FlashAnswer{}).kind, kFlashHello) << c.name;
+    helper.Open(c.movie);
+    const std::optional<FlashAnswer> answer = helper.Next();
+    ASSERT_TRUE(answer) << c.name << ": no answer";
+    EXPECT_EQ(answer->kind, c.answer) << c.name << ": " << answer->text.toStdString();
+    if (c.answer == kFlashError) {
+      EXPECT_TRUE(answer->text.startsWith("the movie needs more memory than the helper may take"))
+          << answer->text.toStdString();
+      EXPECT_EQ(helper.Ended(), 4);
+    }
+  }
 }
 
 // What the preview and the checks ask: the real backend is there; a missing
