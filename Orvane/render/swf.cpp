@@ -174,6 +174,8 @@ int CSwf::CaptureFrame(QImage& target) {
     return 1;
   }
   if (IsFinished()) return 0;
+  // The picture stays as it is until the next frame has come.
+  if (!host_->FrameReady()) return 1;
   if (!host_->Capture(capture_)) return 0;
   if (!IsShown) {
     Probe();
@@ -237,7 +239,7 @@ void CSwf::Step() {
   }
   if (ticker_.PastDeadline())
     FailRecording();
-  else if (ticker_.Due())
+  else if (host_->FrameReady() && ticker_.Due())
     OnTimer();
 }
 

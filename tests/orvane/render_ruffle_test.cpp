@@ -58,12 +58,8 @@ class RuffleTest : public RenderHomeTest {
     const QDeadlineTimer limit(60000);
     while (!swf.IsStopped() && !limit.hasExpired()) swf.Step();
   }
-  // Captures until the movie has loaded and drawn (at most a minute).
-  static bool Loaded(RuffleFlashHost& host, QImage& picture) {
-    const QDeadlineTimer limit(60000);
-    while (host.IsLoading() && !limit.hasExpired()) QThread::msleep(20);
-    return !host.IsLoading() && host.Capture(picture);
-  }
+  // Captures once the movie has loaded and drawn (at most a minute).
+  static bool Loaded(RuffleFlashHost& host, QImage& picture) { return NextFrame(host, picture); }
 
   QTcpServer listener_;
   QString movies_;
@@ -110,17 +106,17 @@ TEST_F(RuffleTest, ACallReachesTheMovieAndItsCallReachesTheHandler) {
   EXPECT_TRUE(Uniform(picture)) << "no text yet";
   EXPECT_EQ(picture.pixel(0, 0), 0xFF000000) << "the movie's black stage";
 
-  const FlashCallResult result = host.CallFunction(
-      "<invoke name=\"setText\" returntype=\"xml\"><arguments><string>HELLO &amp; 中</string></arguments></invoke>");
+  const FlashCallResult result = CallAnswer(
+      host, "<invoke name=\"setText\" returntype=\"xml\"><arguments><string>HELLO &amp; 中</string></arguments></invoke>");
   ASSERT_TRUE(result.ok) << result.error.toStdString();
   EXPECT_EQ(result.answer, "<undefined/>");
-  ASSERT_TRUE(host.Capture(picture));
+  ASSERT_TRUE(NextFrame(host, picture));
   EXPECT_FALSE(Uniform(picture)) << "the text is shown";
   ASSERT_EQ(calls.size(), 1);
   EXPECT_EQ(calls[0],
             "<invoke name=\"textShown\" returntype=\"xml\"><arguments><string>HELLO &amp; 中</string></arguments>"
             "</invoke>");
-  EXPECT_FALSE(host.CallFunction("<invoke name=\"noSuchCallback\"><arguments/></invoke>").answer.contains("HELLO"));
+  EXPECT_FALSE(CallAnswer(host, "<invoke name=\"noSuchCallback\"><arguments/></invoke>").answer.contains("HELLO"));
   EXPECT_FALSE(host.failed());
 }
 
@@ -133,7 +129,7 @@ TEST_F(RuffleTest, AHostileMovieReachesNothing) {
   ASSERT_TRUE(host.Play());
   QImage picture(256, 64, QImage::Format_RGB32);
   ASSERT_TRUE(Loaded(host, picture));
-  for (int i = 0; i < 30; ++i) ASSERT_TRUE(host.Capture(picture));
+  for (int i = 0; i < 30; ++i) ASSERT_TRUE(NextFrame(host, picture));
   QThread::msleep(300);
   // loadVariables, loadMovieNum, XML.load, getURL("javascript:..."), a
   // navigation and a script as a function name: none reaches the listener.
@@ -219,14 +215,13 @@ TEST_F(RuffleTest, TheNextMovieTakesTheReadyHelperAndEveryMovieHasItsOwn) {
   EXPECT_EQ(second.helperPid(), spare) << "the ready helper plays the second movie";
   ASSERT_TRUE(second.Play());
   ASSERT_TRUE(Loaded(second, picture));
-  ASSERT_TRUE(second
-                  .CallFunction("<invoke name=\"setText\" returntype=\"xml\"><arguments><string>HI</string>"
-                                "</arguments></invoke>")
+  ASSERT_TRUE(CallAnswer(second, "<invoke name=\"setText\" returntype=\"xml\"><arguments><string>HI</string>"
+                                 "</arguments></invoke>")
                   .ok);
-  ASSERT_TRUE(second.Capture(picture));
+  ASSERT_TRUE(NextFrame(second, picture));
   EXPECT_EQ(calls.size(), 1);
   EXPECT_NE(first.helperPid(), second.helperPid());
-  ASSERT_TRUE(first.Capture(picture));
+  ASSERT_TRUE(NextFrame(first, picture));
   EXPECT_EQ(picture.pixel(128, 4), 0xFF000040u) << "the first movie plays on in its own helper";
 
   // A spare that has died is passed over.
