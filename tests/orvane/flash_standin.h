@@ -15,9 +15,9 @@ namespace orvane_test {
 // The stand-in: its behaviour is the name of its runtime folder.
 //  ok         answers every request (each frame a colour of its own)
 //  mute       reads the requests and answers none
-//  mute-open  greets, and answers no open
-//  mute-call  answers all but calls
-//  mute-step  answers all but steps
+//  mute-open  greets, and answers neither the open nor anything after it
+//  mute-call  answers all up to the first call
+//  mute-step  answers all up to the first step
 //  deaf       reads nothing at all (its input pipe fills up)
 inline constexpr char kFlashStandIn[] = R"(#!/usr/bin/python3
 import os, struct, sys, time
@@ -29,23 +29,26 @@ def send(kind, payload=b''):
     out.write(struct.pack('<IB', len(payload) + 1, ord(kind)) + payload)
     out.flush()
 steps = 0
+muted = mode == 'mute'
 while True:
     head = inp.read(4)
     if len(head) < 4:
         break
     body = inp.read(struct.unpack('<I', head)[0])
     kind = chr(body[0])
-    if mode == 'mute':
+    # Answers come in order: after the first unanswered request, none.
+    muted = muted or mode == {'O': 'mute-open', 'C': 'mute-call', 'F': 'mute-step'}.get(kind)
+    if muted:
         continue
     if kind == 'H':
         send('H', struct.pack('<I', VERSION))
-    elif kind == 'O' and mode != 'mute-open':
+    elif kind == 'O':
         send('o', struct.pack('<I', 12 * 256))
     elif kind in 'PS':
         send('d')
-    elif kind == 'C' and mode != 'mute-call':
+    elif kind == 'C':
         send('a', struct.pack('<I', 12) + b'<undefined/>')
-    elif kind == 'F' and mode != 'mute-step':
+    elif kind == 'F':
         ms, w, h = struct.unpack('<III', body[1:13])
         steps += 1
         send('f', struct.pack('<II', w, h) + bytes([steps & 255, 64, 0, 255]) * (w * h) + struct.pack('<I', 0))

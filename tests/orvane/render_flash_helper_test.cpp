@@ -69,7 +69,7 @@ class FlashHelperTest : public RenderHomeTest {
   void SetUp() override {
     RenderHomeTest::SetUp();
     WriteFile("movie.swf", StandInMovie(68).toStdString());
-    WriteFile("large.swf", StandInMovie((4 << 20) + 8).toStdString());  // more than a pipe holds
+    WriteFile("large.swf", StandInMovie(1 << 20).toStdString());  // more than a pipe holds
     saved_ = DefaultFlashHelperLimits();
     SetDefaultFlashHelperLimits(Limits("ok"));
   }
@@ -116,6 +116,8 @@ TEST_F(FlashHelperTest, AHelperThatStopsAnsweringNeverHoldsTheWindow) {
     RuffleFlashHost host(Limits(c.mode));
     QImage picture(32, 16, QImage::Format_RGB32);
     qint64 pid = 0;
+    QElapsedTimer elapsed;
+    elapsed.start();
     const qint64 gap = LongestGapWhile(
         [&] {
           if (!pid && !host.failed()) {
@@ -128,6 +130,7 @@ TEST_F(FlashHelperTest, AHelperThatStopsAnsweringNeverHoldsTheWindow) {
         },
         10000);
     EXPECT_TRUE(host.failed()) << "the movie fails after its limit";
+    EXPECT_GE(elapsed.elapsed(), 1000) << "and not before (of 1.5 s), for a wrong answer";
     EXPECT_LT(gap, kLongestGapMs) << "the window's thread was held";
     ASSERT_GT(pid, 0);
     for (const QDeadlineTimer limit(5000); !Gone(pid) && !limit.hasExpired();)
