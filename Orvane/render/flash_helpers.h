@@ -41,9 +41,12 @@ const FlashHelperLimits& DefaultFlashHelperLimits();
 void SetDefaultFlashHelperLimits(FlashHelperLimits limits);
 
 // A request sent to a helper and not yet answered, with its time limit.
+// The helper answers in order, so a request's time counts from the answer
+// to the one before it.
 struct FlashRequestSent {
   uint8_t kind = 0;
-  QDeadlineTimer due;
+  int limitMs = 0;
+  QDeadlineTimer due;  // set once it is the oldest unanswered
 };
 
 // ---- The spare

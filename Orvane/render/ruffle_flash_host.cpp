@@ -47,7 +47,7 @@ bool RuffleFlashHost::Send(uint8_t kind, const QByteArray& payload, int limitMs)
     Fail();
     return false;
   }
-  sent_.push_back({kind, QDeadlineTimer(limitMs)});
+  sent_.push_back({kind, limitMs, sent_.empty() ? QDeadlineTimer(limitMs) : QDeadlineTimer()});
   return true;
 }
 
@@ -95,7 +95,9 @@ bool RuffleFlashHost::Load() {
     Fail();
     return false;
   }
-  if (!helper_->greeted) sent_.push_back({kFlashHello, QDeadlineTimer(limits_.greetingMs)});
+  if (!helper_->greeted)
+    sent_.push_back({kFlashHello, limits_.greetingMs,
+                     sent_.empty() ? QDeadlineTimer(limits_.greetingMs) : QDeadlineTimer()});
   const QByteArray payload = std::move(openPayload_);
   openPayload_.clear();
   if (!Send(kFlashOpen, payload, limits_.loadMs)) return false;
@@ -141,6 +143,7 @@ void RuffleFlashHost::Poll() {
     FlashAnswer answer;
     const uint8_t asked = sent_.front().kind;
     sent_.pop_front();
+    if (!sent_.empty()) sent_.front().due = QDeadlineTimer(sent_.front().limitMs);
     if (!ParseFlashAnswer(*message, &answer) || !FlashAnswerFits(asked, answer)) return Fail();
     Take(asked, std::move(answer));
   }
