@@ -84,24 +84,6 @@ void EnsureApp() {
   new QApplication(argc, argv);  // kept for the whole run
 }
 
-// The resident memory of a process and all its descendants, in bytes.
-int64_t TreeRss(qint64 pid, int depth = 0) {
-  if (depth > 8) return 0;
-  int64_t total = 0;
-  QFile status(QStringLiteral("/proc/%1/status").arg(pid));
-  if (status.open(QIODevice::ReadOnly))
-    for (const QByteArray& line : status.readAll().split('\n'))
-      if (line.startsWith("VmRSS:")) total += line.mid(6).trimmed().split(' ').value(0).toLongLong() * 1024;
-  const QDir tasks(QStringLiteral("/proc/%1/task").arg(pid));
-  for (const QString& task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
-    QFile children(tasks.filePath(task) + QStringLiteral("/children"));
-    if (!children.open(QIODevice::ReadOnly)) continue;
-    for (const QByteArray& child : children.readAll().split(' '))
-      if (const qint64 c = child.trimmed().toLongLong(); c > 0) total += TreeRss(c, depth + 1);
-  }
-  return total;
-}
-
 double Mb(int64_t bytes) { return static_cast<double>(bytes) / (1 << 20); }
 
 // A program folder of its own whose "data" is the build's (the movies), with
@@ -207,9 +189,9 @@ void BM_OrvaneStartMemory(benchmark::State& state) {
     int64_t most = 0;
     for (int i = 0; i < 100; ++i) {
       QThread::msleep(100);
-      most = std::max(most, TreeRss(orvane.processId()));
+      most = std::max(most, ProcessTreeMemory(orvane.processId()));
     }
-    state.counters["summed_MB"] = Mb(TreeRss(orvane.processId()));
+    state.counters["summed_MB"] = Mb(ProcessTreeMemory(orvane.processId()));
     state.counters["most_MB"] = Mb(most);
     orvane.kill();
     orvane.waitForFinished(10000);
@@ -231,9 +213,9 @@ void BM_PreviewMemory(benchmark::State& state) {
     int64_t most = 0;
     for (const QDeadlineTimer limit(12000); !limit.hasExpired();) {
       p.Turn();
-      most = std::max(most, TreeRss(QCoreApplication::applicationPid()));
+      most = std::max(most, ProcessTreeMemory(QCoreApplication::applicationPid()));
     }
-    state.counters["summed_MB"] = Mb(TreeRss(QCoreApplication::applicationPid()));
+    state.counters["summed_MB"] = Mb(ProcessTreeMemory(QCoreApplication::applicationPid()));
     state.counters["most_MB"] = Mb(most);
   }
   SetMediumOpener(MEDIA_FLASH, {});

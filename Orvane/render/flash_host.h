@@ -101,8 +101,10 @@ class FlashHost {
   virtual FlashCallResult CallFunction(const QString& request) = 0;
 
   // Draws what the stage shows now into picture (top-left aligned; the
-  // picture keeps its size, parts outside the stage are left as they were).
-  // False when the capture fails; the picture is then left as it was.
+  // picture keeps its size, parts outside the stage are left as they were);
+  // a host that plays its movie elsewhere draws the newest frame that has
+  // come, and nothing while none has (FrameReady). False when the capture
+  // fails; the picture is then left as it was.
   virtual bool Capture(QImage& picture) = 0;
 
   // Receives the movie's calls to its container.

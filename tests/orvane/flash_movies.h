@@ -5,6 +5,7 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QProcess>
@@ -30,6 +31,15 @@ inline bool MakeTestMovies(const QString& folder, quint16 port = 0) {
   QProcess python;
   python.start(QStringLiteral("python3"), args);
   return python.waitForFinished(30000) && python.exitStatus() == QProcess::NormalExit && python.exitCode() == 0;
+}
+
+// Whether a process has ended (a zombie until its parent reaps it) or is gone.
+inline bool ProcessEnded(qint64 pid) {
+  QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+  if (!stat.open(QIODevice::ReadOnly)) return true;
+  const QByteArray line = stat.readAll();
+  const qsizetype paren = line.lastIndexOf(')');
+  return paren < 0 || line.mid(paren + 2, 1) == "Z";
 }
 
 // Turns the event loop until the host's movie has loaded and its next

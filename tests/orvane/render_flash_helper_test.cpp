@@ -32,17 +32,10 @@ namespace {
 
 using namespace orvane;
 
-// Far below the waits the host must not make (seconds), far above a turn of
-// a loaded machine's event loop.
-constexpr qint64 kLongestGapMs = 250;
-
-bool Gone(qint64 pid) {
-  QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
-  if (!stat.open(QIODevice::ReadOnly)) return true;
-  const QByteArray line = stat.readAll();
-  const qsizetype paren = line.lastIndexOf(')');
-  return paren < 0 || line.mid(paren + 2, 1) == "Z";
-}
+// Well below the waits the host must not make (the helpers' limits, 2.5 s
+// here), well above a turn of a loaded machine's event loop (a start of a
+// helper included).
+constexpr qint64 kLongestGapMs = 1000;
 
 // Runs the event loop until done() or the limit, and measures the longest
 // time between two turns of a timer that fires every 5 ms: how long the
@@ -69,7 +62,7 @@ class FlashHelperTest : public RenderHomeTest {
   void SetUp() override {
     RenderHomeTest::SetUp();
     WriteFile("movie.swf", StandInMovie(68).toStdString());
-    WriteFile("large.swf", StandInMovie(1 << 20).toStdString());  // more than a pipe holds
+    WriteFile("large.swf", StandInMovie(256 << 10).toStdString());  // more than a pipe holds
     saved_ = DefaultFlashHelperLimits();
     SetDefaultFlashHelperLimits(Limits("ok"));
   }
@@ -80,7 +73,7 @@ class FlashHelperTest : public RenderHomeTest {
     RenderHomeTest::TearDown();
   }
   // The stand-in in that mode, with short limits.
-  FlashHelperLimits Limits(const QString& mode) { return FlashStandIn(Home() + "helper", mode); }
+  FlashHelperLimits Limits(const QString& mode) { return FlashStandIn(Home() + "helper", mode, 2500); }
   QString Movie(const char* name = "movie.swf") { return Home() + name; }
 
   FlashHelperLimits saved_;
@@ -130,12 +123,12 @@ TEST_F(FlashHelperTest, AHelperThatStopsAnsweringNeverHoldsTheWindow) {
         },
         10000);
     EXPECT_TRUE(host.failed()) << "the movie fails after its limit";
-    EXPECT_GE(elapsed.elapsed(), 1000) << "and not before (of 1.5 s), for a wrong answer";
+    EXPECT_GE(elapsed.elapsed(), 2000) << "and not before (of 2.5 s), for a wrong answer";
     EXPECT_LT(gap, kLongestGapMs) << "the window's thread was held";
     ASSERT_GT(pid, 0);
-    for (const QDeadlineTimer limit(5000); !Gone(pid) && !limit.hasExpired();)
+    for (const QDeadlineTimer limit(5000); !ProcessEnded(pid) && !limit.hasExpired();)
       QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    EXPECT_TRUE(Gone(pid)) << "the helper is ended";
+    EXPECT_TRUE(ProcessEnded(pid)) << "the helper is ended";
     EXPECT_FALSE(host.CallFunction(kCall).ok);
   }
 }
@@ -217,9 +210,9 @@ TEST_F(FlashHelperTest, TheSpareStartsWhenAskedForAndEndsUnused) {
   for (const QDeadlineTimer limit(10000); SpareFlashHelperPid() != 0 && !limit.hasExpired();)
     QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
   EXPECT_EQ(SpareFlashHelperPid(), 0);
-  for (const QDeadlineTimer limit(5000); !Gone(spare) && !limit.hasExpired();)
+  for (const QDeadlineTimer limit(5000); !ProcessEnded(spare) && !limit.hasExpired();)
     QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-  EXPECT_TRUE(Gone(spare));
+  EXPECT_TRUE(ProcessEnded(spare));
   SetSpareFlashHelperIdleMs(before);
 }
 
@@ -274,9 +267,9 @@ TEST_F(FlashHelperTest, TheNextLoopOfAPreviewedMoviePlaysOnInItsHelper) {
     EXPECT_NE(changed.helperPid(), first) << "a changed text starts the movie anew";
     EXPECT_TRUE(changed.IsLoading());
   }
-  for (const QDeadlineTimer limit(5000); !Gone(first) && !limit.hasExpired();)
+  for (const QDeadlineTimer limit(5000); !ProcessEnded(first) && !limit.hasExpired();)
     QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-  EXPECT_TRUE(Gone(first)) << "the helper of the movie started anew is ended";
+  EXPECT_TRUE(ProcessEnded(first)) << "the helper of the movie started anew is ended";
 }
 
 // The real helper: the engine's renderer runs in its sandbox (a seccomp

@@ -184,15 +184,6 @@ TEST_F(RuffleTest, AKilledHelperFailsItsRecordingOnly) {
   EXPECT_TRUE(next.IsRecordDone());
 }
 
-// A process that has ended (a zombie until its parent reaps it) or is gone.
-bool Ended(qint64 pid) {
-  QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
-  if (!stat.open(QIODevice::ReadOnly)) return true;
-  const QByteArray line = stat.readAll();
-  const qsizetype paren = line.lastIndexOf(')');
-  return paren < 0 || line.mid(paren + 2, 1) == "Z";
-}
-
 TEST_F(RuffleTest, TheNextMovieTakesTheReadyHelperAndEveryMovieHasItsOwn) {
   EndSpareFlashHelper();
   EXPECT_EQ(SpareFlashHelperPid(), 0);
@@ -229,7 +220,7 @@ TEST_F(RuffleTest, TheNextMovieTakesTheReadyHelperAndEveryMovieHasItsOwn) {
   ASSERT_GT(next, 0);
   ASSERT_NE(next, spare);
   ::kill(static_cast<pid_t>(next), SIGKILL);
-  for (const QDeadlineTimer limit(10000); !Ended(next) && !limit.hasExpired();) QThread::msleep(10);
+  for (const QDeadlineTimer limit(10000); !ProcessEnded(next) && !limit.hasExpired();) QThread::msleep(10);
   RuffleFlashHost third;
   third.SetFrameStep(90);
   ASSERT_TRUE(third.Open(movies_ + "moving.swf", QSize(256, 64)));
