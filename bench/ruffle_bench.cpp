@@ -41,11 +41,16 @@ QString Movies() {
   return movies;
 }
 
+// The next frame, once it has come.
+bool NextFrame(orvane::RuffleFlashHost& host, QImage& picture) {
+  while (!host.failed() && (host.IsLoading() || !host.FrameReady())) QThread::usleep(200);
+  return host.Capture(picture);
+}
+
 bool OpenLoaded(orvane::RuffleFlashHost& host, QSize stage, QImage& picture) {
   host.SetFrameStep(90);
   if (!host.Open(Movies() + "moving.swf", stage) || !host.Play()) return false;
-  while (host.IsLoading()) QThread::msleep(5);
-  return host.Capture(picture);
+  return NextFrame(host, picture);
 }
 
 void BM_StartToFirstFrame(benchmark::State& state) {
@@ -66,7 +71,7 @@ void BM_StepAndGrab(benchmark::State& state) {
   QImage picture(stage, QImage::Format_RGB32);
   if (!OpenLoaded(host, stage, picture)) return state.SkipWithError("the movie did not play");
   for (auto _ : state)
-    if (!host.Capture(picture)) return state.SkipWithError("capture failed");
+    if (!NextFrame(host, picture)) return state.SkipWithError("capture failed");
   state.counters["helper_MB"] = static_cast<double>(host.memoryBytes()) / (1 << 20);
 }
 BENCHMARK(BM_StepAndGrab)->Args({256, 64})->Args({1024, 256})->Unit(benchmark::kMillisecond);

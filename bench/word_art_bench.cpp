@@ -170,8 +170,8 @@ void BM_BackgroundFrame(benchmark::State& state) {
     return;
   }
   QImage picture(1150, 525, QImage::Format_RGB32);
-  while (host.IsLoading()) QThread::msleep(5);
   for (auto _ : state) {
+    while (!host.failed() && (host.IsLoading() || !host.FrameReady())) QThread::usleep(200);
     if (!host.Capture(picture)) {
       state.SkipWithError("the capture failed");
       return;

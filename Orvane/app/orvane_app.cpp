@@ -275,9 +275,9 @@ int COrvaneApp::InitInstance() {
   }
 
   Trace("flash");
-  // Flash plays in the helper when it answers; the greeting runs meanwhile.
+  // Flash plays in the helper when it answers; no helper starts before
+  // something asks for Flash.
   SetFlashHostFactory(RuffleFlashHostFactory());
-  StartFlashRuntimeProbe();
 
   Trace("start-updater");
   StartUpdater();

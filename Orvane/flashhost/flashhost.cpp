@@ -168,9 +168,9 @@ class Output {
     out_.append(reinterpret_cast<const char*>(b), 4);
   }
   void Bytes(const char* data, size_t n) { out_.append(data, n); }
-  void Text(const QString& text) {
+  void Text(const QString& text, uint32_t max = kFlashWireMaxText) {
     QByteArray utf8 = text.toUtf8();
-    if (static_cast<uint32_t>(utf8.size()) > kFlashWireMaxText) utf8.truncate(kFlashWireMaxText);
+    if (static_cast<uint32_t>(utf8.size()) > max) utf8.truncate(static_cast<qsizetype>(max));
     U32(static_cast<uint32_t>(utf8.size()));
     out_.append(utf8.constData(), static_cast<size_t>(utf8.size()));
   }
@@ -630,7 +630,7 @@ class Helper : public QObject {
     const QVariantList calls = frame.value(QStringLiteral("calls")).toList();
     const auto n = static_cast<uint32_t>(std::min<qsizetype>(calls.size(), kFlashWireMaxCalls));
     out_.U32(n);
-    for (uint32_t i = 0; i < n; ++i) out_.Text(calls[static_cast<qsizetype>(i)].toString());
+    for (uint32_t i = 0; i < n; ++i) out_.Text(calls[static_cast<qsizetype>(i)].toString(), kFlashWireMaxCallText);
     Answer();
   }
 

@@ -53,6 +53,8 @@ struct FlashProperties {
 // The answer of CallFunction: ok with the movie's answer, or an error.
 struct FlashCallResult {
   bool ok = false;
+  // The call is on its way: ask again with the same request later.
+  bool pending = false;
   QString answer;
   QString error;
 };
@@ -76,6 +78,11 @@ class FlashHost {
   // True when the movie's time moves only in Capture, so that a recording
   // need not wait for its tick on the clock.
   virtual bool StepsOwnClock() const { return false; }
+  // False while the next frame is still on its way from a host that plays
+  // its movie elsewhere: a Capture now would draw nothing new (a recording
+  // waits for it; the preview keeps its picture). A failed host is ready:
+  // its Capture fails.
+  virtual bool FrameReady() { return true; }
 
   void SetMenu(bool on) { properties_.menu = on; }
   void SetScaleMode(int mode) { properties_.scaleMode = mode; }
@@ -89,12 +96,15 @@ class FlashHost {
   virtual void Stop() = 0;
   virtual bool IsPlaying() const = 0;
 
-  // Hands the movie an invocation text (an "<invoke ...>" request).
+  // Hands the movie an invocation text (an "<invoke ...>" request). A
+  // pending answer is asked for again with the same request.
   virtual FlashCallResult CallFunction(const QString& request) = 0;
 
   // Draws what the stage shows now into picture (top-left aligned; the
-  // picture keeps its size, parts outside the stage are left as they were).
-  // False when the capture fails; the picture is then left as it was.
+  // picture keeps its size, parts outside the stage are left as they were);
+  // a host that plays its movie elsewhere draws the newest frame that has
+  // come, and nothing while none has (FrameReady). False when the capture
+  // fails; the picture is then left as it was.
   virtual bool Capture(QImage& picture) = 0;
 
   // Receives the movie's calls to its container.

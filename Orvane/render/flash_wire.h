@@ -24,7 +24,8 @@
 //            -> kFrame: u32 width, u32 height (the part, within the stage),
 //               width x height x 4 bytes
 //               (rows top down, each pixel B, G, R, A), u32 n, n x text
-//               (the movie's calls to its container since the last frame)
+//               (the movie's calls to its container since the last frame,
+//               each at most kFlashWireMaxCallText bytes)
 //   kError   text: what failed (answers any request)
 //
 // The helper is outside the program's trust: the program reads its answers
@@ -54,12 +55,32 @@ enum FlashWireKind : uint8_t {
 
 enum FlashOpenFlags : uint8_t { kFlashOpenLoop = 1, kFlashOpenMenu = 2 };
 
-// Bounds of the messages, both ways.
+// Bounds of the messages, both ways. A call of the movie within a frame is
+// held to kFlashWireMaxCallText bytes (the helper cuts a longer one), so
+// that the largest frame, like the largest open request, fits the largest
+// message that either side accepts.
 inline constexpr uint32_t kFlashWireMaxSide = 4096;
 inline constexpr uint32_t kFlashWireMaxText = 1u << 20;
 inline constexpr uint32_t kFlashWireMaxCalls = 256;
-inline constexpr uint32_t kFlashWireMaxMovie = 64u << 20;
+inline constexpr uint32_t kFlashWireMaxCallText = 64u << 10;
+inline constexpr uint32_t kFlashWireMaxMovie = 64u << 20;  // the movie and the files beside it together
 inline constexpr uint32_t kFlashWireMaxFiles = 64;
+inline constexpr uint32_t kFlashWireMaxName = 255;  // bytes of a file's name
 inline constexpr uint32_t kFlashWireMaxMessage = 96u << 20;
+
+// kind, width, height, pixels, count, calls
+inline constexpr uint64_t kFlashWireMaxFrameMessage =
+    1 + 4 + 4 + uint64_t{kFlashWireMaxSide} * kFlashWireMaxSide * 4 + 4 +
+    uint64_t{kFlashWireMaxCalls} * (4 + kFlashWireMaxCallText);
+// kind, stage, scale, flags, background, name, movie, count, the files'
+// names and counts (their bytes are within the movie's bound)
+inline constexpr uint64_t kFlashWireMaxOpenMessage = 1 + 4 + 4 + 1 + 1 + 8 + (4 + kFlashWireMaxName) +
+                                                     (4 + uint64_t{kFlashWireMaxMovie}) + 4 +
+                                                     uint64_t{kFlashWireMaxFiles} * (4 + kFlashWireMaxName + 4);
+// kind, text
+inline constexpr uint64_t kFlashWireMaxTextMessage = 1 + 4 + kFlashWireMaxText;
+static_assert(kFlashWireMaxFrameMessage <= kFlashWireMaxMessage, "a whole frame must fit a message");
+static_assert(kFlashWireMaxOpenMessage <= kFlashWireMaxMessage, "a whole open request must fit a message");
+static_assert(kFlashWireMaxTextMessage <= kFlashWireMaxMessage, "a whole text must fit a message");
 
 }  // namespace orvane

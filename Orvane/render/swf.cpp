@@ -174,12 +174,14 @@ int CSwf::CaptureFrame(QImage& target) {
     return 1;
   }
   if (IsFinished()) return 0;
-  if (!host_->Capture(capture_)) return 0;
+  // Until the next frame has come, the last one is drawn again.
+  const bool ready = host_->FrameReady();
+  if (ready && !host_->Capture(capture_)) return 0;
   if (!IsShown) {
-    Probe();
+    if (ready) Probe();
     return 1;
   }
-  ReduceColours();
+  if (ready) ReduceColours();
   QPainter painter(&target);
   painter.setCompositionMode(QPainter::CompositionMode_Source);
   painter.drawImage(0, 0, capture_);
@@ -237,7 +239,7 @@ void CSwf::Step() {
   }
   if (ticker_.PastDeadline())
     FailRecording();
-  else if (ticker_.Due())
+  else if (host_->FrameReady() && ticker_.Due())
     OnTimer();
 }
 

@@ -200,8 +200,9 @@ int CSwfDialog::RenderFlashWord(const FlashWordItem& item, int width, int height
   // exist only then), so that nothing here waits for the load.
   pendingRequest_ = BuildAddTextRequest(item, width, height, dwell);
   if (!host_->IsLoading()) {
-    if (!host_->CallFunction(pendingRequest_).ok) return 0;
-    pendingRequest_.clear();
+    const FlashCallResult result = host_->CallFunction(pendingRequest_);
+    if (!result.ok && !result.pending) return 0;
+    if (result.ok) pendingRequest_.clear();
   }
   deadlineMs_ = static_cast<int>(
       std::min<int64_t>(int64_t{lineCount_} * dwell * 1000 + kDeadlineSlackMs, std::numeric_limits<int32_t>::max()));
@@ -227,10 +228,13 @@ int CSwfDialog::RenderFlashWord(const FlashWordItem& item, int width, int height
 bool CSwfDialog::SendRequest() {
   if (pendingRequest_.isEmpty() || host_->IsLoading()) return true;
   if (!requestTries_++) requestStart_ = GetTickCount();
-  if (host_->CallFunction(pendingRequest_).ok) {
+  const FlashCallResult result = host_->CallFunction(pendingRequest_);
+  if (result.ok) {
     pendingRequest_.clear();
     return true;
   }
+  // The answer is on its way (the host holds its own time limit).
+  if (result.pending) return true;
   // A movie just loaded may not have its callback yet: it is asked again
   // at the next turns, for a while.
   return GetTickCount() - requestStart_ < static_cast<uint32_t>(kRequestWaitMs);
@@ -252,7 +256,7 @@ void CSwfDialog::Step() {
   }
   if (ticker_.PastDeadline())
     EndRecording(false);
-  else if (ticker_.Due())
+  else if (host_->FrameReady() && ticker_.Due())
     Tick();
 }
 

@@ -11,6 +11,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
 #include <QListWidget>
@@ -302,18 +303,30 @@ TEST_F(MainFlashTest, WordArtAndFlashBackgroundsPlayInThePreviewAndThePicker) {
   DesktopShot({w.get(), g_frameWnd}, "word_art_page");
 
   // The catalogue picker (the short catalogue of a two-colour screen) on
-  // line 23, a Flash package: its preview changes from tick to tick.
+  // line 23, a Flash package: its preview shows the package's frames, one
+  // after another (pictures that differ), and once it has shown something
+  // it never goes black, over more than one loop of the package (five
+  // seconds of the real clock).
   SubtitleWithBackgroundOn();
   bool played = false;
   OnWindow<CFullColorBackSelectDialog>([&](CFullColorBackSelectDialog* picker) {
     picker->findChild<QListWidget*>(QStringLiteral("c1063"))->setCurrentRow(22);
     EXPECT_TRUE(picker->PreviewFile().endsWith("flashback2/103.fbk")) << picker->PreviewFile().toStdString();
-    std::set<qint64> pictures;
+    std::set<QByteArray> pictures;
+    int blackAfterShown = 0;
+    QElapsedTimer shownFor;
     played = RunUntil([&] {
-      if (!picker->PreviewPicture().isNull() && Lit(picker->PreviewPicture()))
-        pictures.insert(picker->PreviewPicture().cacheKey());
-      return pictures.size() >= 3;
+      const QImage picture = picker->PreviewPicture().convertToFormat(QImage::Format_RGB32);
+      if (picture.isNull()) return false;
+      if (!Lit(picture)) {
+        blackAfterShown += shownFor.isValid();
+        return false;
+      }
+      if (!shownFor.isValid()) shownFor.start();
+      pictures.insert(QByteArray(reinterpret_cast<const char*>(picture.constBits()), picture.sizeInBytes()));
+      return pictures.size() >= 3 && shownFor.elapsed() > 6000;
     });
+    EXPECT_EQ(blackAfterShown, 0) << "the picker's preview went black";
     DesktopShot({w.get(), g_frameWnd, picker}, "catalogue_picker_flash_line");
     picker->findChild<QPushButton*>(QStringLiteral("c1591"))->click();
   });

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <QDeadlineTimer>
+#include <QElapsedTimer>
 #include <QThread>
 #include <set>
 
@@ -129,6 +130,59 @@ TEST_F(PreviewFlashTest, AGeneratedMovieShowsWithTheFlashRuntime) {
   EXPECT_TRUE(movieShown);
   EXPECT_EQ(squareRow.size(), 2u) << "the square passes the middle";
   Shot("flash_file_ruffle");
+}
+
+// With the Flash runtime: a Flash file alone in its area, a one-second item
+// of a two-second movie, plays on across three loops of the item: after
+// its first frame, the area shows the movie's stage on every tick (never a
+// black or other picture between loops) and the square moves on within
+// every second of the real clock (the movie's frames, not a still picture
+// drawn anew; a new helper's start and load for the next loop stands still
+// for seconds).
+TEST_F(PreviewFlashTest, AMoviePlaysOnAcrossTheLoopsOfItsItem) {
+  if (const QString missing = FlashRuntimeMissing(); !missing.isEmpty()) GTEST_SKIP() << missing.toStdString();
+  ScopedFlashHostFactory ruffle(RuffleFlashHostFactory());
+  ASSERT_TRUE(MakeTestMovies(Home() + "movies"));
+  FlashAndPicture(3, Home() + "movies/moving.swf");
+  auto* files = std::get_if<std::list<FileItem>>(&project->selected()->data.area()->Payload);
+  files->pop_back();  // the movie alone
+  files->front().DelayTime = 1;
+  clock.reset();  // the real clock: the item's time and the movie's
+  const auto area = [&] { return preview->canvas().copy(0, 0, kWidth, kHeight); };
+  QElapsedTimer real;
+  real.start();
+  qint64 shownAt = -1, lastChange = 0, longestStill = 0;
+  int changes = 0, offStage = 0;
+  QImage before;
+  const QDeadlineTimer limit(60000);
+  while (!limit.hasExpired() && (shownAt < 0 || real.elapsed() - shownAt < 6500)) {
+    preview->Tick();
+    QApplication::processEvents();
+    QThread::msleep(5);
+    const QImage now = area();
+    if (shownAt < 0) {
+      if (Rgb(now, kWidth / 2, 4) != 0x000040) continue;
+      shownAt = lastChange = real.elapsed();
+      before = now;
+      continue;
+    }
+    // Above the square's path: the stage's dark blue, on every tick.
+    if (Rgb(now, kWidth / 2, 4) != 0x000040) {
+      if (++offStage == 1) Shot("flash_file_loop_gap");
+    }
+    if (now != before) {
+      longestStill = std::max(longestStill, real.elapsed() - lastChange);
+      lastChange = real.elapsed();
+      ++changes;
+      before = now;
+    }
+  }
+  longestStill = std::max(longestStill, real.elapsed() - lastChange);
+  ASSERT_GE(shownAt, 0) << "the movie never showed";
+  EXPECT_EQ(offStage, 0) << "ticks that showed something else than the movie's stage";
+  EXPECT_LT(longestStill, 1000) << "the picture stood still (ms)";
+  EXPECT_GE(changes, 3 * 6) << "the movie's frames (12 a second) over three loops";
+  Shot("flash_file_loops");
 }
 
 }  // namespace

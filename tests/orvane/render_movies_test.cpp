@@ -379,7 +379,7 @@ TEST_F(MoviesTest, HostileRequestsEndAsWell) {
       }
       ASSERT_TRUE(answer.ok) << effect << " " << answer.error.toStdString();
       // A line of at most a few seconds ends within 200 ticks (13 s).
-      for (int tick = 0; tick < 200 && calls == 0; ++tick) ASSERT_TRUE(host.Capture(picture)) << effect;
+      for (int tick = 0; tick < 200 && calls == 0; ++tick) ASSERT_TRUE(NextFrame(host, picture)) << effect;
       EXPECT_GE(calls, 1) << "template " << effect + 1 << " with " << c.left(20).toStdString();
     }
   }

@@ -66,12 +66,8 @@ class RuffleTest : public RenderHomeTest {
     const QDeadlineTimer limit(60000);
     while (!swf.IsStopped() && !limit.hasExpired()) swf.Step();
   }
-  // Captures until the movie has loaded and drawn (at most a minute).
-  static bool Loaded(RuffleFlashHost& host, QImage& picture) {
-    const QDeadlineTimer limit(60000);
-    while (host.IsLoading() && !limit.hasExpired()) QThread::msleep(20);
-    return !host.IsLoading() && host.Capture(picture);
-  }
+  // Captures once the movie has loaded and drawn (at most a minute).
+  static bool Loaded(RuffleFlashHost& host, QImage& picture) { return NextFrame(host, picture); }
 
   QTcpServer listener_;
   QString movies_;
@@ -118,17 +114,17 @@ TEST_F(RuffleTest, ACallReachesTheMovieAndItsCallReachesTheHandler) {
   EXPECT_TRUE(Uniform(picture)) << "no text yet";
   EXPECT_EQ(picture.pixel(0, 0), 0xFF000000) << "the movie's black stage";
 
-  const FlashCallResult result = host.CallFunction(
-      "<invoke name=\"setText\" returntype=\"xml\"><arguments><string>HELLO &amp; 中</string></arguments></invoke>");
+  const FlashCallResult result = CallAnswer(
+      host, "<invoke name=\"setText\" returntype=\"xml\"><arguments><string>HELLO &amp; 中</string></arguments></invoke>");
   ASSERT_TRUE(result.ok) << result.error.toStdString();
   EXPECT_EQ(result.answer, "<undefined/>");
-  ASSERT_TRUE(host.Capture(picture));
+  ASSERT_TRUE(NextFrame(host, picture));
   EXPECT_FALSE(Uniform(picture)) << "the text is shown";
   ASSERT_EQ(calls.size(), 1);
   EXPECT_EQ(calls[0],
             "<invoke name=\"textShown\" returntype=\"xml\"><arguments><string>HELLO &amp; 中</string></arguments>"
             "</invoke>");
-  EXPECT_FALSE(host.CallFunction("<invoke name=\"noSuchCallback\"><arguments/></invoke>").answer.contains("HELLO"));
+  EXPECT_FALSE(CallAnswer(host, "<invoke name=\"noSuchCallback\"><arguments/></invoke>").answer.contains("HELLO"));
   EXPECT_FALSE(host.failed());
 }
 
@@ -156,8 +152,7 @@ TEST_F(RuffleTest, AHostileMovieTriesEverythingAndReachesNothing) {
   };
   // The XML load ends when its request is blocked: a few frames (bounded).
   for (int i = 0; i < 200 && !reports().contains(QStringLiteral("xmlLoaded=false")); ++i) {
-    ASSERT_TRUE(host.Capture(picture));
-    QThread::msleep(10);
+    ASSERT_TRUE(NextFrame(host, picture));
   }
   // loadVariables, loadMovieNum, XML.load, getURL("javascript:..."), a
   // navigation and a script as a function name: each was made...
@@ -217,15 +212,6 @@ TEST_F(RuffleTest, AKilledHelperFailsItsRecordingOnly) {
   EXPECT_TRUE(next.IsRecordDone());
 }
 
-// A process that has ended (a zombie until its parent reaps it) or is gone.
-bool Ended(qint64 pid) {
-  QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
-  if (!stat.open(QIODevice::ReadOnly)) return true;
-  const QByteArray line = stat.readAll();
-  const qsizetype paren = line.lastIndexOf(')');
-  return paren < 0 || line.mid(paren + 2, 1) == "Z";
-}
-
 TEST_F(RuffleTest, TheNextMovieTakesTheReadyHelperAndEveryMovieHasItsOwn) {
   EndSpareFlashHelper();
   EXPECT_EQ(SpareFlashHelperPid(), 0);
@@ -248,14 +234,13 @@ TEST_F(RuffleTest, TheNextMovieTakesTheReadyHelperAndEveryMovieHasItsOwn) {
   EXPECT_EQ(second.helperPid(), spare) << "the ready helper plays the second movie";
   ASSERT_TRUE(second.Play());
   ASSERT_TRUE(Loaded(second, picture));
-  ASSERT_TRUE(second
-                  .CallFunction("<invoke name=\"setText\" returntype=\"xml\"><arguments><string>HI</string>"
-                                "</arguments></invoke>")
+  ASSERT_TRUE(CallAnswer(second, "<invoke name=\"setText\" returntype=\"xml\"><arguments><string>HI</string>"
+                                 "</arguments></invoke>")
                   .ok);
-  ASSERT_TRUE(second.Capture(picture));
+  ASSERT_TRUE(NextFrame(second, picture));
   EXPECT_EQ(calls.size(), 1);
   EXPECT_NE(first.helperPid(), second.helperPid());
-  ASSERT_TRUE(first.Capture(picture));
+  ASSERT_TRUE(NextFrame(first, picture));
   EXPECT_EQ(picture.pixel(128, 4), 0xFF000040u) << "the first movie plays on in its own helper";
 
   // A spare that has died is passed over.
@@ -263,7 +248,7 @@ TEST_F(RuffleTest, TheNextMovieTakesTheReadyHelperAndEveryMovieHasItsOwn) {
   ASSERT_GT(next, 0);
   ASSERT_NE(next, spare);
   ::kill(static_cast<pid_t>(next), SIGKILL);
-  for (const QDeadlineTimer limit(10000); !Ended(next) && !limit.hasExpired();) QThread::msleep(10);
+  for (const QDeadlineTimer limit(10000); !ProcessEnded(next) && !limit.hasExpired();) QThread::msleep(10);
   RuffleFlashHost third;
   third.SetFrameStep(90);
   ASSERT_TRUE(third.Open(movies_ + "moving.swf", QSize(256, 64)));

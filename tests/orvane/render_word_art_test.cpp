@@ -271,7 +271,11 @@ class BurstHost : public FlashHost {
   bool Play() override { return true; }
   void Stop() override {}
   bool IsPlaying() const override { return true; }
-  FlashCallResult CallFunction(const QString&) override { return {true, {}, {}}; }
+  FlashCallResult CallFunction(const QString&) override {
+    FlashCallResult result;
+    result.ok = true;
+    return result;
+  }
   bool Capture(QImage& picture) override {
     picture.fill(Qt::white);
     if (++ticks == 2)
