@@ -12,6 +12,7 @@
 
 #include "core/app_paths.h"
 #include "platform/byte_reader.h"
+#include "platform/process_memory.h"
 #include "render/flash_messages.h"
 #include "render/flash_wire.h"
 
@@ -23,23 +24,6 @@ QString HelperOf(const FlashHelperLimits& limits) {
 }
 QString RuntimeOf(const FlashHelperLimits& limits) {
   return limits.runtime.isEmpty() ? FlashRuntimePath() : limits.runtime;
-}
-
-int64_t TreeMemory(qint64 pid, int depth) {
-  if (depth > 8) return 0;
-  int64_t total = 0;
-  QFile status(QStringLiteral("/proc/%1/status").arg(pid));
-  if (status.open(QIODevice::ReadOnly))
-    for (const QByteArray& line : status.readAll().split('\n'))
-      if (line.startsWith("VmRSS:")) total += line.mid(6).trimmed().split(' ').value(0).toLongLong() * 1024;
-  const QDir tasks(QStringLiteral("/proc/%1/task").arg(pid));
-  for (const QString& task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
-    QFile children(tasks.filePath(task) + QStringLiteral("/children"));
-    if (!children.open(QIODevice::ReadOnly)) continue;
-    for (const QByteArray& child : children.readAll().split(' '))
-      if (const qint64 c = child.trimmed().toLongLong(); c > 0) total += TreeMemory(c, depth + 1);
-  }
-  return total;
 }
 
 }  // namespace
@@ -70,7 +54,7 @@ QProcessEnvironment FlashHelperEnvironment(const QProcessEnvironment& from) {
   return env;
 }
 
-int64_t ProcessTreeMemory(qint64 pid) { return TreeMemory(pid, 0); }
+int64_t ProcessTreeMemory(qint64 pid) { return plat::ProcessTreeResident(static_cast<long>(pid)); }
 
 FlashHelperProcess::FlashHelperProcess() = default;
 
@@ -80,9 +64,13 @@ bool FlashHelperProcess::Start(const FlashHelperLimits& limits) {
   if (process_ || !FlashHelperInstalled(limits)) return false;
   helper_ = HelperOf(limits);
   runtime_ = RuntimeOf(limits);
+  memoryBytes_ = limits.memoryBytes;
   process_ = new QProcess;
   process_->setProgram(helper_);
-  process_->setArguments({QStringLiteral("--runtime"), runtime_});
+  // The helper holds the same limit itself from its start, so that a movie
+  // that swells while it loads (before any capture is asked) ends it too.
+  process_->setArguments({QStringLiteral("--runtime"), runtime_, QStringLiteral("--memory-limit"),
+                          QString::number(memoryBytes_)});
   process_->setProcessEnvironment(FlashHelperEnvironment(QProcessEnvironment::systemEnvironment()));
   if (!qEnvironmentVariableIsSet("ORVANE_FLASHHOST_DEBUG"))
     process_->setStandardErrorFile(QProcess::nullDevice());
@@ -100,7 +88,7 @@ bool FlashHelperProcess::Start(const FlashHelperLimits& limits) {
 }
 
 bool FlashHelperProcess::Runs(const FlashHelperLimits& limits) const {
-  return helper_ == HelperOf(limits) && runtime_ == RuntimeOf(limits);
+  return helper_ == HelperOf(limits) && runtime_ == RuntimeOf(limits) && memoryBytes_ == limits.memoryBytes;
 }
 
 bool FlashHelperProcess::Greet() {

@@ -79,6 +79,7 @@ class FlashHelperProcess {
   QByteArray buffer_;
   QString helper_;
   QString runtime_;
+  int64_t memoryBytes_ = 0;
   bool greetSent_ = false;
 };
 
