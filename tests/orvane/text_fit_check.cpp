@@ -9,6 +9,7 @@
 #include <QTabBar>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 #include <map>
 
 #include <QDir>
@@ -33,6 +34,7 @@
 #include "send/send_dialog.h"
 #include "send/update_cpu_dialog.h"
 #include "send/update_font_dialog.h"
+#include "send/usb_send_dialog.h"
 #include "settings/adapter_dialog.h"
 #include "settings/brightness_dialogs.h"
 #include "settings/comm_params_dialog.h"
@@ -109,9 +111,30 @@ class TextFitTest : public TreeTest {
     for (size_t i = 0; i < panes.size(); ++i) panes[i]->setVisible(shown[i]);
   }
 
+  // As an operator walks the tree: each node selected in turn (the screen,
+  // its program and an area of every kind), the editor checked with the
+  // panes the node shows, filled from it.
+  void CheckTreeNodes(COrvaneDlg& w, const QString& where) {
+    QTreeWidget* tree = w.editor()->tree();
+    QTreeWidgetItem* was = tree->currentItem();
+    for (QTreeWidgetItemIterator it(tree); *it; ++it) {
+      tree->setCurrentItem(*it);
+      QApplication::processEvents();
+      CheckEveryTab(w.editor(), where);
+      if (Pictured(where)) {
+        // The panes of the kinds the operators reported on, as they saw them.
+        for (AreaPane* pane : {w.editor()->kindPane(AREA_TYPE_CLOCK), w.editor()->kindPane(AREA_TYPE_IMAGE_WORD)})
+          if (pane && pane->isVisible()) SaveShot(&w, QStringLiteral("pane_%1_%2").arg(pane->objectName(), where));
+      }
+    }
+    tree->setCurrentItem(was);
+    QApplication::processEvents();
+  }
+
   // The languages whose pictures are kept (under screenshots/i48).
   static bool Pictured(const QString& where) {
-    return where == QLatin1String("english") || where == QLatin1String("Russian") || where == QLatin1String("Arab");
+    return where == QLatin1String("english") || where == QLatin1String("Russian") || where == QLatin1String("Arab") ||
+           where == QLatin1String("Greek");
   }
 
   // The languages whose editor panes are kept as pictures.
@@ -125,6 +148,9 @@ class TextFitTest : public TreeTest {
       QWidget* p = g_pageWnd[page];
       if (!p) continue;
       // As the window opens a page: the toolbar goes, the page takes its place.
+      // Filled as its command fills it before it slides in.
+      if (page == PAGE_USB_SEND) w.usbSendPage()->PreparePage();
+      if (page == PAGE_SCREEN_PARAMS) w.PrepareScreenParams();
       w.toolBar()->hide();
       w.editor()->hide();
       p->show();
@@ -217,6 +243,9 @@ TEST_F(TextFitTest, EveryTextFitsInEveryLanguage) {
   w.OnInitDialog(false);
   w.show();
   w.sendPage()->FillGroupList();  // the send page's rows, as its command fills them
+  // An area of every kind, added as the add-area buttons and menu do.
+  for (int kind = 1; kind <= 11; ++kind) w.editor()->tree()->AddArea(kind);
+  QApplication::processEvents();
   for (int lang = 1; lang <= 11; ++lang) {
     w.commandAction(kLanguages[lang].menuItemId)->trigger();
     QApplication::processEvents();
@@ -236,6 +265,7 @@ TEST_F(TextFitTest, EveryTextFitsInEveryLanguage) {
     EXPECT_EQ(rows->topLevelItem(0)->text(2), LangText(u"IDD_BASICSET_DIALOG", u"1017") + QStringLiteral(" 512*32"))
         << where.toStdString();
     CheckEditorPanes(w, where);
+    CheckTreeNodes(w, where);
     CheckPages(w, where);
     if (g_frameWnd) {
       g_frameWnd->show();
@@ -244,6 +274,15 @@ TEST_F(TextFitTest, EveryTextFitsInEveryLanguage) {
       checker.Check(g_frameWnd, where);
     }
     CheckDialogs(w, where);
+    // The other skins give the pages other margins and panels.
+    for (int skin : {COrvaneDlg::ID_SKIN_1, COrvaneDlg::ID_SKIN_2, COrvaneDlg::ID_SKIN_0}) {
+      w.OnCommand(skin);
+      QApplication::processEvents();
+      if (skin == COrvaneDlg::ID_SKIN_0) break;
+      const QString skinned = where + QStringLiteral("/skin%1").arg(skin == COrvaneDlg::ID_SKIN_1 ? 1 : 2);
+      checker.Check(&w, skinned);
+      CheckPages(w, skinned);
+    }
   }
   // The texts still known to be cut are listed in text_fit_known.txt: a new
   // one fails, and so does a listed one that reads well now (its line goes).
