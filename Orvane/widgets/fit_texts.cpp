@@ -367,11 +367,10 @@ void MakeRoom(std::vector<Item>& items, int limit) {
 }
 
 QSize FitContainer(QWidget* box, int width) {
-  if (box->property("fitPlacesOwn").toBool()) {
-    // Its own code places its children (PlaceColumns, where it has one);
-    // the containers among them fit their contents to the width they have.
-    if (width > 0 && box->metaObject()->indexOfMethod("PlaceColumns()") >= 0)
-      QMetaObject::invokeMethod(box, "PlaceColumns", Qt::DirectConnection);
+  if (auto* own = dynamic_cast<PlacesOwnChildren*>(box)) {
+    // Its own code places its children; the containers among them fit
+    // their contents to the width they have.
+    if (width > 0) own->PlaceOwnChildren();
     if (width > 0)
       for (QObject* o : box->children())
         if (o->isWidgetType() && !static_cast<QWidget*>(o)->isWindow() && PlacedByHand(static_cast<QWidget*>(o))) {
