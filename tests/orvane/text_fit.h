@@ -138,7 +138,7 @@ class TextChecker {
     auto* label = qobject_cast<const QLabel*>(w);
     if (!label || Qt::mightBeRichText(label->text()) || label->wordWrap()) return w->geometry();
     const QRect text = label->style()->itemTextRect(label->fontMetrics(), label->contentsRect(),
-                                                   QStyle::visualAlignment(label->layoutDirection(), label->alignment()),
+                                                   QStyle::visualAlignment(label->layoutDirection(), label->alignment()) | Qt::AlignAbsolute,
                                                    label->isEnabled(), label->text());
     return text.translated(label->pos()) & label->geometry();
   }
@@ -177,8 +177,11 @@ class TextChecker {
     std::vector<QWidget*> labels, values;
     for (QWidget* w : kids) {
       auto* label = qobject_cast<QLabel*>(w);
-      if (IsValue(w))
-        values.push_back(w);
+      if (IsValue(w)) {
+        // An empty value shows nothing to pair.
+        auto* shown = qobject_cast<QLabel*>(w);
+        if (!shown || !shown->text().isEmpty()) values.push_back(w);
+      }
       else if (label && !label->text().isEmpty() && label->pixmap().isNull())
         labels.push_back(w);
     }
