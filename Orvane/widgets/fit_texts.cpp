@@ -17,6 +17,7 @@
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLayout>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyle>
@@ -500,12 +501,18 @@ void FitTextsToRoom(QWidget* root) {
 
 int FittedWidth(QWidget* box) {
   MadeRect(box);
-  return PlacedByHand(box) ? FitContainer(box, 0).width() : box->width();
+  if (PlacedByHand(box)) return FitContainer(box, 0).width();
+  // A container laid out by a layout needs what its layout asks for.
+  if (QLayout* layout = box->layout()) return layout->totalSizeHint().width();
+  return box->width();
 }
 
 QSize FittedSize(QWidget* box, int width) {
   MadeRect(box);
-  return PlacedByHand(box) ? FitContainer(box, width) : box->size();
+  if (PlacedByHand(box)) return FitContainer(box, width);
+  if (QLayout* layout = box->layout())
+    return {width, layout->hasHeightForWidth() ? layout->totalHeightForWidth(width) : layout->totalSizeHint().height()};
+  return box->size();
 }
 
 QObject* FitTextsOnShow(QObject* parent) {

@@ -59,10 +59,11 @@ class PlacesOwnChildren {
 void FitTextsToRoom(QWidget* root);
 
 // The width a hand-placed container needs for its texts on their made rows
-// (at least its made width).
+// (at least its made width); a laid-out one, what its layout asks for.
 int FittedWidth(QWidget* box);
 // The size a hand-placed container's contents take when fitted into width
-// pixels (rows that do not fit go on new lines).
+// pixels (rows that do not fit go on new lines); a laid-out one's, what its
+// layout asks for at that width.
 QSize FittedSize(QWidget* box, int width);
 
 // Runs FitTextsToRoom on every window of the application as it is shown,
