@@ -96,6 +96,10 @@ PairRows::Columns PairRows::Widths(bool two) const {
 }
 
 int PairRows::WidthOf(bool two) const {
+  // Pairs that each end their row never stand two a row.
+  bool shared = false;
+  for (const auto& row : Rows(two)) shared = shared || row.size() > 1;
+  two = two && shared;
   const Columns c = Widths(two);
   const QMargins m = contentsMargins();
   int width = m.left() + m.right() + c.label[0] + spacing() + c.field[0];
