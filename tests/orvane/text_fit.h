@@ -163,7 +163,7 @@ class TextChecker {
             (IsBackdrop(b) && b->geometry().contains(a->geometry())))
           continue;
         if (!IsControl(a) && !IsControl(b) && (IsBackdrop(a) || IsBackdrop(b))) continue;
-        Add(where, a, QStringLiteral("lies over %1").arg(WidgetPath(b)));
+        Add(where, a, QStringLiteral("lies over %1 (%2 by %3 px)").arg(WidgetPath(b)).arg(both.width()).arg(both.height()));
       }
     // Label and value: a value reads as its row's label's before it (in
     // the reading direction); the next label must not stand nearer it.
