@@ -30,23 +30,10 @@
 
 namespace orvane_test {
 
-// The part of w that shows, in its window: its rectangle less what the
-// parents cut off. A scroll area's contents count whole (they scroll).
+// The part of w that shows, in its window, in w's own coordinates: its
+// rectangle less what the parents cut off. A scroll area's contents count
+// whole (they scroll).
 inline QRect ShownRect(const QWidget* w) {
-  QRect r = w->rect();
-  for (const QWidget* p = w; p && !p->isWindow() && p->parentWidget(); p = p->parentWidget()) {
-    const QWidget* parent = p->parentWidget();
-    if (parent->parentWidget() && qobject_cast<const QAbstractScrollArea*>(parent->parentWidget()) &&
-        !qobject_cast<const QHeaderView*>(w))
-      break;
-    r = r.translated(p->pos()) & parent->rect();
-  }
-  return r;
-}
-inline int ShownWidth(const QWidget* w) { return std::max(0, ShownRect(w).width()); }
-
-// The same part in w's own coordinates.
-inline QRect VisibleRect(const QWidget* w) {
   QRect r = w->rect();
   for (const QWidget* p = w; p && !p->isWindow() && p->parentWidget(); p = p->parentWidget()) {
     const QWidget* parent = p->parentWidget();
@@ -57,6 +44,7 @@ inline QRect VisibleRect(const QWidget* w) {
   }
   return r;
 }
+inline int ShownWidth(const QWidget* w) { return std::max(0, ShownRect(w).width()); }
 
 // "page/c1234" for a widget: the object names from the outermost named
 // ancestor below the window down to it (the class name where it has none).
@@ -228,7 +216,7 @@ class TextChecker {
       const QRect covered(bar->mapTo(window, QPoint(0, 0)), bar->size());
       for (QWidget* w : all) {
         if (!w->isVisible() || !IsControl(w) || bar->isAncestorOf(w) || w->window() != window) continue;
-        const QRect shown = VisibleRect(w);
+        const QRect shown = ShownRect(w);
         if (shown.isEmpty()) continue;
         const QRect inWindow(w->mapTo(window, shown.topLeft()), shown.size());
         const QRect under = inWindow & covered;
@@ -303,7 +291,7 @@ class TextChecker {
             check ? QStyle::SE_CheckBoxContents : QStyle::SE_RadioButtonContents, &opt, button);
         int need = button->fontMetrics().size(Qt::TextShowMnemonic, text).width();
         if (hasIcon) need += button->iconSize().width() + 4;
-        Cut(where, w, text, need, (contents & VisibleRect(button)).width());
+        Cut(where, w, text, need, (contents & ShownRect(button)).width());
       } else if (auto* push = qobject_cast<QPushButton*>(w)) {
         if (text.isEmpty()) {
           // Buttons of their own kind (colour pickers, picture buttons) draw
@@ -324,7 +312,7 @@ class TextChecker {
         const QRect contents = push->style()->subElementRect(QStyle::SE_PushButtonContents, &opt, push);
         int need = push->fontMetrics().size(Qt::TextShowMnemonic, text).width();
         if (hasIcon) need += push->iconSize().width() + 4;
-        Cut(where, w, text, need, (contents & VisibleRect(push)).width());
+        Cut(where, w, text, need, (contents & ShownRect(push)).width());
       }
       if (IsBareKey(text)) Add(where, w, QStringLiteral("shows the key \"%1\"").arg(text));
       return;
@@ -344,7 +332,7 @@ class TextChecker {
           combo->style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, combo);
       int need = combo->fontMetrics().horizontalAdvance(text);
       if (!combo->itemIcon(combo->currentIndex()).isNull()) need += combo->iconSize().width() + 4;
-      Cut(where, w, text, need, (field & VisibleRect(combo)).width());
+      Cut(where, w, text, need, (field & ShownRect(combo)).width());
       return;
     }
     if (auto* group = qobject_cast<QGroupBox*>(w)) {
