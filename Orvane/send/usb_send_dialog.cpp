@@ -461,6 +461,11 @@ void CUsbSendDialog::OnSelchangeScreen() {
   set(1305, LangText(u"IDD_BASICSET_DIALOG", s->DA != 0 ? u"1024" : u"1023"));
   set(1304, LangText(u"IDD_BASICSET_DIALOG", s->OE != 0 ? u"1022" : u"1021"));
   set(1311, GetScanTypeText(s->RouteValue));
+  // A value stands at its cell's reading start, beside its label, whatever
+  // the direction of its own text (a number reads left to right).
+  const Qt::Alignment start = Qt::AlignAbsolute | Qt::AlignVCenter | (isRightToLeft() ? Qt::AlignRight : Qt::AlignLeft);
+  for (int id : {1310, 1309, 1308, 1307, 1306, 1305, 1304, 1311, 1436})
+    if (auto* label = findChild<QLabel*>(QStringLiteral("c%1").arg(id))) label->setAlignment(start);
   set(1436, s->BrightnessTime.IsTimeBrightness != 0
                 ? LangText(u"IDD_USBSEND_DIALOG", u"1003")
                 : LangText(u"IDD_USBSEND_DIALOG", u"1004") + QString::number(s->BrightnessValue));

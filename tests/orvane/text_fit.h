@@ -124,9 +124,13 @@ class TextChecker {
   // its parent's coordinates.
   static QRect DrawnRect(const QWidget* w) {
     auto* label = qobject_cast<const QLabel*>(w);
-    if (!label || Qt::mightBeRichText(label->text()) || label->wordWrap()) return w->geometry();
-    const QRect text = label->style()->itemTextRect(label->fontMetrics(), label->contentsRect(),
-                                                   QStyle::visualAlignment(label->layoutDirection(), label->alignment()) | Qt::AlignAbsolute,
+    if (!label || Qt::mightBeRichText(label->text())) return w->geometry();
+    // A text label aligns by its text's own direction, as QLabel paints it
+    // ("512" stands left in a right-to-left window unless told otherwise).
+    const Qt::LayoutDirection direction = label->text().isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight;
+    const int flags = QStyle::visualAlignment(direction, label->alignment()) | Qt::AlignAbsolute |
+                      (label->wordWrap() ? Qt::TextWordWrap : 0);
+    const QRect text = label->style()->itemTextRect(label->fontMetrics(), label->contentsRect(), flags,
                                                    label->isEnabled(), label->text());
     return text.translated(label->pos()) & label->geometry();
   }
