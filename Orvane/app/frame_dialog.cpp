@@ -161,7 +161,6 @@ CFrameDialog::CFrameDialog(CMagnetDialog* mainWindow, Project& project)
       vBar_(new QScrollBar(Qt::Vertical, this)),
       mainWindow_(mainWindow->window()) {
   setObjectName(QStringLiteral("frameWindow"));
-  setProperty("fitPlacesOwn", true);  // OnSize places the toolbar and the preview
   InstallVideoPlayer();
   InstallFlashPlayers();
   InstallWordArt();

@@ -12,6 +12,7 @@
 
 #include "app/magnet_dialog.h"
 #include "core/lang.h"
+#include "widgets/fit_texts.h"
 
 namespace orvane {
 
@@ -33,7 +34,7 @@ float ZoomOut(float zoom);
 // pixels of height), at least 600 x 100.
 QSize FrameOuterSize(int screenWidth, int screenHeight, float zoom, const QSize& desktop);
 
-class CFrameDialog : public QWidget, public LangTextsUser {
+class CFrameDialog : public QWidget, public LangTextsUser, public PlacesOwnChildren {
   Q_OBJECT
  public:
   enum Command {
@@ -78,6 +79,9 @@ class CFrameDialog : public QWidget, public LangTextsUser {
   void LoadLangTexts() override;
   // The client size of the window laid out: preview, scroll bars, toolbar.
   void OnSize(int cx, int cy);
+  // OnSize places the toolbar and the preview as the window's size
+  // changes; the fitting has nothing to move.
+  void PlaceOwnChildren() override {}
 
  public slots:
   // WM_SCREEN_RESIZED: another size than the stored one becomes the frame's.

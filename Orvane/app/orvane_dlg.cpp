@@ -370,7 +370,7 @@ void COrvaneDlg::CreateStatusBar() {
     auto* label = new QLabel(bar);
     label->setObjectName(QStringLiteral("statusPart%1").arg(i));
     if (i == 4)
-      bar->addWidget(label, 1);
+      bar->addWidget(label);
     else if (i != 3)
       label->setFixedWidth(widths[i]);
     if (i == 3) {
@@ -383,9 +383,14 @@ void COrvaneDlg::CreateStatusBar() {
       statusIconLabel_->setObjectName(QStringLiteral("statusIcon"));
       statusIconLabel_->setFixedSize(18, 16);
       bar->addWidget(statusIconLabel_);
-      label->setFixedWidth(widths[i] - 18);
+      // It gives room where the screen part grows to a longer text (its
+      // long messages are cut at its edge, with a tip).
+      label->setMinimumWidth(80);
+      label->setMaximumWidth(widths[i] - 18);
+      label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+      bar->addWidget(label, 1);
     }
-    if (i != 4) bar->addWidget(label);
+    if (i != 4 && i != 2) bar->addWidget(label);
     parts_[i] = label;
   }
   parts_[3] = nullptr;

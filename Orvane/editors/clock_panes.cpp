@@ -8,6 +8,7 @@
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
 #include <QTimeEdit>
+#include <QVBoxLayout>
 #include <cmath>
 #include <cstdint>
 
@@ -17,6 +18,7 @@
 #include "settings/settings_controls.h"
 #include "widgets/color_picker.h"
 #include "widgets/control_texts.h"
+#include "widgets/pair_rows.h"
 #include "widgets/skin_kits.h"
 
 namespace orvane {
@@ -460,7 +462,7 @@ void CTemperatureDialog::OnThresholdStep(int delta) {
 CClockDialog::CClockDialog(QWidget* parent, Project& project)
     : ContentPane(parent, project, LangTextsOrder::ClockDialog, "CClockDialog") {
   for (int i = 0; i < 8; ++i)
-    labels_[i] = Label(1476 + i, QRect(i % 2 == 0 ? 8 : 276, 4 + (i / 2) * kRowH, i % 2 == 0 ? 130 : 132, 24));
+    labels_[i] = Label(1476 + i, QRect());
   auto list = [this](int id, QRect r, int32_t ClockAreaParams::*field, int factor = 1) {
     return PickList(id, r, [this, field, factor](int i) {
       ClockAreaParams* c = clock();
@@ -469,10 +471,10 @@ CClockDialog::CClockDialog(QWidget* parent, Project& project)
       return true;
     });
   };
-  shape_ = list(1228, QRect(140, 4, 130, 24), &ClockAreaParams::ClockType);
-  sign_ = list(1229, QRect(410, 4, 40, 24), &ClockAreaParams::TimeLagType);
+  shape_ = list(1228, QRect(), &ClockAreaParams::ClockType);
+  sign_ = list(1229, QRect(), &ClockAreaParams::TimeLagType);
   sign_->addItems({QStringLiteral("-"), QStringLiteral("+")});
-  offset_ = MakeControl<QTimeEdit>(this, 1230, QRect(452, 4, 64, 24));
+  offset_ = MakeControl<QTimeEdit>(this, 1230, QRect());
   offset_->setDisplayFormat(QStringLiteral("HH:mm"));
   connect(offset_, &QTimeEdit::timeChanged, this, [this](QTime t) {
     ClockAreaParams* c = loading_ || !isVisible() ? nullptr : clock();
@@ -482,10 +484,10 @@ CClockDialog::CClockDialog(QWidget* parent, Project& project)
     Edited();
   });
   // Mark sizes are stored doubled.
-  hourMarks_ = list(1231, QRect(140, 4 + kRowH, 130, 24), &ClockAreaParams::HourMarkType);
-  hourSize_ = list(1051, QRect(410, 4 + kRowH, 50, 24), &ClockAreaParams::HourMarkWidth, 2);
-  minuteMarks_ = list(1233, QRect(140, 4 + 2 * kRowH, 130, 24), &ClockAreaParams::MiniteMarkType);
-  minuteSize_ = list(1052, QRect(410, 4 + 2 * kRowH, 50, 24), &ClockAreaParams::MiniteMarkWidth, 2);
+  hourMarks_ = list(1231, QRect(), &ClockAreaParams::HourMarkType);
+  hourSize_ = list(1051, QRect(), &ClockAreaParams::HourMarkWidth, 2);
+  minuteMarks_ = list(1233, QRect(), &ClockAreaParams::MiniteMarkType);
+  minuteSize_ = list(1052, QRect(), &ClockAreaParams::MiniteMarkWidth, 2);
   for (int i = 0; i <= 8; ++i) {
     hourSize_->addItem(QString::number(i));
     minuteSize_->addItem(QString::number(i));
@@ -495,31 +497,52 @@ CClockDialog::CClockDialog(QWidget* parent, Project& project)
       &ClockAreaParams::HourMarkColor,      &ClockAreaParams::MiniteMarkColor,
       &ClockAreaParams::HourPointerColor,   &ClockAreaParams::MinitePointerColor,
       &ClockAreaParams::SecondPointerColor, &ClockAreaParams::ShowStrFont_FontColor};
-  // The marks' colours beside their sizes; the hands' below, one each.
-  static const QRect colourPlaces[6] = {{464, 4 + kRowH, 32, 24},     {464, 4 + 2 * kRowH, 32, 24},
-                                        {140, 4 + 3 * kRowH, 32, 24}, {410, 4 + 3 * kRowH, 32, 24},
-                                        {140, 4 + 4 * kRowH, 32, 24}, {432, 4 + 5 * kRowH, 32, 24}};
   for (int i = 0; i < 6; ++i)
-    colours_[i] = ColourButton(colourIds[i], colourPlaces[i], [this, i]() -> int32_t* {
+    colours_[i] = ColourButton(colourIds[i], QRect(0, 0, 32, 24), [this, i]() -> int32_t* {
       ClockAreaParams* c = clock();
       return c ? &(c->*colourFields[i]) : nullptr;
     });
-  secondHandLabel_ = Label(0, QRect(8, 4 + 4 * kRowH, 130, 24));
-  text_ = TextEdit(1234, QRect(140, 4 + 5 * kRowH, 288, 24), 63, [this](const QString& text) {
+  secondHandLabel_ = Label(0, QRect());
+  text_ = TextEdit(1234, QRect(), 63, [this](const QString& text) {
     ClockAreaParams* c = clock();
     if (!c) return false;
     SetText(c->ShowStr, text);
     return true;
   });
   // The custom text and font rows take the digital clock pane's words.
-  textLabel_ = Label(0, QRect(8, 4 + 5 * kRowH, 130, 24));
-  fontLabel_ = Label(0, QRect(8, 4 + 6 * kRowH, 130, 24));
-  font_ = FontRow({1235, 1236, 1123, 1124, 1126}, QPoint(140, 4 + 6 * kRowH), [this]() -> std::optional<FontFields> {
+  textLabel_ = Label(0, QRect());
+  fontLabel_ = Label(0, QRect());
+  font_ = FontRow({1235, 1236, 1123, 1124, 1126}, QPoint(), [this]() -> std::optional<FontFields> {
     ClockAreaParams* c = clock();
     if (!c) return std::nullopt;
     return FontFieldsOf(c->ShowStrFont_FontName, c->ShowStrFont_FontSize, c->ShowStrFont_FontBold,
                         c->ShowStrFont_FontItalic, c->ShowStrFont_FontUnderLine);
   });
+  for (CColorPicker* colour : colours_) colour->setFixedSize(32, 24);
+  text_->setMinimumWidth(200);
+  // The marks' colours beside their sizes; the hands' below, one each.
+  for (CButtonST* style : {font_.bold, font_.italic, font_.underline}) style->setFixedSize(24, 24);
+  // The face list asks for room for a usual name, not for the longest
+  // installed one (a typed or long name scrolls in its edit).
+  font_.face->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+  font_.face->setMinimumContentsLength(14);
+  auto* form = new PairRows;
+  form->AddPair(labels_[0], {shape_});
+  form->AddPair(labels_[1], {sign_, offset_});
+  form->AddPair(labels_[2], {hourMarks_});
+  form->AddPair(labels_[3], {hourSize_, colours_[0]});
+  form->AddPair(labels_[4], {minuteMarks_});
+  form->AddPair(labels_[5], {minuteSize_, colours_[1]});
+  form->AddPair(labels_[6], {colours_[2]});
+  form->AddPair(labels_[7], {colours_[3]});
+  form->AddPair(secondHandLabel_, {colours_[4]}, PairRows::kEndsRow);
+  form->AddPair(textLabel_, {text_, colours_[5]}, PairRows::kWhole);
+  form->AddPair(fontLabel_, {font_.face, font_.size, font_.bold, font_.italic, font_.underline}, PairRows::kWhole);
+  // The rows stand at the pane's top; the room below stays empty.
+  auto* column = new QVBoxLayout(this);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->addLayout(form);
+  column->addStretch(1);
   LoadLangTexts();
 }
 

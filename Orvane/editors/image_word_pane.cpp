@@ -4,12 +4,14 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPainter>
 #include <QToolBar>
 #include <QToolButton>
+#include <QVBoxLayout>
 #include <optional>
 
 #include "core/app_paths.h"
@@ -26,6 +28,7 @@
 #include "render/table_file.h"
 #include "settings/settings_controls.h"
 #include "widgets/control_texts.h"
+#include "widgets/pair_rows.h"
 #include "widgets/style_message_box.h"
 
 namespace orvane {
@@ -83,7 +86,6 @@ CImageWordDialog::CImageWordDialog(QWidget* parent, Project& project)
     : AreaPane(parent, project, LangTextsOrder::ImageWordDialog, "CImageWordDialog") {
   toolBar_ = new QToolBar(this);
   toolBar_->setObjectName(QStringLiteral("c198"));
-  toolBar_->setGeometry(4, 0, 510, 50);
   toolBar_->setIconSize(QSize(24, 24));
   toolBar_->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
   const int32_t kinds[8] = {ADD_TYPE_RICH_TEXT, ADD_TYPE_STATIC_TEXT, ADD_TYPE_SINGLE_LINE, ADD_TYPE_TABLE, 0, 0, 0, 0};
@@ -94,25 +96,51 @@ CImageWordDialog::CImageWordDialog(QWidget* parent, Project& project)
     a->setObjectName(QStringLiteral("c%1").arg(ID_ADD_TEXT + i));
     connect(a, &QAction::triggered, this, [this, i] { OnCommand(ID_ADD_TEXT + i); });
   }
-  list_ = MakeControl<QListWidget>(this, 1193, QRect(4, 54, 220, 160));
+  list_ = MakeControl<QListWidget>(this, 1193, QRect());
   list_->setIconSize(QSize(16, 16));
-  up_ = MakeControl<QToolButton>(this, 1114, QRect(228, 54, 26, 26));
+  up_ = MakeControl<QToolButton>(this, 1114, QRect());
   up_->setArrowType(Qt::UpArrow);
-  down_ = MakeControl<QToolButton>(this, 1115, QRect(228, 84, 26, 26));
+  down_ = MakeControl<QToolButton>(this, 1115, QRect());
   down_->setArrowType(Qt::DownArrow);
-  labels_[0] = MakeControl<QLabel>(this, 1501, QRect(262, 58, 70, 24));
-  effects_ = MakeControl<QComboBox>(this, 1223, QRect(334, 58, 178, 24));
-  labels_[1] = MakeControl<QLabel>(this, 1502, QRect(262, 90, 70, 24));
-  speeds_ = MakeControl<QComboBox>(this, 1224, QRect(334, 90, 120, 24));
-  labels_[2] = MakeControl<QLabel>(this, 1503, QRect(262, 122, 110, 24));
+  labels_[0] = MakeControl<QLabel>(this, 1501, QRect());
+  effects_ = MakeControl<QComboBox>(this, 1223, QRect());
+  labels_[1] = MakeControl<QLabel>(this, 1502, QRect());
+  speeds_ = MakeControl<QComboBox>(this, 1224, QRect());
+  labels_[2] = MakeControl<QLabel>(this, 1503, QRect());
   stay_ = MakeNumberEdit(this, 1225, 3);
   stay_->setAlignment(Qt::AlignCenter);
-  stay_->setGeometry(374, 122, 44, 24);
-  stayArrows_ = UpDown(this, 1226, QRect(418, 122, 16, 24), [this](int d) { OnStayArrow(d); });
+  stay_->setFixedWidth(44);
+  stayArrows_ = UpDown(this, 1226, QRect(0, 0, 16, 24), [this](int d) { OnStayArrow(d); });
   auto* range = new QLabel(QStringLiteral("(1-255)"), this);
-  range->setGeometry(438, 122, 56, 24);
-  headToTail_ = MakeControl<QCheckBox>(this, 1439, QRect(262, 154, 200, 24));
+  headToTail_ = MakeControl<QCheckBox>(this, 1439, QRect());
   headToTail_->hide();
+  up_->setFixedSize(26, 26);
+  down_->setFixedSize(26, 26);
+  stayArrows_->setFixedSize(16, 24);
+  // The toolbar over the page list; beside the list its arrows, then the
+  // page's settings, each label against its value.
+  auto* column = new QVBoxLayout(this);
+  column->setContentsMargins(4, 0, 4, 4);
+  column->setSpacing(4);
+  column->addWidget(toolBar_);
+  auto* row = new QHBoxLayout;
+  column->addLayout(row, 1);
+  row->addWidget(list_, 1);
+  auto* arrows = new QVBoxLayout;
+  arrows->addWidget(up_);
+  arrows->addWidget(down_);
+  arrows->addStretch(1);
+  row->addLayout(arrows);
+  auto* settings = new PairRows;
+  settings->setContentsMargins(4, 0, 0, 0);
+  settings->AddPair(labels_[0], {effects_}, PairRows::kEndsRow);
+  settings->AddPair(labels_[1], {speeds_}, PairRows::kEndsRow);
+  settings->AddPair(labels_[2], {stay_, stayArrows_, range}, PairRows::kEndsRow);
+  settings->AddPair(nullptr, {headToTail_}, PairRows::kWhole);
+  auto* right = new QVBoxLayout;
+  right->addLayout(settings);
+  right->addStretch(1);
+  row->addLayout(right);
 
   connect(list_, &QListWidget::currentRowChanged, this, &CImageWordDialog::OnSelection);
   connect(list_, &QListWidget::itemDoubleClicked, this, [this] { Edit(); });

@@ -82,9 +82,6 @@ CMainDialog::CMainDialog(QWidget* parent, Project* project)
     : QWidget(parent), LangTextsUser(LangTextsOrder::MainDialog) {
   setObjectName(QStringLiteral("IDD_MAIN_DIALOG"));
   resize(800, 470);
-  // The page places its own columns (PlaceColumns); the panes fit their
-  // contents to the width they have.
-  setProperty("fitPlacesOwn", true);
 
   static const int buttonY[7] = {3, 68, 133, 198, 263, 328, 393};
   for (int i = 0; i < 7; ++i) {

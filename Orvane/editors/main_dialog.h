@@ -12,6 +12,7 @@
 
 #include "core/lang.h"
 #include "editors/project_tree.h"
+#include "widgets/fit_texts.h"
 
 class QMenu;
 class QTabBar;
@@ -27,7 +28,7 @@ class CMyToolBar;
 class CToolbarFrame;
 class CLedInfoDialog;
 
-class CMainDialog : public QWidget, public LangTextsUser {
+class CMainDialog : public QWidget, public LangTextsUser, public PlacesOwnChildren {
   Q_OBJECT
  public:
   // The page's commands.
@@ -75,7 +76,8 @@ class CMainDialog : public QWidget, public LangTextsUser {
   void LoadLangTexts() override;
   // Sizes the add-area column to its captions and the panes to what their
   // texts need (up to what the tree can give); the tree takes the rest.
-  Q_INVOKABLE void PlaceColumns();
+  void PlaceColumns();
+  void PlaceOwnChildren() override { PlaceColumns(); }
   // The height the panes asked for at the last PlaceColumns.
   int neededHeight() const { return neededHeight_; }
   // A command of the toolbar, the menus or the keys.

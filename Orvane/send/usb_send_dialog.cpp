@@ -6,6 +6,9 @@
 #include <QDateEdit>
 #include <QFile>
 #include <QFileInfo>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QVBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QSlider>
@@ -284,54 +287,100 @@ CUsbSendDialog::CUsbSendDialog(QWidget* parent)
   setObjectName(QStringLiteral("CUsbSendDialog"));
   resize(DialogRect(0, 0, 532, 340).size());
 
-  // The skin panel spans (120, 40)-(680, 540); the controls sit inside it.
-  MakeControl<QLabel>(this, 1555, QRect(150, 72, 110, 24));
-  screens_ = MakeControl<QComboBox>(this, 1268, QRect(270, 70, 330, 28));
+  // The controls stand on the skin panel under the title band; the rows
+  // and columns take what their texts need, the values the rest.
+  auto* page = new QVBoxLayout(this);
+  page->setContentsMargins(48, kTitleBandHeight + 20, 48, 16);
+  auto* form = new QGridLayout;
+  page->addLayout(form);
+  page->addStretch(1);
+  form->setHorizontalSpacing(6);
+  form->setVerticalSpacing(8);
+  // Between a value and the next pair's label: wider than between a label
+  // and its value, so that each value reads with its own label.
+  constexpr int kPairGap = 28;
+  form->setColumnMinimumWidth(2, kPairGap);
+  form->setColumnStretch(1, 1);
+  form->setColumnStretch(4, 1);
+
+  form->addWidget(MakeControl<QLabel>(this, 1555, {}), 0, 0);
+  screens_ = MakeControl<QComboBox>(this, 1268, {});
   screens_->setIconSize(QSize(24, 24));
+  screens_->setMinimumWidth(240);
+  form->addWidget(screens_, 0, 1, 1, 4);
   connect(screens_, &QComboBox::currentIndexChanged, this, [this] { OnSelchangeScreen(); });
 
-  auto* group = MakeControl<QLabel>(this, 1556, QRect(150, 112, 300, 24));
+  auto* group = MakeControl<QLabel>(this, 1556, {});
   QFont bold = group->font();
   bold.setBold(true);
   group->setFont(bold);
+  form->addWidget(group, 1, 0, 1, 5);
   struct Row {
     int label, value;
-    QPoint at;
   };
-  const Row rows[] = {{1557, 1310, {160, 142}}, {1558, 1309, {380, 142}}, {1559, 1308, {160, 170}},
-                      {1560, 1307, {380, 170}}, {1561, 1306, {160, 198}}, {1564, 1311, {380, 198}},
-                      {1563, 1304, {160, 226}}, {1562, 1305, {380, 226}}, {1565, 1436, {160, 254}}};
-  for (const Row& r : rows) {
-    MakeControl<QLabel>(this, r.label, QRect(r.at, QSize(120, 24)));
-    // The right column's values run to the page's edge: scan texts are long.
-    auto* value = MakeControl<QLabel>(this, r.value, QRect(r.at + QPoint(124, 0), QSize(r.at.x() > 300 ? 270 : 94, 24)));
+  // Two pairs a row: label and value, then the next pair.
+  const Row rows[] = {{1557, 1310}, {1558, 1309}, {1559, 1308}, {1560, 1307}, {1561, 1306},
+                      {1564, 1311}, {1563, 1304}, {1562, 1305}, {1565, 1436}};
+  for (int i = 0; i < static_cast<int>(std::size(rows)); ++i) {
+    auto* label = MakeControl<QLabel>(this, rows[i].label, {});
+    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    auto* value = MakeControl<QLabel>(this, rows[i].value, {});
     value->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    value->setWordWrap(true);  // a long scan mode takes two lines
+    label->setBuddy(value);
+    const int row = 2 + i / 2, column = i % 2 * 3;
+    form->addWidget(label, row, column);
+    form->addWidget(value, row, column + 1);
   }
 
-  screenParams_ = MakeControl<QCheckBox>(this, 1324, QRect(160, 296, 160, 24));
-  timedPower_ = MakeControl<QCheckBox>(this, 1325, QRect(330, 296, 200, 24));
+  auto* choices = new QHBoxLayout;
+  screenParams_ = MakeControl<QCheckBox>(this, 1324, {});
+  timedPower_ = MakeControl<QCheckBox>(this, 1325, {});
+  choices->addWidget(screenParams_);
+  choices->addSpacing(kPairGap);
+  choices->addWidget(timedPower_);
+  choices->addStretch(1);
+  form->addLayout(choices, 8, 0, 1, 5);
   connect(timedPower_, &QCheckBox::clicked, this, [this] { OnTimedPower(); });
-  adjustTime_ = MakeControl<QCheckBox>(this, 1321, QRect(160, 330, 130, 24));
-  date_ = MakeControl<QDateEdit>(this, 1322, QRect(300, 328, 120, 28));
+  auto* clock = new QHBoxLayout;
+  adjustTime_ = MakeControl<QCheckBox>(this, 1321, {});
+  date_ = MakeControl<QDateEdit>(this, 1322, {});
   date_->setCalendarPopup(true);
-  time_ = MakeControl<QTimeEdit>(this, 1323, QRect(430, 328, 100, 28));
+  time_ = MakeControl<QTimeEdit>(this, 1323, {});
   time_->setDisplayFormat(QStringLiteral("HH:mm:ss"));
+  clock->addWidget(adjustTime_);
+  clock->addWidget(date_);
+  clock->addWidget(time_);
+  clock->addStretch(1);
+  form->addLayout(clock, 9, 0, 1, 5);
 
-  MakeControl<QLabel>(this, 1566, QRect(150, 384, 110, 24));
-  disks_ = MakeControl<QComboBox>(this, 1270, QRect(270, 382, 330, 28));
+  form->setRowMinimumHeight(10, 16);
+  form->addWidget(MakeControl<QLabel>(this, 1566, {}), 11, 0);
+  auto* diskRow = new QHBoxLayout;
+  disks_ = MakeControl<QComboBox>(this, 1270, {});
   disks_->setIconSize(QSize(24, 24));
+  disks_->setMinimumWidth(240);
   refresher_ = new DriveListRefresher(disks_, this, SendIcon(418));
   // A long mount path is cut in the combo; its tip shows it whole.
-  QPushButton* refresh = MakeButton(1303, QRect(606, 382, 28, 28));
+  QPushButton* refresh = MakeButton(1303, QRect(0, 0, 28, 28));
   refresh->setIcon(SendIcon(468));
+  refresh->setFixedSize(28, 28);
   connect(refresh, &QPushButton::clicked, this, [this] { FillDiskList(); });
+  diskRow->addWidget(disks_, 1);
+  diskRow->addWidget(refresh);
+  form->addLayout(diskRow, 11, 1, 1, 4);
 
   hiddenBar_ = MakeControl<QSlider>(this, 1269, QRect(160, 430, 200, 24));
   hiddenBar_->setOrientation(Qt::Horizontal);
   hiddenBar_->setRange(0, 15);
   hiddenBar_->hide();
 
-  QPushButton* exportButton = MakeButton(1302, QRect(520, 480, 120, 34));
+  QPushButton* exportButton = MakeButton(1302, {});
+  exportButton->setMinimumSize(120, 34);
+  auto* end = new QHBoxLayout;
+  end->addStretch(1);
+  end->addWidget(exportButton);
+  page->addLayout(end);
   connect(exportButton, &QPushButton::clicked, this, [this] { ExportToDisk(); });
   AddTip(backButton(), QStringLiteral("PUBLIC"), QStringLiteral("1004"));
   LoadLangTexts();
@@ -412,6 +461,11 @@ void CUsbSendDialog::OnSelchangeScreen() {
   set(1305, LangText(u"IDD_BASICSET_DIALOG", s->DA != 0 ? u"1024" : u"1023"));
   set(1304, LangText(u"IDD_BASICSET_DIALOG", s->OE != 0 ? u"1022" : u"1021"));
   set(1311, GetScanTypeText(s->RouteValue));
+  // A value stands at its cell's reading start, beside its label, whatever
+  // the direction of its own text (a number reads left to right).
+  const Qt::Alignment start = Qt::AlignAbsolute | Qt::AlignVCenter | (isRightToLeft() ? Qt::AlignRight : Qt::AlignLeft);
+  for (int id : {1310, 1309, 1308, 1307, 1306, 1305, 1304, 1311, 1436})
+    if (auto* label = findChild<QLabel*>(QStringLiteral("c%1").arg(id))) label->setAlignment(start);
   set(1436, s->BrightnessTime.IsTimeBrightness != 0
                 ? LangText(u"IDD_USBSEND_DIALOG", u"1003")
                 : LangText(u"IDD_USBSEND_DIALOG", u"1004") + QString::number(s->BrightnessValue));

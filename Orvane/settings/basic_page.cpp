@@ -3,6 +3,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
+#include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -76,15 +78,16 @@ CBasicSetDialog::CBasicSetDialog(QWidget* parent, Project& project)
   pixels_ = MakeControl<QLineEdit>(this, 1089, {370, 292, 90, 24});
   modules_->setReadOnly(true);
   pixels_->setReadOnly(true);
-  UpDown(this, 1175, {231, 260, 16, 24}, [this](int d) { OnCountStep(true, d, true); });
-  UpDown(this, 1176, {341, 260, 16, 24}, [this](int d) { OnCountStep(false, d, true); });
-  UpDown(this, 1177, {231, 292, 16, 24}, [this](int d) { OnCountStep(true, d, false); });
-  UpDown(this, 1178, {341, 292, 16, 24}, [this](int d) { OnCountStep(false, d, false); });
+  QWidget* steps[4] = {UpDown(this, 1175, {231, 260, 16, 24}, [this](int d) { OnCountStep(true, d, true); }),
+                       UpDown(this, 1176, {341, 260, 16, 24}, [this](int d) { OnCountStep(false, d, true); }),
+                       UpDown(this, 1177, {231, 292, 16, 24}, [this](int d) { OnCountStep(true, d, false); }),
+                       UpDown(this, 1178, {341, 292, 16, 24}, [this](int d) { OnCountStep(false, d, false); })};
   info_ = MakeControl<QToolButton>(this, 1157, {480, 44, 28, 28});
   info_->setText(QStringLiteral("?"));
   info_->setToolTip(InfoText());
   readBack_ = MakeControl<QPushButton>(this, 1155, {150, 340, 110, 30});
   set_ = MakeControl<QPushButton>(this, 1156, {280, 340, 110, 30});
+  PlaceControls(steps);
   connect(readBack_, &QPushButton::clicked, this, &CBasicSetDialog::OnReadBack);
   connect(set_, &QPushButton::clicked, this, &CBasicSetDialog::OnSet);
 
@@ -114,6 +117,78 @@ CBasicSetDialog::CBasicSetDialog(QWidget* parent, Project& project)
   connect(width_, &QLineEdit::editingFinished, this, [this] { OnPixelsLeft(true); });
   connect(height_, &QLineEdit::editingFinished, this, [this] { OnPixelsLeft(false); });
   LoadLangTexts();
+}
+
+void CBasicSetDialog::PlaceControls(QWidget* const (&steps)[4]) {
+  // A grid that sizes to the texts: the labels against their fields, the
+  // module and pixel counts in columns under their heads.
+  auto* grid = new QGridLayout(this);
+  grid->setContentsMargins(12, 40, 12, 12);
+  grid->setHorizontalSpacing(4);
+  grid->setVerticalSpacing(8);
+  for (int i = 0; i < 11; ++i) labels_[i]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  auto withSteps = [&](QLineEdit* edit, QWidget* step) {
+    auto* line = new QHBoxLayout;
+    line->setSpacing(1);
+    edit->setFixedWidth(80);
+    step->setFixedSize(16, 24);
+    line->addWidget(edit);
+    line->addWidget(step);
+    return line;
+  };
+  auto line = [](std::initializer_list<QWidget*> widgets) {
+    auto* l = new QHBoxLayout;
+    for (QWidget* w : widgets) l->addWidget(w);
+    l->addStretch(1);
+    return l;
+  };
+  grid->addWidget(labels_[0], 0, 0);
+  grid->addLayout(line({name_, info_}), 0, 1, 1, 4);
+  grid->addWidget(labels_[1], 1, 0);
+  grid->addLayout(line({card_}), 1, 1, 1, 4);
+  grid->addWidget(labels_[2], 2, 0);
+  grid->addLayout(line({colour_, pSeries_}), 2, 1, 1, 4);
+  // A module choice's text runs over the label column into the next; its
+  // list follows it.
+  grid->addWidget(standard_, 3, 0, 1, 2);
+  grid->addLayout(line({standardModules_}), 3, 2, 1, 3);
+  grid->addWidget(custom_, 4, 0, 1, 2);
+  grid->addLayout(line({customModules_}), 4, 2, 1, 3);
+  // The polarities one under the other, each list beside its label.
+  grid->addWidget(labels_[3], 5, 0);
+  grid->addLayout(line({oe_}), 5, 1, 1, 4);
+  grid->addWidget(labels_[4], 6, 0);
+  grid->addLayout(line({da_}), 6, 1, 1, 4);
+  labels_[5]->setAlignment(Qt::AlignCenter);
+  labels_[6]->setAlignment(Qt::AlignCenter);
+  grid->addWidget(labels_[5], 7, 1);
+  grid->addWidget(labels_[6], 7, 2);
+  grid->addWidget(labels_[7], 8, 0);
+  grid->addLayout(withSteps(across_, steps[0]), 8, 1);
+  grid->addLayout(withSteps(down_, steps[1]), 8, 2);
+  grid->addWidget(modules_, 8, 3);
+  grid->addWidget(labels_[8], 9, 0);
+  grid->addLayout(withSteps(width_, steps[2]), 9, 1);
+  grid->addLayout(withSteps(height_, steps[3]), 9, 2);
+  grid->addWidget(pixels_, 9, 3);
+  // The units after the totals read with them, not as labels of a field.
+  labels_[9]->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+  labels_[10]->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+  grid->addWidget(labels_[9], 8, 4);
+  grid->addWidget(labels_[10], 9, 4);
+  modules_->setFixedWidth(90);
+  pixels_->setFixedWidth(90);
+  grid->setRowMinimumHeight(10, 12);
+  auto* buttons = new QHBoxLayout;
+  buttons->addWidget(readBack_);
+  buttons->addSpacing(16);
+  buttons->addWidget(set_);
+  buttons->addStretch(1);
+  readBack_->setMinimumSize(110, 30);
+  set_->setMinimumSize(110, 30);
+  grid->addLayout(buttons, 11, 1, 1, 4);
+  grid->setColumnStretch(5, 1);
+  grid->setRowStretch(12, 1);
 }
 
 void CBasicSetDialog::LoadLangTexts() {

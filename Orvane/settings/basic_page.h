@@ -54,6 +54,8 @@ class CBasicSetDialog : public QWidget, public LangTextsUser {
   void paintEvent(QPaintEvent* event) override;
 
  private:
+  // Lays the controls out (steps: the count and pixel up-down arrows).
+  void PlaceControls(QWidget* const (&steps)[4]);
   void ShowSize();
   void SizeTail(int oldWidth, int oldHeight);
   void OnCountEdited(bool across);

@@ -17,6 +17,7 @@
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLayout>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyle>
@@ -367,11 +368,10 @@ void MakeRoom(std::vector<Item>& items, int limit) {
 }
 
 QSize FitContainer(QWidget* box, int width) {
-  if (box->property("fitPlacesOwn").toBool()) {
-    // Its own code places its children (PlaceColumns, where it has one);
-    // the containers among them fit their contents to the width they have.
-    if (width > 0 && box->metaObject()->indexOfMethod("PlaceColumns()") >= 0)
-      QMetaObject::invokeMethod(box, "PlaceColumns", Qt::DirectConnection);
+  if (auto* own = dynamic_cast<PlacesOwnChildren*>(box)) {
+    // Its own code places its children; the containers among them fit
+    // their contents to the width they have.
+    if (width > 0) own->PlaceOwnChildren();
     if (width > 0)
       for (QObject* o : box->children())
         if (o->isWidgetType() && !static_cast<QWidget*>(o)->isWindow() && PlacedByHand(static_cast<QWidget*>(o))) {
@@ -501,12 +501,18 @@ void FitTextsToRoom(QWidget* root) {
 
 int FittedWidth(QWidget* box) {
   MadeRect(box);
-  return PlacedByHand(box) ? FitContainer(box, 0).width() : box->width();
+  if (PlacedByHand(box)) return FitContainer(box, 0).width();
+  // A container laid out by a layout needs what its layout asks for.
+  if (QLayout* layout = box->layout()) return layout->totalSizeHint().width();
+  return box->width();
 }
 
 QSize FittedSize(QWidget* box, int width) {
   MadeRect(box);
-  return PlacedByHand(box) ? FitContainer(box, width) : box->size();
+  if (PlacedByHand(box)) return FitContainer(box, width);
+  if (QLayout* layout = box->layout())
+    return {width, layout->hasHeightForWidth() ? layout->totalHeightForWidth(width) : layout->totalSizeHint().height()};
+  return box->size();
 }
 
 QObject* FitTextsOnShow(QObject* parent) {

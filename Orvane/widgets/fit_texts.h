@@ -35,6 +35,17 @@ int FitToolButtons(QToolBar* bar, int least);
 // Every section of the header at least as wide as its text needs.
 void FitSectionsToTexts(QHeaderView* header);
 
+// A container whose own code places its children (columns it works out
+// from what they need): the fitting pass asks it to place them, then fits
+// the hand-placed containers among them to the width each got.
+class PlacesOwnChildren {
+ public:
+  virtual void PlaceOwnChildren() = 0;
+
+ protected:
+  ~PlacesOwnChildren() = default;
+};
+
 // Fits every container under root that places its controls by hand (no
 // layout) to its texts, from the places its controls were made at: a text
 // control grows to its text, labels made as one column stay one, and what
@@ -42,16 +53,17 @@ void FitSectionsToTexts(QHeaderView* header);
 // passes the container's edge, containers and fields on it give room (lists
 // to their entry, edits and pickers to their contents), then its last group
 // goes on a new line under it and what lies below moves down. A dialog grows
-// to its contents instead; a container marked "fitPlacesOwn" places its own
-// children (its PlaceColumns runs first). Right to left, every row is
+// to its contents instead; a PlacesOwnChildren places its own children.
+// Right to left, every row is
 // mirrored. Controls are never narrower than their text needs.
 void FitTextsToRoom(QWidget* root);
 
 // The width a hand-placed container needs for its texts on their made rows
-// (at least its made width).
+// (at least its made width); a laid-out one, what its layout asks for.
 int FittedWidth(QWidget* box);
 // The size a hand-placed container's contents take when fitted into width
-// pixels (rows that do not fit go on new lines).
+// pixels (rows that do not fit go on new lines); a laid-out one's, what its
+// layout asks for at that width.
 QSize FittedSize(QWidget* box, int width);
 
 // Runs FitTextsToRoom on every window of the application as it is shown,

@@ -6,9 +6,12 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMainWindow>
+#include <QStatusBar>
 #include <QTabBar>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 #include <map>
 
 #include <QDir>
@@ -33,6 +36,7 @@
 #include "send/send_dialog.h"
 #include "send/update_cpu_dialog.h"
 #include "send/update_font_dialog.h"
+#include "send/usb_send_dialog.h"
 #include "settings/adapter_dialog.h"
 #include "settings/brightness_dialogs.h"
 #include "settings/comm_params_dialog.h"
@@ -46,6 +50,7 @@
 #include "widgets_support.h"
 #include "widgets/about_box.h"
 #include "widgets/fit_texts.h"
+#include "widgets/pair_rows.h"
 #include "widgets/style_message_box.h"
 #include "widgets/toolbar.h"
 
@@ -109,9 +114,30 @@ class TextFitTest : public TreeTest {
     for (size_t i = 0; i < panes.size(); ++i) panes[i]->setVisible(shown[i]);
   }
 
+  // As an operator walks the tree: each node selected in turn (the screen,
+  // its program and an area of every kind), the editor checked with the
+  // panes the node shows, filled from it.
+  void CheckTreeNodes(COrvaneDlg& w, const QString& where) {
+    QTreeWidget* tree = w.editor()->tree();
+    QTreeWidgetItem* was = tree->currentItem();
+    for (QTreeWidgetItemIterator it(tree); *it; ++it) {
+      tree->setCurrentItem(*it);
+      QApplication::processEvents();
+      CheckEveryTab(w.editor(), where);
+      if (Pictured(where)) {
+        // The panes of the kinds the operators reported on, as they saw them.
+        for (AreaPane* pane : {w.editor()->kindPane(AREA_TYPE_CLOCK), w.editor()->kindPane(AREA_TYPE_IMAGE_WORD)})
+          if (pane && pane->isVisible()) SaveShot(&w, QStringLiteral("pane_%1_%2").arg(pane->objectName(), where));
+      }
+    }
+    tree->setCurrentItem(was);
+    QApplication::processEvents();
+  }
+
   // The languages whose pictures are kept (under screenshots/i48).
   static bool Pictured(const QString& where) {
-    return where == QLatin1String("english") || where == QLatin1String("Russian") || where == QLatin1String("Arab");
+    return where == QLatin1String("english") || where == QLatin1String("Russian") || where == QLatin1String("Arab") ||
+           where == QLatin1String("Greek");
   }
 
   // The languages whose editor panes are kept as pictures.
@@ -125,6 +151,9 @@ class TextFitTest : public TreeTest {
       QWidget* p = g_pageWnd[page];
       if (!p) continue;
       // As the window opens a page: the toolbar goes, the page takes its place.
+      // Filled as its command fills it before it slides in.
+      if (page == PAGE_USB_SEND) w.usbSendPage()->PreparePage();
+      if (page == PAGE_SCREEN_PARAMS) w.PrepareScreenParams();
       w.toolBar()->hide();
       w.editor()->hide();
       p->show();
@@ -217,6 +246,9 @@ TEST_F(TextFitTest, EveryTextFitsInEveryLanguage) {
   w.OnInitDialog(false);
   w.show();
   w.sendPage()->FillGroupList();  // the send page's rows, as its command fills them
+  // An area of every kind, added as the add-area buttons and menu do.
+  for (int kind = 1; kind <= 11; ++kind) w.editor()->tree()->AddArea(kind);
+  QApplication::processEvents();
   for (int lang = 1; lang <= 11; ++lang) {
     w.commandAction(kLanguages[lang].menuItemId)->trigger();
     QApplication::processEvents();
@@ -236,6 +268,7 @@ TEST_F(TextFitTest, EveryTextFitsInEveryLanguage) {
     EXPECT_EQ(rows->topLevelItem(0)->text(2), LangText(u"IDD_BASICSET_DIALOG", u"1017") + QStringLiteral(" 512*32"))
         << where.toStdString();
     CheckEditorPanes(w, where);
+    CheckTreeNodes(w, where);
     CheckPages(w, where);
     if (g_frameWnd) {
       g_frameWnd->show();
@@ -244,6 +277,15 @@ TEST_F(TextFitTest, EveryTextFitsInEveryLanguage) {
       checker.Check(g_frameWnd, where);
     }
     CheckDialogs(w, where);
+    // The other skins give the pages other margins and panels.
+    for (int skin : {COrvaneDlg::ID_SKIN_1, COrvaneDlg::ID_SKIN_2, COrvaneDlg::ID_SKIN_0}) {
+      w.OnCommand(skin);
+      QApplication::processEvents();
+      if (skin == COrvaneDlg::ID_SKIN_0) break;
+      const QString skinned = where + QStringLiteral("/skin%1").arg(skin == COrvaneDlg::ID_SKIN_1 ? 1 : 2);
+      checker.Check(&w, skinned);
+      CheckPages(w, skinned);
+    }
   }
   // The texts still known to be cut are listed in text_fit_known.txt: a new
   // one fails, and so does a listed one that reads well now (its line goes).
@@ -345,6 +387,154 @@ TEST_F(TextFitTest, ADialogGrowsToItsTexts) {
   EXPECT_GE(label->width(), label->sizeHint().width());
   EXPECT_GT(button->x(), label->geometry().right());
   EXPECT_GE(dialog.width(), button->geometry().right() + 1);
+}
+
+}  // namespace
+}  // namespace orvane_test
+
+namespace orvane_test {
+namespace {
+
+// The check itself, on small windows that show one fault each (and the same
+// window without it): what it reads is what the style draws.
+struct CheckCase {
+  const char* name;
+  std::function<void(QWidget& window, bool fault)> make;
+  const char* finds;  // a part of the problem's line
+};
+
+TEST_F(TextFitTest, TheCheckFindsEachKindOfFaultOnWhatIsDrawn) {
+  const CheckCase cases[] = {
+      {"a list whose entry passes its edit field",
+       [](QWidget& window, bool fault) {
+         auto* list = new QComboBox(&window);
+         list->addItem(QStringLiteral("Clockwise"));
+         // Wide enough for the text with the formula's margins, not with
+         // the arrow the style draws beside the field.
+         const int text = list->fontMetrics().horizontalAdvance(list->currentText());
+         list->setGeometry(4, 4, fault ? text + 8 : list->sizeHint().width(), 24);
+       },
+       "\"Clockwise\" needs"},
+      {"a button whose text passes its contents rectangle",
+       [](QWidget& window, bool fault) {
+         auto* button = new QPushButton(QStringLiteral("Firmware"), &window);
+         const int text = button->fontMetrics().horizontalAdvance(button->text());
+         button->setGeometry(4, 4, fault ? text - 2 : button->sizeHint().width(), 28);
+       },
+       "\"Firmware\" needs"},
+      {"a check box whose text passes its contents",
+       [](QWidget& window, bool fault) {
+         auto* box = new QCheckBox(QStringLiteral("Timed on/off"), &window);
+         const int text = box->fontMetrics().horizontalAdvance(box->text());
+         box->setGeometry(4, 4, fault ? text + 4 : box->sizeHint().width(), 24);
+       },
+       "\"Timed on/off\" needs"},
+      {"buttons on top of a list",
+       [](QWidget& window, bool fault) {
+         (new QTreeWidget(&window))->setGeometry(4, 4, 200, 150);
+         auto* button = new QPushButton(QStringLiteral("Go"), &window);
+         button->setGeometry(fault ? 150 : 210, 20, 60, 28);
+       },
+       "lies over"},
+      {"a list past the window's edge",
+       [](QWidget& window, bool fault) {
+         auto* list = new QComboBox(&window);
+         list->setEditable(true);
+         list->setGeometry(fault ? 250 : 100, 4, 120, 24);
+       },
+       "of its 120 px of width"},
+      {"a value nearer the next label than its own",
+       [](QWidget& window, bool fault) {
+         auto label = [&](const char* text, int x) {
+           auto* l = new QLabel(QString::fromLatin1(text), &window);
+           l->setGeometry(x, 4, l->sizeHint().width(), 24);
+           return l;
+         };
+         auto value = [&](const char* text, int x) {
+           auto* v = label(text, x);
+           v->setTextInteractionFlags(Qt::TextSelectableByMouse);
+         };
+         label("Width:", 4);
+         value("512", fault ? 140 : 60);
+         label("Height:", 170);
+         value("32", 230);
+       },
+       "stands nearer"},
+  };
+  for (const CheckCase& c : cases)
+    for (bool fault : {false, true}) {
+      QWidget window;
+      window.resize(300, 200);
+      c.make(window, fault);
+      window.show();
+      QApplication::processEvents();
+      TextChecker check;
+      check.Check(&window, QStringLiteral("case"));
+      QString found;
+      for (const QString& p : check.problems()) found += p + u'\n';
+      EXPECT_EQ(found.contains(QLatin1String(c.finds)), fault) << c.name << "\n" << found.toStdString();
+    }
+}
+
+TEST_F(TextFitTest, TheCheckFindsAControlUnderTheStatusBar) {
+  for (bool fault : {false, true}) {
+    // A window of fixed size whose page is taller than its room: the status
+    // bar covers the page's bottom, as a page placed for a taller window.
+    QMainWindow window;
+    auto* page = new QWidget;
+    window.setCentralWidget(page);
+    window.statusBar()->showMessage(QStringLiteral("Ready"));
+    window.setFixedSize(300, 200);
+    page->setFixedHeight(fault ? 200 : 100);
+    auto* button = new QPushButton(QStringLiteral("Export"), page);
+    button->setGeometry(20, page->minimumHeight() - 30, 100, 28);
+    window.show();
+    QApplication::processEvents();
+    TextChecker check;
+    check.Check(&window, QStringLiteral("case"));
+    bool under = false;
+    for (const QString& p : check.problems()) under = under || p.contains(QLatin1String("under the status bar"));
+    EXPECT_EQ(under, fault);
+  }
+}
+
+// The label-and-value rows: two pairs a row where the room allows, one a
+// row where it does not, each label against its value in either direction.
+TEST_F(TextFitTest, PairRowsStandTwoARowWhereThereIsRoomAndMirrorRightToLeft) {
+  struct Case {
+    int width;
+    Qt::LayoutDirection direction;
+    bool sideBySide;
+  };
+  const Case cases[] = {{600, Qt::LeftToRight, true}, {200, Qt::LeftToRight, false}, {600, Qt::RightToLeft, true}};
+  for (const Case& c : cases) {
+    QWidget page;
+    page.setLayoutDirection(c.direction);
+    auto* rows = new orvane::PairRows(&page);
+    QLabel* labels[2] = {new QLabel(QStringLiteral("Hour marks:")), new QLabel(QStringLiteral("Hour mark size:"))};
+    QComboBox* lists[2] = {new QComboBox, new QComboBox};
+    for (int i = 0; i < 2; ++i) {
+      lists[i]->addItem(QStringLiteral("Dots"));
+      rows->AddPair(labels[i], {lists[i]});
+    }
+    page.resize(c.width, 100);
+    page.show();
+    QApplication::processEvents();
+    const std::string name = std::to_string(c.width) + (c.direction == Qt::RightToLeft ? " rtl" : " ltr");
+    EXPECT_EQ(labels[0]->y() == labels[1]->y(), c.sideBySide) << name;
+    for (int i = 0; i < 2; ++i) {
+      // Whole, inside the page, and against its own list.
+      EXPECT_GE(labels[i]->width(), labels[i]->sizeHint().width()) << name;
+      EXPECT_TRUE(page.rect().contains(lists[i]->geometry())) << name;
+      const int gap = c.direction == Qt::RightToLeft ? labels[i]->x() - lists[i]->geometry().right()
+                                                     : lists[i]->x() - labels[i]->geometry().right();
+      EXPECT_GT(gap, 0) << name;
+      EXPECT_LE(gap, rows->spacing() + 1) << name;
+    }
+    TextChecker check;
+    check.Check(&page, QStringLiteral("case"));
+    EXPECT_TRUE(check.problems().empty()) << name << " " << check.problems().begin()->toStdString();
+  }
 }
 
 }  // namespace
