@@ -1,10 +1,12 @@
 #include "editors/area_position_pane.h"
 
 #include <QEvent>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
 #include <QTimer>
+#include <QVBoxLayout>
 #include <algorithm>
 #include <variant>
 
@@ -34,38 +36,71 @@ int32_t& High(AreaRecord& a, int axis) { return axis == 0 ? a.AreaRect_Right : a
 // An internal-code area's position on a multiple of 8, cut down.
 int CutToEight(int v) { return v - ((v % 8) + 8) % 8; }
 
+// A label and its value stand kPairSpacing apart; a value and the next
+// pair's label kPairGap.
+constexpr int kPairSpacing = 2;
+constexpr int kPairGap = 20;
+
 }  // namespace
 
 CAreaSetDialog::CAreaSetDialog(QWidget* parent, Project& project)
     : PropertyPane(parent, project, LangTextsOrder::AreaSetDialog, "CAreaSetDialog") {
-  // Name, X and Y in the first row; width and height in the second.
+  // Name, X and Y in the first row; width and height in the second. Each
+  // label stands against its value, the next pair after a wider gap, in
+  // either reading direction.
   static const int labelIds[5] = {1456, 0, 0, 1457, 1458};
-  static const QRect labelPlaces[5] = {{12, 34, 84, 24}, {256, 34, 24, 24}, {376, 34, 24, 24},
-                                       {12, 66, 84, 24}, {176, 66, 70, 24}};
-  static const QRect editPlaces[4] = {{280, 34, 60, 24}, {400, 34, 60, 24}, {98, 66, 56, 24}, {248, 66, 56, 24}};
   for (int i = 0; i < 5; ++i) {
     labels_[i] = new QLabel(this);
     if (labelIds[i]) labels_[i]->setObjectName(QStringLiteral("c%1").arg(labelIds[i]));
-    labels_[i]->setGeometry(labelPlaces[i]);
+    // Qt::AlignRight is mirrored right to left.
+    labels_[i]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    labels_[i]->setFixedHeight(24);
   }
   labels_[1]->setText(QStringLiteral(u"X："));
   labels_[2]->setText(QStringLiteral(u"Y："));
   name_ = new QLineEdit(this);
   name_->setObjectName(QStringLiteral("c1139"));
-  name_->setGeometry(98, 34, 146, 24);
+  name_->setFixedSize(146, 24);
   name_->setMaxLength(63);
+  labels_[0]->setBuddy(name_);
   connect(name_, &QLineEdit::textEdited, this, &CAreaSetDialog::OnName);
+  static const int editWidths[4] = {60, 60, 56, 56};
+  static const int editLabels[4] = {1, 2, 3, 4};
+  QWidget* arrows[4];
   for (int i = 0; i < 4; ++i) {
     edits_[i] = MakeNumberEdit(this, kEditIds[i], 5);
-    edits_[i]->setGeometry(editPlaces[i]);
+    edits_[i]->setFixedSize(editWidths[i], 24);
     edits_[i]->installEventFilter(this);
+    labels_[editLabels[i]]->setBuddy(edits_[i]);
     const Axis axis = i % 2 == 0 ? kX : kY;
     const bool position = i < 2;
-    UpDown(this, kArrowIds[i], QRect(editPlaces[i].right() + 1, editPlaces[i].top(), 16, 24),
-           [this, axis, position](int d) { position ? OnPositionArrow(axis, d) : OnSizeArrow(axis, d); });
+    arrows[i] = UpDown(this, kArrowIds[i], QRect(0, 0, 16, 24),
+                       [this, axis, position](int d) { position ? OnPositionArrow(axis, d) : OnSizeArrow(axis, d); });
+    arrows[i]->setFixedSize(16, 24);
     connect(edits_[i], &QLineEdit::textEdited, this,
             [this, axis, position] { position ? OnPositionTyped(axis) : OnSizeTyped(axis); });
   }
+  // The rows stand below the painted title.
+  auto* column = new QVBoxLayout(this);
+  column->setContentsMargins(12, 34, 8, 4);
+  column->setSpacing(8);
+  auto row = [column](std::initializer_list<QWidget*> pair1, std::initializer_list<QWidget*> pair2,
+                      std::initializer_list<QWidget*> pair3) {
+    auto* line = new QHBoxLayout;
+    line->setSpacing(kPairSpacing);
+    bool first = true;
+    for (auto pair : {pair1, pair2, pair3}) {
+      if (pair.size() == 0) continue;
+      if (!first) line->addSpacing(kPairGap - kPairSpacing);
+      first = false;
+      for (QWidget* w : pair) line->addWidget(w);
+    }
+    line->addStretch(1);
+    column->addLayout(line);
+  };
+  row({labels_[0], name_}, {labels_[1], edits_[0], arrows[0]}, {labels_[2], edits_[1], arrows[1]});
+  row({labels_[3], edits_[2], arrows[2]}, {labels_[4], edits_[3], arrows[3]}, {});
+  column->addStretch(1);
   timer_ = new QTimer(this);
   timer_->setSingleShot(true);
   connect(timer_, &QTimer::timeout, this, &CAreaSetDialog::OnRefreshTimer);
@@ -76,6 +111,11 @@ void CAreaSetDialog::LoadLangTexts() {
   SetDlgItemLangText(labels_[0], u"IDD_AREASET_DIALOG", u"1000");
   SetDlgItemLangText(labels_[3], u"IDD_AREASET_DIALOG", u"1001");
   SetDlgItemLangText(labels_[4], u"IDD_AREASET_DIALOG", u"1002");
+  // The name and width labels share their width, so that the rows' first
+  // values line up.
+  const int lead = std::max(labels_[0]->sizeHint().width(), labels_[3]->sizeHint().width());
+  labels_[0]->setMinimumWidth(lead);
+  labels_[3]->setMinimumWidth(lead);
   title_ = LangText(u"IDD_AREASET_DIALOG", u"1003");
   update();
 }
