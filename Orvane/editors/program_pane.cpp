@@ -38,31 +38,33 @@ bool ShowableDate(int y, int m, int d) {
 
 CProgramDialog::CProgramDialog(QWidget* parent, Project& project)
     : PropertyPane(parent, project, LangTextsOrder::ProgramDialog, "CProgramDialog") {
-  nameLabel_ = MakeControl<QLabel>(this, 1075, QRect(16, 40, 92, 24));
-  name_ = MakeControl<QLineEdit>(this, 1029, QRect(110, 40, 220, 24));
+  nameLabel_ = MakeControl<QLabel>(this, 1075, QRect(16, 36, 92, 24));
+  name_ = MakeControl<QLineEdit>(this, 1029, QRect(110, 36, 220, 24));
   name_->setMaxLength(63);
   connect(name_, &QLineEdit::textEdited, this, &CProgramDialog::OnName);
 
-  playLabel_ = MakeControl<QLabel>(this, 1076, QRect(16, 76, 92, 24));
-  byCount_ = MakeControl<QRadioButton>(this, 1077, QRect(110, 76, 96, 24));
+  playLabel_ = MakeControl<QLabel>(this, 1076, QRect(16, 62, 92, 24));
+  byCount_ = MakeControl<QRadioButton>(this, 1077, QRect(110, 62, 96, 24));
   count_ = MakeNumberEdit(this, 1032, 3);
-  count_->setGeometry(206, 76, 44, 24);
-  countArrows_ = UpDown(this, 1053, QRect(250, 76, 16, 24), [this](int d) { OnCountArrow(d); });
-  countUnit_ = MakeControl<QLabel>(this, 1521, QRect(270, 76, 44, 24));
-  byDuration_ = MakeControl<QRadioButton>(this, 1078, QRect(318, 76, 92, 24));
+  count_->setGeometry(206, 62, 44, 24);
+  countArrows_ = UpDown(this, 1053, QRect(250, 62, 16, 24), [this](int d) { OnCountArrow(d); });
+  countUnit_ = MakeControl<QLabel>(this, 1521, QRect(270, 62, 44, 24));
+  // The play time's choice stands under the count's: a unit beside the
+  // count would read as the next value's label.
+  byDuration_ = MakeControl<QRadioButton>(this, 1078, QRect(110, 88, 96, 24));
   duration_ = MakeNumberEdit(this, 1030, 5);
-  duration_->setGeometry(410, 76, 54, 24);
-  durationArrows_ = UpDown(this, 1052, QRect(464, 76, 16, 24), [this](int d) { OnDurationArrow(d); });
-  durationUnit_ = MakeControl<QLabel>(this, 1522, QRect(484, 76, 30, 24));
+  duration_->setGeometry(206, 88, 54, 24);
+  durationArrows_ = UpDown(this, 1052, QRect(260, 88, 16, 24), [this](int d) { OnDurationArrow(d); });
+  durationUnit_ = MakeControl<QLabel>(this, 1522, QRect(280, 88, 44, 24));
   connect(byCount_, &QRadioButton::clicked, this, [this] { OnPlayMode(0); });
   connect(byDuration_, &QRadioButton::clicked, this, [this] { OnPlayMode(1); });
   connect(duration_, &QLineEdit::textEdited, this, &CProgramDialog::OnDurationTyped);
   connect(count_, &QLineEdit::textEdited, this, &CProgramDialog::OnCountTyped);
 
-  schedule_ = MakeControl<QCheckBox>(this, 1073, QRect(16, 112, 240, 22));
+  schedule_ = MakeControl<QCheckBox>(this, 1073, QRect(16, 114, 240, 22));
   schedule_->setChecked(true);
   connect(schedule_, &QCheckBox::clicked, this, &CProgramDialog::OnSchedule);
-  group_ = MakeControl<QGroupBox>(this, 1074, QRect(10, 135, 498, 174));
+  group_ = MakeControl<QGroupBox>(this, 1074, QRect(10, 138, 498, 171));
   group_->lower();
 
   static const int switchIds[3] = {1027, 1028, 1031};
@@ -72,11 +74,14 @@ CProgramDialog::CProgramDialog(QWidget* parent, Project& project)
     connect(switches_[i], &QCheckBox::clicked, this, [this, i] { OnSwitch(i); });
   }
   for (int i = 0; i < 2; ++i) {
+    // A row's labels stand against their values (mirrored right to left).
     rowLabels_[i] = MakeControl<QLabel>(this, 1069 + i, QRect(110 + 194 * i, rowY[0], 80, 24));
+    rowLabels_[i]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     times_[i] = MakeControl<QTimeEdit>(this, 1054 + i, QRect(190 + 194 * i, rowY[0], 96, 24));
     times_[i]->setDisplayFormat(QStringLiteral("HH:mm"));
     connect(times_[i], &QTimeEdit::timeChanged, this, [this, i] { OnTime(i == 0); });
     rowLabels_[2 + i] = MakeControl<QLabel>(this, 1071 + i, QRect(110 + 194 * i, rowY[1], 80, 24));
+    rowLabels_[2 + i]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     dates_[i] = MakeControl<QDateEdit>(this, 1056 + i, QRect(190 + 194 * i, rowY[1], 112, 24));
     dates_[i]->setCalendarPopup(true);
     dates_[i]->setMinimumDate(QDate(1900, 1, 1));
@@ -291,7 +296,7 @@ void CProgramDialog::SlideScheduleGroup(bool expand) {
   expanded_ = expand;
   static const int order[18] = {1027, 1069, 1070, 1054, 1055, 1028, 1071, 1072, 1056,
                                 1057, 1031, 1058, 1059, 1060, 1061, 1062, 1063, 1064};
-  const QRect fixed(QPoint(2, 125), QPoint(513, 313));
+  const QRect fixed(QPoint(2, 112), QPoint(513, 313));
   // Nobody sees the slide of a pane that is not on screen (the first
   // program is loaded behind the splash): its controls go to their places
   // without the pauses.
