@@ -262,9 +262,10 @@ void CGridEditDialog::BuildControls() {
     }
     return e;
   };
-  label(1323, 285, 88, 75);
+  // The size labels stand against their values (mirrored right to left).
+  label(1323, 285, 88, 75)->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   rowHeight_ = sizeField(1006, 1081, 360, true);
-  label(1324, 430, 88, 85);
+  label(1324, 430, 88, 85)->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   colWidth_ = sizeField(1007, 1082, 515, false);
   for (int id : {1671, 1672}) {
     auto* b = new QPushButton(id == 1671 ? QStringLiteral("↔") : QStringLiteral("↕"), this);
