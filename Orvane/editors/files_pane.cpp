@@ -81,6 +81,10 @@ CFilesDialog::CFilesDialog(QWidget* parent, Project& project)
   rateUnit_->setText(QStringLiteral("F/S"));
   speedLabel_ = Label(1494, QRect(252, 160, 60, 24));
   speeds_ = MakeControl<QComboBox>(this, 1224, QRect(314, 160, 120, 24));
+  // The labels stand against their values (mirrored right to left), so a
+  // value reads with its own label, not with the next pair's.
+  for (QLabel* label : {effectLabel_, rateLabel_, speedLabel_})
+    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   stayLabel_ = Label(1402, QRect(8, 188, 60, 24));
   stay_ = MakeNumberEdit(this, 1225, 3);
   stay_->setGeometry(70, 188, 50, 24);
